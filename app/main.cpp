@@ -1,0 +1,7 @@
+#include <cstdio>
+
+int main()
+{
+    std::puts("crate-sort: not yet playable");
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Base of all behaviour: a component belongs to one game object and is called by the engine at
+// fixed moments of its life and of every frame (see docs/architecture.md for the frame order).
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Coroutine;
+class CoroutineHandle;
+
+class Component : public Object {
+public:
+    // The owner and its transform; set when the component is added and never changed after.
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+
+    Component() = default;
+    ~Component() override = default;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Components of lower order run their Start, Update and LateUpdate first (default 0).
+    virtual int ExecutionOrder() const { return 0; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Pointer events over this object's collider: the press, every frame while held, the release.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+
+    // Timed sequences owned by this component; they stop when it is disabled or destroyed.
+    CoroutineHandle StartCoroutine(Coroutine routine);
+    void StopCoroutine(const CoroutineHandle& handle);
+    void StopAllCoroutines();
+
+    // Deferred calls of a registered method by name, on scaled time.
+    void Invoke(const std::string& methodName, float delay);
+    void CancelInvoke(const std::string& methodName);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& methodName) const;
+
+    // The method registered under a name, or null.
+    const std::function<void()>* FindMethod(const std::string& name) const;
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    void RegisterMethod(const std::string& name, std::function<void()> method) { _methods[name] = std::move(method); }
+    template <class T>
+    void RegisterMethod(const std::string& name, void (T::*method)())
+    {
+        T* self = static_cast<T*>(this);
+        _methods[name] = [self, method] { (self->*method)(); };
+    }
+
+private:
+    friend class World;
+    friend class GameObject;
+    std::map<std::string, std::function<void()>> _methods;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledNotified = false; // OnEnable ran and OnDisable has not yet
+    uint64_t _sequence = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,425 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/timing/Timing.h"
+
+namespace engine {
+
+World& World::Get()
+{
+    static World world;
+    return world;
+}
+
+void World::AddSystem(System* system)
+{
+    if (std::find(_systems.begin(), _systems.end(), system) == _systems.end()) {
+        _systems.push_back(system);
+    }
+}
+
+void World::RemoveSystem(System* system)
+{
+    _systems.erase(std::remove(_systems.begin(), _systems.end(), system), _systems.end());
+}
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent)
+{
+    auto owned = std::make_unique<GameObject>();
+    GameObject* go = owned.get();
+    go->name = name;
+    go->_scene = _activeScene;
+    _objects.push_back(std::move(owned));
+    // The transform is attached before anything else and never takes part in updates.
+    auto t = std::make_unique<Transform>();
+    t->gameObject = go;
+    t->transform = t.get();
+    go->transform = t.get();
+    t->_awoken = true;
+    t->_started = true;
+    t->_enabledNotified = true;
+    go->_components.push_back(std::move(t));
+    if (parent) {
+        go->transform->SetParent(parent, false);
+    }
+    return go;
+}
+
+void World::Attached(Component* c)
+{
+    c->_sequence = ++_sequence;
+    if (dynamic_cast<Transform*>(c)) {
+        return;
+    }
+    auto before = [](const Component* a, const Component* b) {
+        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+        return oa != ob ? oa < ob : a->_sequence < b->_sequence;
+    };
+    _updating.insert(std::upper_bound(_updating.begin(), _updating.end(), c, before), c);
+    _pendingStart.push_back(c);
+    if (_constructionDepth > 0) {
+        _pendingAwake.push_back(c);
+    } else {
+        Refresh(c);
+    }
+}
+
+void World::EndConstruction()
+{
+    if (--_constructionDepth > 0) {
+        return;
+    }
+    // Awake/OnEnable may build further objects; those join the queue and are handled here too.
+    for (size_t i = 0; i < _pendingAwake.size(); ++i) {
+        Component* c = _pendingAwake[i];
+        if (!c->IsDestroyPending()) {
+            Refresh(c);
+        }
+    }
+    _pendingAwake.clear();
+}
+
+void World::Refresh(Component* c)
+{
+    if (_constructionDepth > 0 || dynamic_cast<Transform*>(c) || !c->gameObject) {
+        return;
+    }
+    bool active = c->gameObject->ActiveInHierarchy();
+    if (active && !c->_awoken) {
+        c->_awoken = true;
+        c->Awake();
+    }
+    bool should = active && c->_enabled && !c->IsDestroyPending();
+    if (should && !c->_enabledNotified) {
+        c->_enabledNotified = true;
+        c->OnEnable();
+    } else if (!should && c->_enabledNotified) {
+        c->_enabledNotified = false;
+        c->OnDisable();
+        timing::OwnerDisabled(c);
+    }
+}
+
+void World::RefreshSubtree(GameObject* go)
+{
+    // Copy first: callbacks may add components or children.
+    std::vector<Component*> comps;
+    for (auto& c : go->_components) {
+        comps.push_back(c.get());
+    }
+    for (Component* c : comps) {
+        Refresh(c);
+    }
+    std::vector<Transform*> children = go->transform->_children;
+    for (Transform* child : children) {
+        RefreshSubtree(child->gameObject);
+    }
+}
+
+void World::Destroy(Object* object, float delay)
+{
+    if (!object || object->_destroyPending) {
+        return;
+    }
+    if (delay > 0) {
+        _delayed.push_back({object->Token(), delay});
+        return;
+    }
+    object->_destroyPending = true;
+    _destroyQueue.push_back(object);
+}
+
+void World::KeepAcrossLoads(GameObject* go)
+{
+    if (!go) {
+        return;
+    }
+    // Only whole trees are kept: a child goes to the root first.
+    go->transform->SetParent(nullptr, true);
+    std::vector<GameObject*> tree;
+    CollectSubtree(go, tree);
+    for (GameObject* g : tree) {
+        g->_scene = kKeptScene;
+    }
+}
+
+void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out)
+{
+    out.push_back(go);
+    for (Transform* child : go->transform->_children) {
+        CollectSubtree(child->gameObject, out);
+    }
+}
+
+void World::Frame(float unscaledDt)
+{
+    _inFrame = true;
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = unscaledDt;
+    Time::deltaTime = unscaledDt * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::unscaledTime += unscaledDt;
+
+    // 1. Fixed steps on scaled time; a stalled frame catches up at most a third of a second.
+    _fixedAccumulator = std::min(_fixedAccumulator + Time::deltaTime, 0.34);
+    const double step = Time::fixedDeltaTime;
+    while (_fixedAccumulator + 1e-9 >= step) {
+        _fixedAccumulator -= step;
+        Time::fixedTime += step;
+        Time::inFixedStep = true;
+        std::vector<Component*> snapshot = _updating;
+        for (Component* c : snapshot) {
+            if (c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
+                c->FixedUpdate();
+            }
+        }
+        for (System* s : std::vector<System*>(_systems)) {
+            s->FixedStep(static_cast<float>(step));
+        }
+        Time::inFixedStep = false;
+    }
+
+    // 2. Input.
+    for (System* s : std::vector<System*>(_systems)) {
+        s->Input();
+    }
+
+    // 3. Start, then Update.
+    RunStarts();
+    {
+        std::vector<Component*> snapshot = _updating;
+        for (Component* c : snapshot) {
+            if (c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
+                c->Update();
+            }
+        }
+    }
+
+    // 4. Coroutines, deferred calls, tweens.
+    timing::AdvanceFrame();
+
+    // 5. LateUpdate, render.
+    {
+        std::vector<Component*> snapshot = _updating;
+        for (Component* c : snapshot) {
+            if (c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
+                c->LateUpdate();
+            }
+        }
+    }
+    for (System* s : std::vector<System*>(_systems)) {
+        s->Render();
+    }
+
+    // 6. Destruction, then a scene load asked for during the frame.
+    ProcessDelayedDestroys();
+    Sweep();
+    _inFrame = false;
+    if (_pendingLoad) {
+        auto load = std::move(_pendingLoad);
+        _pendingLoad = nullptr;
+        load();
+    }
+}
+
+void World::RunStarts()
+{
+    if (_pendingStart.empty()) {
+        return;
+    }
+    std::vector<Component*> batch;
+    std::vector<Component*> waiting;
+    for (Component* c : _pendingStart) {
+        if (c->IsDestroyPending() || c->_started) {
+            continue;
+        }
+        (c->IsActiveAndEnabled() && c->_awoken ? batch : waiting).push_back(c);
+    }
+    _pendingStart = std::move(waiting);
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+        return oa != ob ? oa < ob : a->_sequence < b->_sequence;
+    });
+    for (Component* c : batch) {
+        // An earlier Start may have disabled or destroyed this one.
+        if (c->IsDestroyPending() || !c->IsActiveAndEnabled()) {
+            _pendingStart.push_back(c);
+            continue;
+        }
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void World::ProcessDelayedDestroys()
+{
+    if (_delayed.empty()) {
+        return;
+    }
+    std::vector<Delayed> keep;
+    std::vector<Object*> due;
+    for (auto& d : _delayed) {
+        if (!d.token->alive) {
+            continue;
+        }
+        d.remaining -= Time::deltaTime;
+        if (d.remaining <= 1e-6f) {
+            due.push_back(d.token->object);
+        } else {
+            keep.push_back(d);
+        }
+    }
+    _delayed = std::move(keep);
+    for (Object* o : due) {
+        Destroy(o, 0);
+    }
+}
+
+void World::NotifyDestroyed(Component* c)
+{
+    if (c->_enabledNotified) {
+        c->_enabledNotified = false;
+        c->OnDisable();
+        timing::OwnerDisabled(c);
+    }
+    if (c->_awoken) {
+        c->OnDestroy();
+    }
+    timing::OwnerDestroyed(c);
+    c->Token()->alive = false;
+}
+
+void World::DestroyComponentNow(Component* c)
+{
+    GameObject* go = c->gameObject;
+    NotifyDestroyed(c);
+    auto& comps = go->_components;
+    _updating.erase(std::remove(_updating.begin(), _updating.end(), c), _updating.end());
+    _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
+    _pendingAwake.erase(std::remove(_pendingAwake.begin(), _pendingAwake.end(), c), _pendingAwake.end());
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
+}
+
+void World::DestroyNow(GameObject* root)
+{
+    std::vector<GameObject*> tree;
+    CollectSubtree(root, tree);
+    for (GameObject* go : tree) {
+        go->_destroyPending = true;
+        for (auto& c : go->_components) {
+            c->_destroyPending = true;
+        }
+    }
+    for (GameObject* go : tree) {
+        std::vector<Component*> comps;
+        for (auto& c : go->_components) {
+            comps.push_back(c.get());
+        }
+        for (Component* c : comps) {
+            if (!dynamic_cast<Transform*>(c)) {
+                NotifyDestroyed(c);
+            }
+        }
+    }
+    root->transform->SetParent(nullptr, false);
+    auto dead = [](Component* c) { return c->gameObject->_destroyPending; };
+    _updating.erase(std::remove_if(_updating.begin(), _updating.end(), dead), _updating.end());
+    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
+    _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
+    for (GameObject* go : tree) {
+        go->Token()->alive = false;
+    }
+    _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
+                                  [](const std::unique_ptr<GameObject>& g) { return g->_destroyPending; }),
+                   _objects.end());
+}
+
+void World::Sweep()
+{
+    // OnDestroy may destroy more; go on until nothing is left, with a generous bound.
+    for (int round = 0; round < 64 && !_destroyQueue.empty(); ++round) {
+        std::vector<Object*> queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        std::vector<GameObject*> objects;
+        for (Object* o : queue) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                objects.push_back(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (!c->gameObject->_destroyPending && !dynamic_cast<Transform*>(c)) {
+                    DestroyComponentNow(c);
+                }
+            }
+        }
+        // Destroy only roots of the marked set; their subtrees go with them.
+        std::vector<std::shared_ptr<ObjectToken>> rootTokens;
+        for (GameObject* go : objects) {
+            bool ancestorMarked = false;
+            for (Transform* p = go->transform->Parent(); p; p = p->Parent()) {
+                if (p->gameObject->_destroyPending) {
+                    ancestorMarked = true;
+                    break;
+                }
+            }
+            if (!ancestorMarked) {
+                rootTokens.push_back(go->Token());
+            }
+        }
+        for (auto& token : rootTokens) {
+            if (token->alive && token->object) {
+                DestroyNow(static_cast<GameObject*>(token->object));
+            }
+        }
+    }
+}
+
+void World::UnloadScenes(int newSceneHandle)
+{
+    std::vector<std::shared_ptr<ObjectToken>> roots;
+    for (auto& go : _objects) {
+        if (go->_scene != kKeptScene && !go->transform->Parent()) {
+            roots.push_back(go->Token());
+        }
+    }
+    for (auto& token : roots) {
+        if (token->alive && token->object) {
+            DestroyNow(static_cast<GameObject*>(token->object));
+        }
+    }
+    _destroyQueue.clear();
+    _activeScene = newSceneHandle;
+    for (System* s : std::vector<System*>(_systems)) {
+        s->SceneUnloaded();
+    }
+}
+
+void World::Reset()
+{
+    std::vector<std::shared_ptr<ObjectToken>> roots;
+    for (auto& go : _objects) {
+        if (!go->transform->Parent()) {
+            roots.push_back(go->Token());
+        }
+    }
+    for (auto& token : roots) {
+        if (token->alive && token->object) {
+            DestroyNow(static_cast<GameObject*>(token->object));
+        }
+    }
+    _objects.clear();
+    _updating.clear();
+    _pendingStart.clear();
+    _pendingAwake.clear();
+    _destroyQueue.clear();
+    _delayed.clear();
+    _pendingLoad = nullptr;
+    _constructionDepth = 0;
+    _fixedAccumulator = 0;
+    _inFrame = false;
+    timing::Reset();
+    Time::Reset();
+}
+
+} // namespace engine

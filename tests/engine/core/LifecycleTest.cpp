@@ -1,0 +1,156 @@
+#include <string>
+#include <vector>
+
+#include "CoreFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> events;
+
+class Recorder : public Component {
+public:
+    std::string id;
+    int order = 0;
+    explicit Recorder(std::string id_, int order_ = 0) : id(std::move(id_)), order(order_) {}
+    int ExecutionOrder() const override { return order; }
+    void Awake() override { events.push_back(id + ":Awake"); }
+    void OnEnable() override { events.push_back(id + ":OnEnable"); }
+    void Start() override { events.push_back(id + ":Start"); }
+    void Update() override { events.push_back(id + ":Update"); }
+    void FixedUpdate() override { events.push_back(id + ":FixedUpdate"); }
+    void LateUpdate() override { events.push_back(id + ":LateUpdate"); }
+    void OnDisable() override { events.push_back(id + ":OnDisable"); }
+    void OnDestroy() override { events.push_back(id + ":OnDestroy"); }
+};
+
+std::vector<std::string> Only(const std::string& suffix)
+{
+    std::vector<std::string> out;
+    for (auto& e : events) {
+        if (e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+} // namespace
+
+class LifecycleTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        events.clear();
+    }
+};
+
+TEST_F(LifecycleTest, FullLifeInOrder)
+{
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Recorder>("a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    events.clear();
+    Frames(1);
+    // Start comes before the first Update; no physics step fits in the first 1/60 s.
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate"}));
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+    events.clear();
+    Destroy(go);
+    Frames(1);
+    EXPECT_EQ(events.back(), "a:OnDestroy");
+    EXPECT_EQ(events[events.size() - 2], "a:OnDisable");
+}
+
+TEST_F(LifecycleTest, ExecutionOrderGovernsStartAndUpdate)
+{
+    GameObject* go = GameObject::Create("x");
+    go->AddComponent<Recorder>("late", 10);
+    go->AddComponent<Recorder>("early", -5);
+    go->AddComponent<Recorder>("mid", 0);
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"early:Start", "mid:Start", "late:Start"}));
+    EXPECT_EQ(Only(":Update"), (std::vector<std::string>{"early:Update", "mid:Update", "late:Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivation)
+{
+    GameObject* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("c", parent->transform);
+    child->AddComponent<Recorder>("c");
+    Frames(2);
+    EXPECT_TRUE(events.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"c:Start"}));
+    events.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:OnDisable"}));
+    events.clear();
+    Frames(1);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdateButWakes)
+{
+    GameObject* go = GameObject::Create("a");
+    World::Get().BeginConstruction();
+    auto* r = go->AddComponent<Recorder>("a");
+    r->SetEnabled(false);
+    World::Get().EndConstruction();
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Awake"}));
+    Frames(1);
+    EXPECT_EQ(events.size(), 1u);
+    r->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, TemplateWakesOnlyOnceBuilt)
+{
+    // The builder sets fields after adding components; Awake must see them set.
+    struct Reader : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    Prefab prefab("thing", [](GameObject& root) {
+        auto* r = root.AddComponent<Reader>();
+        r->value = 42;
+        GameObject::Create("child", root.transform);
+    });
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform->SetPosition({10, 0, 0});
+    GameObject* copy = Instantiate(prefab, {1, 2, 3}, Quaternion::Euler(0, 90, 0), parent->transform);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Reader>()->seenInAwake, 42);
+    EXPECT_EQ(copy->transform->Parent(), parent->transform);
+    EXPECT_NEAR(copy->transform->Position().x, 1, 1e-5);
+    EXPECT_NEAR(copy->transform->EulerAngles().y, 90, 1e-3);
+    EXPECT_NE(copy->transform->Find("child"), nullptr);
+    GameObject* second = prefab.Instantiate();
+    EXPECT_NE(second, copy);
+}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrame)
+{
+    struct Spawner : Component {
+        void Update() override
+        {
+            if (Time::frameCount == 1) {
+                GameObject::Create("spawned")->AddComponent<Recorder>("s");
+            }
+        }
+    };
+    GameObject::Create("sp")->AddComponent<Spawner>();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"s:Awake", "s:OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"s:Start"}));
+}

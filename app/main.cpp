@@ -1,7 +1,71 @@
+// The crate-sort program: plays the game, runs scripted headless games, opens the level creator.
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 
-int main()
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+int NotYet(const char* what)
 {
-    std::puts("crate-sort: not yet playable");
-    return 0;
+    std::fprintf(stderr, "crate-sort: %s is not available yet\n", what);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App cli{"Crate Sort: drag boxes of goods onto the board and pack three alike."};
+    cli.set_version_flag("--version", std::string("crate-sort ") + CRATE_SORT_VERSION);
+
+    engine::AppOptions options;
+    std::string window;
+    uint64_t seed = 0;
+    bool marketing = false;
+    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the log");
+    cli.add_option("--assets", options.assetsDir, "Folder of the game's assets");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator");
+    cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame to this PNG and exit");
+    cli.add_option("--frames", options.frames, "Frames to render before the screenshot")->check(CLI::PositiveNumber);
+    cli.add_flag("--verbose", options.verbose, "Show debug log lines on stderr");
+    cli.add_flag("--marketing", marketing, "Play with the marketing capture mode");
+
+    std::string scenarioFile;
+    auto* scenario = cli.add_subcommand("scenario", "Run a scripted game headless and print its states");
+    scenario->add_option("FILE", scenarioFile, "Scenario file (JSON)")->required();
+    auto* creator = cli.add_subcommand("creator", "Open the level creator");
+    cli.require_subcommand(0, 1);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (!window.empty() && !engine::ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
+        std::fprintf(stderr, "crate-sort: --window must be WxH with sizes 64..8192, e.g. 540x960 (got '%s')\n",
+                     window.c_str());
+        return 2;
+    }
+    if (!options.screenshot.empty() && options.frames <= 0) {
+        options.frames = 60;
+    }
+    if (*seedOption) {
+        options.seed = seed;
+    }
+
+    if (*scenario) {
+        return NotYet("crate-sort scenario");
+    }
+    if (*creator) {
+        return NotYet("the level creator");
+    }
+    if (marketing) {
+        return NotYet("the marketing capture mode");
+    }
+    std::fprintf(stderr, "crate-sort: not yet playable: the window and renderer are still being built\n");
+    return 2;
 }

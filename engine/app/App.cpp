@@ -1,0 +1,74 @@
+#include "engine/app/App.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/data/KeyValueStore.h"
+
+namespace engine {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height)
+{
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
+        return false;
+    }
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool App::Init(const AppOptions& options, bool privateStore)
+{
+    Log::SetVerbose(options.verbose);
+    if (!options.assetsDir.empty()) {
+        if (!std::filesystem::is_directory(options.assetsDir)) {
+            Log::Error("--assets: '" + options.assetsDir + "' is not a folder");
+            return false;
+        }
+        Assets::SetRoot(options.assetsDir);
+    }
+    if (!options.dataDir.empty()) {
+        KeyValueStore::SetDataDirectory(options.dataDir);
+    }
+    Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    if (privateStore) {
+        KeyValueStore::Main().OpenInMemory();
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(KeyValueStore::DataDirectory(), ec);
+    if (!ec) {
+        Log::SetFile((std::filesystem::path(KeyValueStore::DataDirectory()) / "crate-sort.log").string());
+    }
+    // A store that cannot be opened keeps values in memory: the game still runs.
+    KeyValueStore::Main().Open(KeyValueStore::DefaultPath());
+    return true;
+}
+
+void App::Shutdown()
+{
+    KeyValueStore::Main().Close();
+    Log::SetFile("");
+}
+
+void HeadlessRunner::RunFrames(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        World::Get().Frame(kFrameSeconds);
+    }
+}
+
+void HeadlessRunner::RunSeconds(float seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Options every command of the program shares (data folder, assets, seed, window, screenshot).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct AppOptions {
+    std::string dataDir;   // empty: the user's data directory
+    std::string assetsDir; // empty: assets/ beside the executable
+    std::optional<uint64_t> seed;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshot; // PNG to write after `frames` frames
+    int frames = 0;
+    bool verbose = false;
+};
+
+// Parses "WxH" (e.g. "540x960"); false on anything else or sizes outside 64..8192.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+TEST(AppOptionsTest, WindowSizes)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    } cases[] = {{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"540x", false, 0, 0},
+                 {"x960", false, 0, 0},       {"12x12", false, 0, 0},         {"540x960x2", false, 0, 0},
+                 {"abc", false, 0, 0},        {"99999x100", false, 0, 0}};
+    for (auto& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(ParseWindowSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+    }
+}
+
+TEST(HeadlessRunnerTest, StepsExactSixtiethsAndHonoursTimeScale)
+{
+    World::Get().Reset();
+    HeadlessRunner::RunSeconds(1.0f);
+    EXPECT_EQ(Time::frameCount, 60);
+    EXPECT_NEAR(Time::time, 1.0, 1e-5);
+    Time::timeScale = 0.5f;
+    HeadlessRunner::RunSeconds(1.0f);
+    EXPECT_NEAR(Time::time, 1.5, 1e-5);
+    EXPECT_NEAR(Time::unscaledTime, 2.0, 1e-5);
+    int checks = 0;
+    EXPECT_FALSE(HeadlessRunner::RunUntil([&] { return ++checks > 1000; }, 0.5f));
+    EXPECT_EQ(checks, 31);
+    World::Get().Reset();
+}

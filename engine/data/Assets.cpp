@@ -111,7 +111,14 @@ std::optional<Json> LoadJsonAt(const std::string& path, const Assets::Validator&
 }
 } // namespace
 
-void Assets::SetRoot(const std::string& root) { RootSetting() = root; }
+void Assets::SetRoot(const std::string& root)
+{
+    if (root.empty()) {
+        RootSetting().reset();
+    } else {
+        RootSetting() = root;
+    }
+}
 
 std::string Assets::Root()
 {

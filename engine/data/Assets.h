@@ -14,7 +14,8 @@ public:
     // Returns an empty text when the record is fine, else what is wrong with it (field and reason).
     using Validator = std::function<std::string(const Json&)>;
 
-    // Until set: $CRATE_SORT_ASSETS, else assets/ beside the executable, else ./assets.
+    // Until set (an empty root goes back to this): $CRATE_SORT_ASSETS, else assets/ beside the
+    // executable, else ./assets.
     static void SetRoot(const std::string& root);
     static std::string Root();
 

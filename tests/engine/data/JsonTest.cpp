@@ -1,0 +1,127 @@
+#include "engine/data/Json.h"
+
+#include <gtest/gtest.h>
+
+using engine::Json;
+
+TEST(Json, CompactTextRoundTripsKeepingKeyOrder)
+{
+    const std::vector<std::string> texts = {
+        R"({"zeta":1,"alpha":[true,false,null],"mid":{"b":-2,"a":0.5}})",
+        R"({"label":"after \"drop\"\n","unicode":"Русский ✓","empty":{},"none":[]})",
+        R"([1,-7,2.5,1e-07,"x",[[]],{"k":{"k":{}}}])",
+        R"("just text")",
+        R"(42)",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string error;
+        auto json = Json::Parse(text, &error);
+        ASSERT_TRUE(json) << error;
+        EXPECT_EQ(json->Dump(), text);
+        EXPECT_EQ(*Json::Parse(json->Dump()), *json);
+    }
+}
+
+TEST(Json, BuildsObjectsAndArraysInInsertionOrder)
+{
+    Json state = Json::Object();
+    state.Set("label", "after drop").Set("frame", 312).Set("time", 5.2f).Set("outcome", nullptr);
+    state.Set("goals", Json::Array({Json::Object().Set("itemID", "Cola").Set("isCompleted", false)}));
+    Json shelf;
+    shelf.Push(Json::Array({"Water", "Empty"})).Push(nullptr);
+    state.Set("shelf", shelf);
+    state.Set("frame", 313); // replacing keeps the key's place
+    EXPECT_EQ(state.Dump(), R"({"label":"after drop","frame":313,"time":5.2,"outcome":null,)"
+                            R"("goals":[{"itemID":"Cola","isCompleted":false}],"shelf":[["Water","Empty"],null]})");
+    EXPECT_EQ(state.Keys(), (std::vector<std::string>{"label", "frame", "time", "outcome", "goals", "shelf"}));
+    EXPECT_TRUE(state.Remove("outcome"));
+    EXPECT_FALSE(state.Contains("outcome"));
+
+    // Building on a value of another kind does nothing rather than throwing.
+    Json number(3);
+    number.Set("k", 1).Push(2);
+    EXPECT_EQ(number.Dump(), "3");
+}
+
+TEST(Json, FloatsDumpAsTheirShortestText)
+{
+    EXPECT_EQ(Json(0.1f).Dump(), "0.1");
+    EXPECT_EQ(Json(57.1f).Dump(), "57.1");
+    EXPECT_EQ(Json(0.5f).Dump(), "0.5");
+    EXPECT_EQ(Json(0.1).Dump(), "0.1");
+    EXPECT_EQ(Json(57.1f).AsFloat(), 57.1f);
+}
+
+TEST(Json, AccessorsReturnDefaultsForOtherKinds)
+{
+    auto json = Json::Parse(R"({"i":3,"f":2.0,"half":2.5,"big":30000000000,"s":"3","b":true,"a":[10,20],"n":null})");
+    ASSERT_TRUE(json);
+    const Json& j = *json;
+    EXPECT_TRUE(j.Get("i").IsInt());
+    EXPECT_FALSE(j.Get("f").IsInt());
+    EXPECT_TRUE(j.Get("f").IsNumber());
+    EXPECT_EQ(j.Get("i").AsInt(-1), 3);
+    EXPECT_EQ(j.Get("f").AsInt(-1), 2);
+    EXPECT_EQ(j.Get("half").AsInt(-1), -1);
+    EXPECT_EQ(j.Get("big").AsInt(-1), -1);
+    EXPECT_EQ(j.Get("big").AsInt64(-1), 30000000000);
+    EXPECT_EQ(j.Get("s").AsInt(-1), -1);
+    EXPECT_EQ(j.Get("b").AsInt(-1), -1);
+    EXPECT_EQ(j.Get("i").AsFloat(-1), 3.0f);
+    EXPECT_EQ(j.Get("s").AsFloat(-1), -1.0f);
+    EXPECT_EQ(j.Get("i").AsString("def"), "def");
+    EXPECT_EQ(j.Get("s").AsString("def"), "3");
+    EXPECT_TRUE(j.Get("b").AsBool(false));
+    EXPECT_FALSE(j.Get("i").AsBool(false));
+    EXPECT_TRUE(j.Get("n").IsNull());
+    EXPECT_TRUE(j.Get("missing").IsNull());
+    EXPECT_FALSE(j.Contains("missing"));
+    EXPECT_TRUE(j.Contains("n"));
+    EXPECT_EQ(j.Get("a").Size(), 2u);
+    EXPECT_EQ(j.Get("a").At(1).AsInt(), 20);
+    EXPECT_TRUE(j.Get("a").At(2).IsNull());
+    EXPECT_TRUE(j.Get("a").Get("i").IsNull());
+    EXPECT_TRUE(j.Get("i").At(0).IsNull());
+    EXPECT_EQ(j.Get("s").Size(), 0u);
+    EXPECT_EQ(j.Get("a").GetType(), Json::Type::Array);
+}
+
+TEST(Json, SyntaxErrorsNameLineAndColumn)
+{
+    struct Case {
+        const char* text;
+        const char* position;
+    };
+    const std::vector<Case> cases = {
+        {"{\"a\": }", "line 1, column 7"},
+        {"{\n  \"level\": 3,\n  \"gridSize\": Grid_4x5\n}", "line 3, column 15"},
+        {"[1, 2,\n\n]", "line 3, column 1"},
+        {"{\"a\": 1} extra", "line 1, column 10"},
+        {"", "line 1, column 1"},
+        {"{\"open\": [1, 2", "line 1, column 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(Json::Parse(c.text, &error));
+        EXPECT_EQ(error.rfind(c.position, 0), 0u) << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+    }
+}
+
+TEST(Json, InvalidUtf8IsReplacedWhenDumped)
+{
+    Json text(std::string("bad \xff byte"));
+    EXPECT_EQ(text.Dump(), "\"bad \xEF\xBF\xBD byte\"");
+}
+
+TEST(Json, CopiesAreIndependent)
+{
+    Json a = Json::Object().Set("k", 1);
+    Json b = a;
+    b.Set("k", 2);
+    EXPECT_EQ(a.Get("k").AsInt(), 1);
+    Json moved = std::move(b);
+    EXPECT_EQ(moved.Get("k").AsInt(), 2);
+}

@@ -370,6 +370,12 @@ bool KeyValueStore::Open(const std::string& path)
     const std::string what = "Key-value store " + path;
     const std::string memoryOnly = "; progress is kept in memory only this session";
 
+    if (path.empty()) {
+        // SQLite would quietly make a temporary file of an empty name.
+        Log::Error("Key-value store: no file given" + memoryOnly);
+        s.OpenMemory();
+        return false;
+    }
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {

@@ -331,6 +331,11 @@ TEST(KeyValueStore, UnusableFolderFallsBackToMemoryWithoutTouchingFiles)
     EXPECT_EQ(store.GetInt("early"), 1);
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(std::get<int>(store.CommittedValues().at("early")), 1);
+
+    EXPECT_FALSE(store.Open(""));
+    EXPECT_EQ(log.ErrorLines().size(), 2u);
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_FALSE(store.IsPersistent());
 }
 
 TEST(KeyValueStore, InMemoryStoreCommitsOnSaveAndForgetsOnClose)

@@ -1,0 +1,79 @@
+#pragma once
+// Animator tests start from an empty world and library, with their own assets root holding the
+// clip and controller files each test writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Assets.h"
+
+class AnimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::World::Get().Reset();
+        engine::AnimationLibrary::Clear();
+        std::string pattern = (std::filesystem::temp_directory_path() / "crate-sort-anim-XXXXXX").string();
+        _root = mkdtemp(pattern.data());
+        engine::Assets::SetRoot(_root);
+    }
+    void TearDown() override
+    {
+        engine::World::Get().Reset();
+        engine::AnimationLibrary::Clear();
+        engine::Assets::SetRoot("");
+        std::error_code ec;
+        std::filesystem::remove_all(_root, ec);
+    }
+
+    // Writes <root>/anim/<name>.json.
+    void WriteAsset(const std::string& name, const std::string& text) const
+    {
+        auto path = std::filesystem::path(_root) / "anim" / (name + ".json");
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    std::string AssetPath(const std::string& name) const
+    {
+        return (std::filesystem::path(_root) / "anim" / (name + ".json")).string();
+    }
+
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            engine::World::Get().Frame(1.0f / 60);
+        }
+    }
+
+    // An object with an animator playing a controller of one state per given clip name.
+    static engine::Animator* MakeAnimated(const std::string& objectName,
+                                          std::initializer_list<std::pair<const char*, const char*>> states)
+    {
+        engine::AnimatorController c;
+        c.name = objectName;
+        for (auto& [state, clip] : states) {
+            c.AddState(state, clip);
+        }
+        engine::GameObject* go = engine::GameObject::Create(objectName);
+        auto* animator = go->AddComponent<engine::Animator>();
+        animator->SetController(std::make_shared<const engine::AnimatorController>(std::move(c)));
+        return animator;
+    }
+
+private:
+    std::string _root;
+};
+
+inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float eps = 1e-4f, const std::string& what = "")
+{
+    EXPECT_NEAR(a.x, b.x, eps) << what;
+    EXPECT_NEAR(a.y, b.y, eps) << what;
+    EXPECT_NEAR(a.z, b.z, eps) << what;
+}

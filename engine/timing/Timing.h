@@ -1,6 +1,6 @@
 #pragma once
 // What the frame asks of the timing subsystem: advance coroutines, deferred calls and tweens,
-// and forget the work of components that stop.
+// and forget the work of components that stop. Game code uses Coroutine.h and Tween.h instead.
 namespace engine {
 class Component;
 }

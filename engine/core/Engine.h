@@ -1,6 +1,7 @@
 #pragma once
 // One include for the core vocabulary of game code.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

@@ -93,3 +93,20 @@ TEST_F(CoreTest, ChildrenQueriesRespectActivity)
     EXPECT_EQ(c2->GetComponentInParent<Marker>(), c2->GetComponent<Marker>());
     EXPECT_EQ(root->transform->Find("c1/c2"), c2->transform);
 }
+
+TEST(EventTest, HandlersAddAndRemoveByIdEvenWhileRunning)
+{
+    Event<int> event;
+    std::vector<std::string> calls;
+    int second = 0;
+    int first = event.AddListener([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        event.RemoveListener(second);
+    });
+    second = event.AddListener([&](int v) { calls.push_back("second " + std::to_string(v)); });
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1", "first 2"}));
+    event.RemoveListener(first);
+    EXPECT_EQ(event.Count(), 0u);
+}

@@ -138,10 +138,15 @@ void CoroutineRunner::Advance()
     // Coroutines started during this pass wait for the next frame.
     const size_t count = _routines.size();
     for (size_t i = 0; i < count && i < _routines.size(); ++i) {
-        RoutinePtr r = _routines[i];
-        if (r->over || r->running || r->startFrame == frame) {
+        // Most coroutines are waiting out a time; that needs no owner check and no copy.
+        const detail::Routine& peek = *_routines[i];
+        if (peek.over || peek.running || peek.startFrame == frame ||
+            (peek.wait == detail::WaitKind::ScaledTime && Time::time + kTimeSlack < peek.wakeAt) ||
+            (peek.wait == detail::WaitKind::RealTime && Time::unscaledTime + kTimeSlack < peek.wakeAt)) {
             continue;
         }
+        // A copy keeps the routine alive while its code runs, whatever that code stops or starts.
+        RoutinePtr r = _routines[i];
         if (!r->ownerToken->alive || !r->owner->IsActiveAndEnabled()) {
             End(r);
             continue;

@@ -58,7 +58,7 @@ private:
 
 enum Axis { kX, kY, kZ };
 
-float& Component(Vector3& v, Axis axis) { return axis == kX ? v.x : axis == kY ? v.y : v.z; }
+float& AxisOf(Vector3& v, Axis axis) { return axis == kX ? v.x : axis == kY ? v.y : v.z; }
 
 TweenHandle AxisMove(Transform* t, Axis axis, bool local, float to, float duration)
 {
@@ -67,11 +67,11 @@ TweenHandle AxisMove(Transform* t, Axis axis, bool local, float to, float durati
         t,
         [t, axis, local] {
             Vector3 p = local ? t->LocalPosition() : t->Position();
-            return Component(p, axis);
+            return AxisOf(p, axis);
         },
         [t, axis, local](float value) {
             Vector3 p = local ? t->LocalPosition() : t->Position();
-            Component(p, axis) = value;
+            AxisOf(p, axis) = value;
             local ? t->SetLocalPosition(p) : t->SetPosition(p);
         },
         to, duration);

@@ -1,6 +1,7 @@
 #pragma once
 // The part of a tween every kind shares: settings, progress and the two hooks a kind fills in
 // (read the start value, write the value at a point of the way). Tween.h builds them.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -20,7 +21,11 @@ namespace detail {
 
 class TweenCore {
 public:
-    TweenCore(Object* target, float duration) : targetToken(target->Token()), duration(duration) {}
+    // A duration that is not a finite number makes the tween end at its first step.
+    TweenCore(Object* target, float duration)
+        : targetToken(target->Token()), duration(std::isfinite(duration) ? duration : 0)
+    {
+    }
     virtual ~TweenCore() = default;
     TweenCore(const TweenCore&) = delete;
     TweenCore& operator=(const TweenCore&) = delete;

@@ -74,6 +74,29 @@ TEST_F(TimingTest, TweenStartsAtTheNextTimedWorkStepAndReadsItsStartValueThen)
     EXPECT_NEAR(X(t), 7.0f, kTol);
 }
 
+namespace {
+class PositionProbe : public Component {
+public:
+    std::vector<float> seen;
+    void Update() override { seen.push_back(transform->LocalPosition().x); }
+    void LateUpdate() override { seen.push_back(transform->LocalPosition().x); }
+};
+} // namespace
+
+TEST_F(TimingTest, TweenAdvancesBetweenUpdateAndLateUpdate)
+{
+    GameObject* go = GameObject::Create("crate");
+    auto* probe = go->AddComponent<PositionProbe>();
+    Tween::LocalMoveX(go->transform, 6, 1).SetEase(Ease::Linear);
+    Frames(2);
+    // Frame 1: the first step, at the start value. Frame 2: a sixtieth of the way after Update.
+    ASSERT_EQ(probe->seen.size(), 4u);
+    EXPECT_EQ(probe->seen[0], 0.0f);
+    EXPECT_EQ(probe->seen[1], 0.0f);
+    EXPECT_EQ(probe->seen[2], 0.0f);
+    EXPECT_NEAR(probe->seen[3], 0.1f, kTol);
+}
+
 TEST_F(TimingTest, DelayedTweenReadsItsStartValueAfterTheDelay)
 {
     Transform* t = GameObject::Create("crate")->transform;

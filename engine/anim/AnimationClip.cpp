@@ -17,11 +17,11 @@ struct PropertyInfo {
 };
 
 constexpr PropertyInfo kProperties[] = {
-    {AnimatedProperty::Position, "position", 3},   {AnimatedProperty::Rotation, "rotation", 3},
+    {AnimatedProperty::Position, "position", 3},     {AnimatedProperty::Rotation, "rotation", 3},
     {AnimatedProperty::Quaternion, "quaternion", 4}, {AnimatedProperty::Scale, "scale", 3},
-    {AnimatedProperty::PositionX, "position.x", 1}, {AnimatedProperty::PositionY, "position.y", 1},
-    {AnimatedProperty::PositionZ, "position.z", 1}, {AnimatedProperty::ScaleX, "scale.x", 1},
-    {AnimatedProperty::ScaleY, "scale.y", 1},       {AnimatedProperty::ScaleZ, "scale.z", 1},
+    {AnimatedProperty::PositionX, "position.x", 1},  {AnimatedProperty::PositionY, "position.y", 1},
+    {AnimatedProperty::PositionZ, "position.z", 1},  {AnimatedProperty::ScaleX, "scale.x", 1},
+    {AnimatedProperty::ScaleY, "scale.y", 1},        {AnimatedProperty::ScaleZ, "scale.z", 1},
 };
 
 int Arity(AnimatedProperty p)
@@ -36,12 +36,15 @@ int Arity(AnimatedProperty p)
 
 void Insert(std::vector<AnimationKey>& keys, const AnimationKey& key)
 {
-    auto at = std::upper_bound(keys.begin(), keys.end(), key.time,
-                               [](float t, const AnimationKey& k) { return t < k.time; });
+    auto at =
+        std::upper_bound(keys.begin(), keys.end(), key.time, [](float t, const AnimationKey& k) { return t < k.time; });
     keys.insert(at, key);
 }
 
-Quaternion Quat(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+Quaternion Quat(const float* v)
+{
+    return {v[0], v[1], v[2], v[3]};
+}
 
 bool HasOnly(const Json& object, std::initializer_list<const char*> allowed, std::string& unknown)
 {
@@ -96,7 +99,8 @@ void AnimationTrack::Apply(Transform& target, float t) const
     if (t >= keys.back().time) {
         a = b = &keys.back();
     } else if (t > keys.front().time) {
-        auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
+        auto next =
+            std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
         b = &*next;
         a = &*(next - 1);
         float span = b->time - a->time;
@@ -223,7 +227,8 @@ std::optional<AnimationClip> AnimationClip::FromJson(const Json& json, const std
         std::string propName = tj.Get("property").AsString();
         auto prop = PropertyFromName(propName);
         if (!prop) {
-            return fail(where + ".property: unknown property '" + (tj.Get("property").IsString() ? propName : tj.Get("property").Dump()) + "'");
+            return fail(where + ".property: unknown property '" +
+                        (tj.Get("property").IsString() ? propName : tj.Get("property").Dump()) + "'");
         }
         AnimationTrack track{tj.Get("path").AsString(), *prop, {}};
         int arity = Arity(*prop);

@@ -5,7 +5,8 @@
 //
 // File form (assets/anim/<name>.json):
 //   {"length": 0.3, "loop": false,
-//    "tracks": [{"path": "", "property": "scale", "keys": [[0, [1, 1, 1]], [0.15, [1.1, 0.9, 1.1]], [0.3, [1, 1, 1]]]}]}
+//    "tracks": [{"path": "", "property": "scale", "keys": [[0, [1, 1, 1]], [0.15, [1.1, 0.9, 1.1]], [0.3, [1, 1,
+//    1]]]}]}
 // Properties: "position", "scale" ([x, y, z]), "rotation" (Euler degrees [x, y, z], interpolated
 // per angle so 0 -> 360 is a full turn), "quaternion" ([x, y, z, w], spherical interpolation),
 // and single axes "position.x" ... "scale.z" (a number), which leave the other axes alone.

@@ -23,8 +23,7 @@ std::map<std::string, std::shared_ptr<const AnimatorController>>& Controllers()
 }
 
 // Loads assets/<folder><name>.json through the assets loader, which reports failures with the path.
-template <class T>
-std::shared_ptr<const T> Load(const std::string& asset, const std::string& name)
+template <class T> std::shared_ptr<const T> Load(const std::string& asset, const std::string& name)
 {
     std::optional<T> parsed;
     auto validator = [&](const Json& json) {

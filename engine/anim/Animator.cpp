@@ -10,7 +10,10 @@
 
 namespace engine {
 
-std::string Animator::Describe() const { return "Animator on '" + (gameObject ? gameObject->name : std::string()) + "'"; }
+std::string Animator::Describe() const
+{
+    return "Animator on '" + (gameObject ? gameObject->name : std::string()) + "'";
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller)
 {
@@ -69,7 +72,10 @@ bool Animator::Play(const std::string& stateName)
     return true;
 }
 
-double Animator::Length(const Layer& layer) const { return layer.clip ? layer.clip->length : kMissingClipLength; }
+double Animator::Length(const Layer& layer) const
+{
+    return layer.clip ? layer.clip->length : kMissingClipLength;
+}
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const
 {
@@ -93,7 +99,10 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const
     return info;
 }
 
-void Animator::Start() { _running = true; }
+void Animator::Start()
+{
+    _running = true;
+}
 
 void Animator::Update()
 {

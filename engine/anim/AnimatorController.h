@@ -3,7 +3,8 @@
 // layer and a speed, plus the state each layer enters first. Shared by every animator using it.
 //
 // File form (assets/anim/controllers/<name>.json):
-//   {"states": [{"name": "Idle", "clip": "Box_Idle"}, {"name": "Placed", "clip": "Box_Placed", "layer": 0, "speed": 1}],
+//   {"states": [{"name": "Idle", "clip": "Box_Idle"}, {"name": "Placed", "clip": "Box_Placed", "layer": 0, "speed":
+//   1}],
 //    "default": "Idle"}
 // "default" names the first state of layer 0 (or is a list, one state per layer). Without it
 // layer 0 starts with its first state and the other layers with none.
@@ -19,8 +20,8 @@ class Json;
 
 struct AnimatorState {
     std::string name;
-    std::string clipName;                        // looked up in the animation library when empty `clip`
-    std::shared_ptr<const AnimationClip> clip;   // a clip given directly
+    std::string clipName;                      // looked up in the animation library when empty `clip`
+    std::shared_ptr<const AnimationClip> clip; // a clip given directly
     int layer = 0;
     float speed = 1;
 };
@@ -32,7 +33,8 @@ public:
     std::string name;
 
     // A second state of the same name, or a layer outside [0, kMaxLayers), is refused with an error line.
-    AnimatorController& AddState(const std::string& stateName, const std::string& clipName, int layer = 0, float speed = 1);
+    AnimatorController& AddState(const std::string& stateName, const std::string& clipName, int layer = 0,
+                                 float speed = 1);
     AnimatorController& AddState(const std::string& stateName, std::shared_ptr<const AnimationClip> clip, int layer = 0,
                                  float speed = 1);
     // Makes a state the one its layer starts with.

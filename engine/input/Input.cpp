@@ -48,7 +48,10 @@ State& S()
     return state;
 }
 
-void Queue(Event e) { S().queue.push_back(std::move(e)); }
+void Queue(Event e)
+{
+    S().queue.push_back(std::move(e));
+}
 
 void Press(Buttons& b)
 {
@@ -73,9 +76,18 @@ Touch* FindTouch(int fingerId)
 }
 
 // Channels that may change once a frame: keys, mouse buttons, fingers.
-int KeyChannel(int key) { return key; }
-int MouseChannel(int button) { return 1000 + button; }
-int FingerChannel(int finger) { return 2000 + finger; }
+int KeyChannel(int key)
+{
+    return key;
+}
+int MouseChannel(int button)
+{
+    return 1000 + button;
+}
+int FingerChannel(int finger)
+{
+    return 2000 + finger;
+}
 
 bool ReportUnknown(const std::string& kind, const std::string& name)
 {
@@ -94,8 +106,14 @@ std::optional<Key> NamedKey(const std::string& name)
     return key;
 }
 
-bool ValidButton(int button) { return button >= 0 && button < kMouseButtons; }
-bool ValidKey(Key key) { return key > Key::None && key < Key::Count; }
+bool ValidButton(int button)
+{
+    return button >= 0 && button < kMouseButtons;
+}
+bool ValidKey(Key key)
+{
+    return key > Key::None && key < Key::Count;
+}
 
 } // namespace
 
@@ -110,11 +128,10 @@ void Input::Latch()
     }
     s.motion = {};
     s.typed.clear();
-    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
-                                   [](const Touch& t) {
-                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                   }),
-                    s.touches.end());
+    s.touches.erase(
+        std::remove_if(s.touches.begin(), s.touches.end(),
+                       [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+        s.touches.end());
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -259,12 +276,27 @@ void Input::Latch()
     }
 }
 
-bool Input::GetMouseButtonDown(int button) { return ValidButton(button) && S().mouse[button].down; }
-bool Input::GetMouseButton(int button) { return ValidButton(button) && S().mouse[button].held; }
-bool Input::GetMouseButtonUp(int button) { return ValidButton(button) && S().mouse[button].up; }
-Vector3 Input::MousePosition() { return {S().pointer.x, S().pointer.y, 0}; }
+bool Input::GetMouseButtonDown(int button)
+{
+    return ValidButton(button) && S().mouse[button].down;
+}
+bool Input::GetMouseButton(int button)
+{
+    return ValidButton(button) && S().mouse[button].held;
+}
+bool Input::GetMouseButtonUp(int button)
+{
+    return ValidButton(button) && S().mouse[button].up;
+}
+Vector3 Input::MousePosition()
+{
+    return {S().pointer.x, S().pointer.y, 0};
+}
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount()
+{
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index)
 {
@@ -275,9 +307,18 @@ Touch Input::GetTouch(int index)
     return S().touches[index];
 }
 
-bool Input::GetKeyDown(Key key) { return ValidKey(key) && S().keys[int(key)].down; }
-bool Input::GetKey(Key key) { return ValidKey(key) && S().keys[int(key)].held; }
-bool Input::GetKeyUp(Key key) { return ValidKey(key) && S().keys[int(key)].up; }
+bool Input::GetKeyDown(Key key)
+{
+    return ValidKey(key) && S().keys[int(key)].down;
+}
+bool Input::GetKey(Key key)
+{
+    return ValidKey(key) && S().keys[int(key)].held;
+}
+bool Input::GetKeyUp(Key key)
+{
+    return ValidKey(key) && S().keys[int(key)].up;
+}
 
 bool Input::GetKeyDown(const std::string& keyName)
 {
@@ -311,7 +352,10 @@ bool Input::AnyKeyDown()
            std::any_of(std::begin(s.mouse), std::end(s.mouse), [](const Buttons& b) { return b.down; });
 }
 
-const std::string& Input::InputString() { return S().typed; }
+const std::string& Input::InputString()
+{
+    return S().typed;
+}
 
 float Input::GetAxis(const std::string& axisName)
 {
@@ -325,7 +369,10 @@ float Input::GetAxis(const std::string& axisName)
     return 0;
 }
 
-void Input::SetUiHitTest(std::function<bool(Vector2)> hitTest) { S().uiHitTest = std::move(hitTest); }
+void Input::SetUiHitTest(std::function<bool(Vector2)> hitTest)
+{
+    S().uiHitTest = std::move(hitTest);
+}
 
 bool Input::UiCovers(Vector2 screenPoint)
 {
@@ -340,7 +387,10 @@ void Input::Reset()
     S().uiHitTest = std::move(hook);
 }
 
-void InputEvents::MouseMove(Vector2 position) { Queue({Event::Type::MouseMove, 0, false, true, position, {}}); }
+void InputEvents::MouseMove(Vector2 position)
+{
+    Queue({Event::Type::MouseMove, 0, false, true, position, {}});
+}
 
 void InputEvents::MouseButton(int button, bool pressed, Vector2 position)
 {
@@ -370,7 +420,10 @@ void InputEvents::TouchMove(int fingerId, Vector2 position)
     Queue({Event::Type::TouchMove, fingerId, true, true, position, {}});
 }
 
-void InputEvents::TouchEnd(int fingerId) { Queue({Event::Type::TouchEnd, fingerId, false, false, {}, {}}); }
+void InputEvents::TouchEnd(int fingerId)
+{
+    Queue({Event::Type::TouchEnd, fingerId, false, false, {}, {}});
+}
 
 void InputEvents::KeyChange(Key key, bool pressed)
 {
@@ -387,6 +440,9 @@ void InputEvents::Text(const std::string& utf8)
     }
 }
 
-void InputEvents::ReleaseAll() { Queue({Event::Type::ReleaseAll, 0, false, false, {}, {}}); }
+void InputEvents::ReleaseAll()
+{
+    Queue({Event::Type::ReleaseAll, 0, false, false, {}, {}});
+}
 
 } // namespace engine

@@ -17,7 +17,10 @@ InputSystem& InputSystem::Get()
     return system;
 }
 
-void InputSystem::Install() { World::Get().AddSystem(&Get()); }
+void InputSystem::Install()
+{
+    World::Get().AddSystem(&Get());
+}
 
 void InputSystem::Uninstall()
 {

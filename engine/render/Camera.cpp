@@ -84,7 +84,10 @@ Vector3 Camera::WorldToView(Vector3 world) const
     return transform->Rotation().Inverse() * (world - transform->Position());
 }
 
-Vector3 Camera::ViewToWorld(Vector3 view) const { return transform->Position() + transform->Rotation() * view; }
+Vector3 Camera::ViewToWorld(Vector3 view) const
+{
+    return transform->Position() + transform->Rotation() * view;
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const
 {

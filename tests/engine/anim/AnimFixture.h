@@ -1,11 +1,10 @@
 #pragma once
 // Animator tests start from an empty world and library, with their own assets root holding the
 // clip and controller files each test writes.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"

@@ -38,7 +38,7 @@ TEST_F(AnimTest, NormalizedTimeReachesOneAtTheClipEndAndKeepsGrowing)
         float stateSpeed;
         int framesToEnd; // at 1/60 s a frame
     } cases[] = {
-        {0.3, false, 1, 1, 18}, {0.5, false, 1, 1, 30}, {0.25, true, 1, 1, 15}, {1.0, false, 1, 1, 60},
+        {0.3, false, 1, 1, 18}, {0.5, false, 1, 1, 30}, {0.25, true, 1, 1, 15},    {1.0, false, 1, 1, 60},
         {0.1, true, 1, 1, 6},   {0.3, false, 2, 1, 9},  {0.3, false, 1, 0.5f, 36}, {0.7, false, 1, 1, 42},
     };
     for (const Case& c : cases) {
@@ -68,9 +68,11 @@ TEST_F(AnimTest, NormalizedTimeReachesOneAtTheClipEndAndKeepsGrowing)
 
         // Half a pass later: past 1.5 either way; the pose holds the end or is half-way round again.
         Frames(c.framesToEnd / 2);
-        EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f + float(c.framesToEnd / 2) / c.framesToEnd, 1e-4f)
+        EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                    1.0f + float(c.framesToEnd / 2) / c.framesToEnd, 1e-4f)
             << what;
-        EXPECT_NEAR(go->transform->LocalPosition().x, c.loop ? 10.0f * (c.framesToEnd / 2) / c.framesToEnd : 10.0f, 1e-3f)
+        EXPECT_NEAR(go->transform->LocalPosition().x, c.loop ? 10.0f * (c.framesToEnd / 2) / c.framesToEnd : 10.0f,
+                    1e-3f)
             << what;
     }
 }
@@ -84,8 +86,10 @@ TEST_F(AnimTest, ClipPosesTheObjectBetweenKeys)
     struct Step {
         int frames;
         Vector3 scale;
-    } steps[] = {{0, {1, 1, 1}}, {3, {1.0333333f, 0.9666667f, 1.0333333f}}, {6, {1.0666667f, 0.9333333f, 1.0666667f}}, {9, {1.1f, 0.9f, 1.1f}},
-                 {12, {1.0666667f, 0.9333333f, 1.0666667f}}, {18, {1, 1, 1}}, {40, {1, 1, 1}}};
+    } steps[] = {
+        {0, {1, 1, 1}},          {3, {1.0333333f, 0.9666667f, 1.0333333f}},  {6, {1.0666667f, 0.9333333f, 1.0666667f}},
+        {9, {1.1f, 0.9f, 1.1f}}, {12, {1.0666667f, 0.9333333f, 1.0666667f}}, {18, {1, 1, 1}},
+        {40, {1, 1, 1}}};
     int done = 0;
     for (const Step& s : steps) {
         Frames(s.frames - done);

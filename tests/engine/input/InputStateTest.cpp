@@ -73,11 +73,21 @@ TEST_F(InputTest, KeysByEnumAndByName)
     struct Case {
         Key key;
         const char* name;
-    } cases[] = {{Key::Escape, "escape"}, {Key::Space, "space"},     {Key::Return, "return"},
-                 {Key::Return, "Enter"},  {Key::A, "a"},             {Key::N, "N"},
-                 {Key::Z, "z"},           {Key::Alpha0, "0"},        {Key::Alpha9, "9"},
-                 {Key::UpArrow, "up"},    {Key::DownArrow, "down"},  {Key::LeftArrow, "left"},
-                 {Key::RightArrow, "right"}, {Key::Backspace, "backspace"}, {Key::LeftShift, "left shift"}};
+    } cases[] = {{Key::Escape, "escape"},
+                 {Key::Space, "space"},
+                 {Key::Return, "return"},
+                 {Key::Return, "Enter"},
+                 {Key::A, "a"},
+                 {Key::N, "N"},
+                 {Key::Z, "z"},
+                 {Key::Alpha0, "0"},
+                 {Key::Alpha9, "9"},
+                 {Key::UpArrow, "up"},
+                 {Key::DownArrow, "down"},
+                 {Key::LeftArrow, "left"},
+                 {Key::RightArrow, "right"},
+                 {Key::Backspace, "backspace"},
+                 {Key::LeftShift, "left shift"}};
     for (const Case& c : cases) {
         EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
         InputSimulator::KeyDown(c.key);

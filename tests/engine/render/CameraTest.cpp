@@ -1,7 +1,8 @@
+#include "engine/render/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
 
 using namespace engine;
 
@@ -58,12 +59,13 @@ TEST_F(CameraTest, WorldScreenWorldRoundTripForPointsInView)
         bool ortho;
         float fovOrSize;
     } poses[] = {
-        {{0, 0, 0}, {0, 0, 0}, false, 60},   {{0, 10, 8}, {-50, 0, 0}, false, 45},
+        {{0, 0, 0}, {0, 0, 0}, false, 60},      {{0, 10, 8}, {-50, 0, 0}, false, 45},
         {{3, 2, -1}, {20, 130, 15}, false, 90}, {{0, 0, 0}, {0, 0, 0}, true, 5},
         {{0, 12, 0}, {-90, 0, 0}, true, 5.4f},  {{-2, 4, 6}, {30, -70, 40}, true, 3},
     };
     // Offsets in the camera's own frame (right, up, depth), all inside the view.
-    Vector3 offsets[] = {{0, 0, 1}, {0.3f, -0.2f, 2}, {-1, 1.5f, 5}, {2, -2.5f, 9.5f}, {0.01f, 0.02f, 0.5f}, {-3, 0.5f, 20}};
+    Vector3 offsets[] = {{0, 0, 1},        {0.3f, -0.2f, 2},     {-1, 1.5f, 5},
+                         {2, -2.5f, 9.5f}, {0.01f, 0.02f, 0.5f}, {-3, 0.5f, 20}};
     for (const Pose& p : poses) {
         Camera* cam = MakeCamera(p.position, p.euler, p.ortho);
         (p.ortho ? cam->orthographicSize : cam->fieldOfView) = p.fovOrSize;
@@ -75,7 +77,8 @@ TEST_F(CameraTest, WorldScreenWorldRoundTripForPointsInView)
             EXPECT_NEAR(screen.z, o.z, 1e-4f) << what;
             ExpectNear(cam->ScreenToWorldPoint(screen), world, 1e-4f, what);
             // And from the screen side: a pixel at a depth comes back to the same pixel.
-            Vector3 pixel{float(Screen::width) * (0.5f + o.x * 0.05f), float(Screen::height) * (0.5f + o.y * 0.05f), o.z};
+            Vector3 pixel{float(Screen::width) * (0.5f + o.x * 0.05f), float(Screen::height) * (0.5f + o.y * 0.05f),
+                          o.z};
             ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(pixel)), pixel, 1e-3f, what + " from pixel");
         }
         World::Get().Destroy(cam->gameObject);
@@ -98,11 +101,11 @@ TEST_F(CameraTest, ScreenPlacementFollowsAxesAndProjection)
         Vector3 world;
         Vector3 screen;
     } cases[] = {
-        {persp, {0, 0, -10}, {500, 500, 10}},      {persp, {10, 0, -10}, {1000, 500, 10}},
-        {persp, {0, -5, -10}, {500, 250, 10}},      {persp, {0, 0, 10}, {500, 500, -10}},
-        {ortho, {0, 5, -3}, {500, 1000, 3}},        {ortho, {-5, -5, -100}, {0, 0, 100}},
-        {ortho, {2.5f, 0, -1}, {750, 500, 1}},      {turned, {-10, 0, 0}, {500, 500, 10}},
-        {turned, {-10, 0, -5}, {750, 500, 10}},     {turned, {-4, 2, 0}, {500, 750, 4}},
+        {persp, {0, 0, -10}, {500, 500, 10}},   {persp, {10, 0, -10}, {1000, 500, 10}},
+        {persp, {0, -5, -10}, {500, 250, 10}},  {persp, {0, 0, 10}, {500, 500, -10}},
+        {ortho, {0, 5, -3}, {500, 1000, 3}},    {ortho, {-5, -5, -100}, {0, 0, 100}},
+        {ortho, {2.5f, 0, -1}, {750, 500, 1}},  {turned, {-10, 0, 0}, {500, 500, 10}},
+        {turned, {-10, 0, -5}, {750, 500, 10}}, {turned, {-4, 2, 0}, {500, 750, 4}},
     };
     for (const Case& c : cases) {
         ExpectNear(c.cam->WorldToScreenPoint(c.world), c.screen, 1e-2f, Str(c.world));

@@ -1,7 +1,6 @@
 // Cost of one headless frame with a thousand of each kind of per-frame work: components that
 // update, tweens that run and coroutines that wait. One benchmark iteration is one frame.
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -25,8 +24,7 @@ public:
     }
 };
 
-class Waiter : public Component {
-};
+class Waiter : public Component {};
 
 Coroutine WaitLong()
 {
@@ -37,8 +35,7 @@ Coroutine WaitLong()
 
 // A fresh world with `kCount` objects, each set up by `setup`, and one frame already run so
 // every Start and every tween's first step is behind us.
-template <class Setup>
-void Populate(Setup setup)
+template <class Setup> void Populate(Setup setup)
 {
     World::Get().Reset();
     for (int i = 0; i < kCount; ++i) {

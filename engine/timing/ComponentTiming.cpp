@@ -11,18 +11,30 @@ CoroutineHandle Component::StartCoroutine(Coroutine routine)
     return CoroutineRunner::Get().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(const CoroutineHandle& handle) { CoroutineRunner::Get().Stop(this, handle); }
+void Component::StopCoroutine(const CoroutineHandle& handle)
+{
+    CoroutineRunner::Get().Stop(this, handle);
+}
 
-void Component::StopAllCoroutines() { CoroutineRunner::Get().StopAll(this); }
+void Component::StopAllCoroutines()
+{
+    CoroutineRunner::Get().StopAll(this);
+}
 
 void Component::Invoke(const std::string& methodName, float delay)
 {
     Invoker::Get().Schedule(this, methodName, delay);
 }
 
-void Component::CancelInvoke(const std::string& methodName) { Invoker::Get().Cancel(this, &methodName); }
+void Component::CancelInvoke(const std::string& methodName)
+{
+    Invoker::Get().Cancel(this, &methodName);
+}
 
-void Component::CancelInvoke() { Invoker::Get().Cancel(this, nullptr); }
+void Component::CancelInvoke()
+{
+    Invoker::Get().Cancel(this, nullptr);
+}
 
 bool Component::IsInvoking(const std::string& methodName) const
 {

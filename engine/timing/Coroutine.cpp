@@ -52,7 +52,10 @@ void WaitUntil::await_suspend(Coroutine::Handle h) const noexcept
     detail::Suspend(h, detail::WaitKind::Condition, 0, condition);
 }
 
-bool CoroutineHandle::IsRunning() const { return _routine && !_routine->over; }
+bool CoroutineHandle::IsRunning() const
+{
+    return _routine && !_routine->over;
+}
 
 namespace detail {
 

@@ -20,9 +20,9 @@ class Coroutine;
 namespace detail {
 struct Routine;
 template <class A>
-constexpr bool kAwaitable = std::is_same_v<A, NextFrame> || std::is_same_v<A, Seconds> ||
-                            std::is_same_v<A, RealSeconds> || std::is_same_v<A, WaitUntil> ||
-                            std::is_same_v<A, Coroutine>;
+constexpr bool kAwaitable =
+    std::is_same_v<A, NextFrame> || std::is_same_v<A, Seconds> || std::is_same_v<A, RealSeconds> ||
+    std::is_same_v<A, WaitUntil> || std::is_same_v<A, Coroutine>;
 } // namespace detail
 
 class Coroutine {
@@ -47,8 +47,7 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         // Only the engine's waits mean something to the frame; anything else would hang silently.
-        template <class A>
-        decltype(auto) await_transform(A&& awaitable) const noexcept
+        template <class A> decltype(auto) await_transform(A&& awaitable) const noexcept
         {
             static_assert(detail::kAwaitable<std::remove_cvref_t<A>>,
                           "a Coroutine awaits NextFrame, Seconds, RealSeconds, WaitUntil or std::move of a Coroutine");

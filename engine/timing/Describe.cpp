@@ -1,8 +1,7 @@
 #include "engine/timing/Describe.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
 

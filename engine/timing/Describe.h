@@ -5,7 +5,7 @@
 namespace engine {
 class Object;
 class Component;
-}
+} // namespace engine
 
 namespace engine::detail {
 

@@ -62,12 +62,14 @@ bool Invoker::IsPending(const Component* owner, const std::string& method) const
     if (!_liveByOwner.contains(owner)) {
         return false;
     }
-    return std::any_of(_calls.begin(), _calls.end(), [&](const Call& c) {
-        return c.live && c.owner == owner && c.method == method;
-    });
+    return std::any_of(_calls.begin(), _calls.end(),
+                       [&](const Call& c) { return c.live && c.owner == owner && c.method == method; });
 }
 
-void Invoker::DropOwner(const Component* owner) { Cancel(owner, nullptr); }
+void Invoker::DropOwner(const Component* owner)
+{
+    Cancel(owner, nullptr);
+}
 
 void Invoker::Advance()
 {

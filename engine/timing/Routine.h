@@ -20,14 +20,14 @@ enum class WaitKind { None, NextFrame, ScaledTime, RealTime, Condition };
 struct Routine {
     Component* owner = nullptr;
     std::shared_ptr<ObjectToken> ownerToken;
-    Coroutine root;                  // owns the outermost frame, and through it the nested ones
-    std::coroutine_handle<> leaf;    // the innermost frame, the one to resume
+    Coroutine root;               // owns the outermost frame, and through it the nested ones
+    std::coroutine_handle<> leaf; // the innermost frame, the one to resume
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0;               // on Time::time or Time::unscaledTime
+    double wakeAt = 0; // on Time::time or Time::unscaledTime
     std::function<bool()> condition;
-    int64_t startFrame = 0;          // no resume in the frame that started it
-    bool running = false;            // a frame of it is executing right now
-    bool over = false;               // finished, failed or stopped: never resumed again
+    int64_t startFrame = 0; // no resume in the frame that started it
+    bool running = false;   // a frame of it is executing right now
+    bool over = false;      // finished, failed or stopped: never resumed again
 };
 
 // Records the wait of the coroutine `h` belongs to.

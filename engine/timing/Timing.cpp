@@ -13,7 +13,10 @@ void AdvanceFrame()
     TweenRunner::Get().Advance();
 }
 
-void OwnerDisabled(Component* owner) { CoroutineRunner::Get().StopAll(owner); }
+void OwnerDisabled(Component* owner)
+{
+    CoroutineRunner::Get().StopAll(owner);
+}
 
 void OwnerDestroyed(Component* owner)
 {

@@ -58,7 +58,10 @@ private:
 
 enum Axis { kX, kY, kZ };
 
-float& AxisOf(Vector3& v, Axis axis) { return axis == kX ? v.x : axis == kY ? v.y : v.z; }
+float& AxisOf(Vector3& v, Axis axis)
+{
+    return axis == kX ? v.x : axis == kY ? v.y : v.z;
+}
 
 TweenHandle AxisMove(Transform* t, Axis axis, bool local, float to, float duration)
 {
@@ -128,7 +131,10 @@ void TweenHandle::Kill(bool complete) const
     }
 }
 
-bool TweenHandle::IsActive() const { return _core && !_core->dead && _core->targetToken->alive; }
+bool TweenHandle::IsActive() const
+{
+    return _core && !_core->dead && _core->targetToken->alive;
+}
 
 bool Tween::CheckTarget(Object* target, const char* what)
 {
@@ -150,7 +156,8 @@ TweenHandle Tween::Move(Transform* t, Vector3 to, float duration)
     if (!CheckTarget(t, "Move")) {
         return {};
     }
-    return To<Vector3>(t, [t] { return t->Position(); }, [t](Vector3 p) { t->SetPosition(p); }, to, duration);
+    return To<Vector3>(
+        t, [t] { return t->Position(); }, [t](Vector3 p) { t->SetPosition(p); }, to, duration);
 }
 
 TweenHandle Tween::MoveX(Transform* t, float to, float duration)
@@ -222,10 +229,19 @@ TweenHandle Tween::Scale(Transform* t, float to, float duration)
     return Scale(t, Vector3(to, to, to), duration);
 }
 
-int Tween::Kill(Object* target, bool complete) { return TweenRunner::Get().KillTarget(target, complete); }
+int Tween::Kill(Object* target, bool complete)
+{
+    return TweenRunner::Get().KillTarget(target, complete);
+}
 
-bool Tween::IsTweening(Object* target) { return TweenRunner::Get().IsTweening(target); }
+bool Tween::IsTweening(Object* target)
+{
+    return TweenRunner::Get().IsTweening(target);
+}
 
-int Tween::ActiveCount() { return TweenRunner::Get().ActiveCount(); }
+int Tween::ActiveCount()
+{
+    return TweenRunner::Get().ActiveCount();
+}
 
 } // namespace engine

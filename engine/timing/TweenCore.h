@@ -54,18 +54,29 @@ public:
     int loop = 0;
 };
 
-inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 Mix(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-inline Vector3 Mix(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-inline Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+inline float Mix(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Vector2 Mix(Vector2 a, Vector2 b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Vector3 Mix(Vector3 a, Vector3 b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Color Mix(Color a, Color b, float t)
+{
+    return Color::Lerp(a, b, t);
+}
 
 template <class T>
-concept Tweenable = std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                    std::is_same_v<T, Color>;
+concept Tweenable =
+    std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
 
 // A property reached through a getter and a setter.
-template <Tweenable T>
-class ValueTween final : public TweenCore {
+template <Tweenable T> class ValueTween final : public TweenCore {
 public:
     ValueTween(Object* target, std::function<T()> getter, std::function<void(T)> setter, T to, float duration)
         : TweenCore(target, duration), _getter(std::move(getter)), _setter(std::move(setter)), _to(to)

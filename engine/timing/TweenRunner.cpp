@@ -13,7 +13,10 @@ namespace {
 // Float frame times summed over a tween fall short of its duration by far less than this.
 constexpr double kTimeSlack = 1e-5;
 
-bool Forward(const detail::TweenCore& tw, int loop) { return tw.loopType == LoopType::Restart || loop % 2 == 0; }
+bool Forward(const detail::TweenCore& tw, int loop)
+{
+    return tw.loopType == LoopType::Restart || loop % 2 == 0;
+}
 
 void ApplyAt(detail::TweenCore& tw, int loop, double fraction)
 {
@@ -22,10 +25,16 @@ void ApplyAt(detail::TweenCore& tw, int loop, double fraction)
 }
 
 // The value at the end of a loop is exact, whatever the ease.
-void ApplyLoopEnd(detail::TweenCore& tw, int loop) { tw.Apply(Forward(tw, loop) ? 1.0f : 0.0f); }
+void ApplyLoopEnd(detail::TweenCore& tw, int loop)
+{
+    tw.Apply(Forward(tw, loop) ? 1.0f : 0.0f);
+}
 
 // The last loop of a finite tween; an endless one counts as one loop when completed early.
-int LastLoop(const detail::TweenCore& tw) { return tw.loops < 0 ? 0 : std::max(1, tw.loops) - 1; }
+int LastLoop(const detail::TweenCore& tw)
+{
+    return tw.loops < 0 ? 0 : std::max(1, tw.loops) - 1;
+}
 
 void EnsureStarted(detail::TweenCore& tw)
 {
@@ -43,7 +52,10 @@ TweenRunner& TweenRunner::Get()
     return *runner;
 }
 
-void TweenRunner::Add(TweenPtr tween) { _tweens.push_back(std::move(tween)); }
+void TweenRunner::Add(TweenPtr tween)
+{
+    _tweens.push_back(std::move(tween));
+}
 
 void TweenRunner::Finish(detail::TweenCore& tw)
 {
@@ -191,9 +203,8 @@ bool TweenRunner::IsTweening(const Object* target) const
 
 int TweenRunner::ActiveCount() const
 {
-    return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(), [](const TweenPtr& tw) {
-        return !tw->dead && tw->targetToken->alive;
-    }));
+    return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(),
+                                          [](const TweenPtr& tw) { return !tw->dead && tw->targetToken->alive; }));
 }
 
 void TweenRunner::Reset()

@@ -10,7 +10,10 @@ using namespace engine;
 namespace {
 using Trace = std::vector<std::string>;
 
-std::string At(const std::string& what) { return what + "@" + std::to_string(Time::frameCount); }
+std::string At(const std::string& what)
+{
+    return what + "@" + std::to_string(Time::frameCount);
+}
 
 Coroutine AllWaits(Trace& trace, const bool& flag)
 {
@@ -105,8 +108,8 @@ TEST_F(TimingTest, CoroutineStartedInUpdateResumesInTheNextFramesTimedWorkStep)
     auto* starter = GameObject::Create("starter")->AddComponent<Starter>();
     starter->trace = &trace;
     Frames(3);
-    EXPECT_EQ(trace, (Trace{"update@1", "co-start@1", "late@1", "update@2", "co-resume@2", "late@2", "update@3",
-                            "late@3"}));
+    EXPECT_EQ(trace,
+              (Trace{"update@1", "co-start@1", "late@1", "update@2", "co-resume@2", "late@2", "update@3", "late@3"}));
 }
 
 TEST_F(TimingTest, NestedCoroutinesRunToTheirEndBeforeTheParentGoesOn)
@@ -115,8 +118,8 @@ TEST_F(TimingTest, NestedCoroutinesRunToTheirEndBeforeTheParentGoesOn)
     Trace trace;
     CoroutineHandle h = host->StartCoroutine(Outer(trace));
     Frames(5);
-    EXPECT_EQ(trace, (Trace{"o0@0", "m-in@0", "leaf-in@0", "leaf-out@2", "m-out@2", "o1@2", "quick-in@2",
-                            "quick-out@2", "o2@2", "o3@3"}));
+    EXPECT_EQ(trace, (Trace{"o0@0", "m-in@0", "leaf-in@0", "leaf-out@2", "m-out@2", "o1@2", "quick-in@2", "quick-out@2",
+                            "o2@2", "o3@3"}));
     EXPECT_FALSE(h.IsRunning());
 }
 
@@ -129,8 +132,8 @@ TEST_F(TimingTest, CoroutineStopsWithItsOwner)
         std::function<void(GameObject* parent, GameObject* go, Host* host)> revive;
     };
     const Case cases[] = {
-        {"StopCoroutine by handle", [](GameObject*, GameObject*, Host* c, CoroutineHandle h) { c->StopCoroutine(h); }, 0,
-         nullptr},
+        {"StopCoroutine by handle", [](GameObject*, GameObject*, Host* c, CoroutineHandle h) { c->StopCoroutine(h); },
+         0, nullptr},
         {"StopAllCoroutines", [](GameObject*, GameObject*, Host* c, CoroutineHandle) { c->StopAllCoroutines(); }, 0,
          nullptr},
         {"component disabled", [](GameObject*, GameObject*, Host* c, CoroutineHandle) { c->SetEnabled(false); }, 0,
@@ -272,7 +275,8 @@ TEST_F(TimingTest, ExceptionStopsOnlyTheCoroutineThatThrew)
         const char* name;
         Coroutine (*make)(int&);
     };
-    const Case cases[] = {{"in its body", Thrower}, {"in a nested child", ThrowsInChild},
+    const Case cases[] = {{"in its body", Thrower},
+                          {"in a nested child", ThrowsInChild},
                           {"in a WaitUntil condition", ThrowsInCondition}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +309,8 @@ TEST_F(TimingTest, CoroutineDoesNotStartOnAnInactiveOwner)
     CoroutineHandle h = host->StartCoroutine(AllWaits(trace, flag));
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(trace.empty());
-    EXPECT_TRUE(log.HasError("StartCoroutine: Host on 'sleeper' is inactive or disabled; the coroutine does not start"));
+    EXPECT_TRUE(
+        log.HasError("StartCoroutine: Host on 'sleeper' is inactive or disabled; the coroutine does not start"));
     go->SetActive(true);
     Frames(2);
     EXPECT_TRUE(trace.empty());

@@ -18,7 +18,10 @@ public:
             Note("ping");
         });
         RegisterMethod<Caller>("Pong", &Caller::Pong);
-        RegisterMethod("Again", [this] { Invoke("Again", 0); pings.push_back(Frame()); });
+        RegisterMethod("Again", [this] {
+            Invoke("Again", 0);
+            pings.push_back(Frame());
+        });
     }
     void Pong() { pongs.push_back(Frame()); }
     static int Frame() { return static_cast<int>(Time::frameCount); }

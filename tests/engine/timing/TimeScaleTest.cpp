@@ -21,7 +21,10 @@ Coroutine WaitReal(bool& done)
 class Pinger : public Host {
 public:
     bool pinged = false;
-    Pinger() { RegisterMethod("Ping", [this] { pinged = true; }); }
+    Pinger()
+    {
+        RegisterMethod("Ping", [this] { pinged = true; });
+    }
 };
 } // namespace
 

@@ -30,7 +30,10 @@ void RunFor(float seconds)
     }
 }
 
-float X(Transform* t) { return t->LocalPosition().x; }
+float X(Transform* t)
+{
+    return t->LocalPosition().x;
+}
 } // namespace
 
 TEST_F(TimingTest, TweenFollowsItsEase)
@@ -129,8 +132,12 @@ TEST_F(TimingTest, TweenLoops)
     };
     const Case cases[] = {
         {"restart twice", 2, LoopType::Restart, {{0.5f, 5}, {1.25f, 2.5f}, {1.75f, 7.5f}, {2.0f, 10}}, false, 1},
-        {"yoyo twice goes there and back", 2, LoopType::Yoyo, {{0.25f, 2.5f}, {1.0f, 10}, {1.25f, 7.5f}, {2.0f, 0}},
-         false, 1},
+        {"yoyo twice goes there and back",
+         2,
+         LoopType::Yoyo,
+         {{0.25f, 2.5f}, {1.0f, 10}, {1.25f, 7.5f}, {2.0f, 0}},
+         false,
+         1},
         {"yoyo three times ends at the far end", 3, LoopType::Yoyo, {{2.25f, 2.5f}, {3.0f, 10}}, false, 1},
         {"endless restart", -1, LoopType::Restart, {{0.5f, 5}, {10.25f, 2.5f}}, true, 0},
         {"endless yoyo", -1, LoopType::Yoyo, {{0.5f, 5}, {11.25f, 7.5f}, {12.25f, 2.5f}}, true, 0},
@@ -227,10 +234,10 @@ TEST_F(TimingTest, TweenDiesSilentlyWithItsTarget)
     auto* host = go->AddComponent<Host>();
     int completions = 0;
     TweenHandle move = Tween::LocalMoveY(go->transform, 1, 1).OnComplete([&] { ++completions; });
-    TweenHandle tint = Tween::To<Color>(
-                           host, [host] { return host->color; }, [host](Color c) { host->color = c; },
-                           Color::Black(), 1)
-                           .OnComplete([&] { ++completions; });
+    TweenHandle tint =
+        Tween::To<Color>(
+            host, [host] { return host->color; }, [host](Color c) { host->color = c; }, Color::Black(), 1)
+            .OnComplete([&] { ++completions; });
     TweenHandle waiting = Tween::Scale(go->transform, 0, 1).SetDelay(0.5f).OnComplete([&] { ++completions; });
     StartAndRun(0.25f);
     LogCapture log;
@@ -388,11 +395,14 @@ TEST_F(TimingTest, GenericTweensOfComponentProperties)
 {
     auto* host = GameObject::Create("label")->AddComponent<Host>();
     host->color = Color(1, 0, 0, 1);
-    Tween::To<Color>(host, [host] { return host->color; }, [host](Color c) { host->color = c; }, Color(0, 0, 1, 0), 1)
+    Tween::To<Color>(
+        host, [host] { return host->color; }, [host](Color c) { host->color = c; }, Color(0, 0, 1, 0), 1)
         .SetEase(Ease::Linear);
-    Tween::To<Vector2>(host, [host] { return host->size; }, [host](Vector2 v) { host->size = v; }, Vector2(100, 50), 1)
+    Tween::To<Vector2>(
+        host, [host] { return host->size; }, [host](Vector2 v) { host->size = v; }, Vector2(100, 50), 1)
         .SetEase(Ease::Linear);
-    Tween::To<float>(host, [host] { return host->value; }, [host](float v) { host->value = v; }, 1.0f, 1);
+    Tween::To<float>(
+        host, [host] { return host->value; }, [host](float v) { host->value = v; }, 1.0f, 1);
     StartAndRun(0.5f);
     EXPECT_NEAR(host->color.r, 0.5f, kTol);
     EXPECT_NEAR(host->color.b, 0.5f, kTol);

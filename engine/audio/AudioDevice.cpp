@@ -1,0 +1,169 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+struct Voice {
+    int id;
+    AudioClip clip;
+    float gain;
+    bool loop;
+    size_t position = 0;
+    double startedAt = 0; // real seconds, for the silent device
+};
+
+struct DeviceState {
+    // The real device mixes on its own thread; the lock guards the voice list only.
+    std::mutex lock;
+    std::vector<Voice> voices;
+    std::vector<PlayedSound> played;
+    SDL_AudioDeviceID device = 0;
+    int nextId = 1;
+};
+
+DeviceState& State()
+{
+    static DeviceState state;
+    return state;
+}
+
+void Callback(void*, Uint8* stream, int bytes)
+{
+    AudioDevice::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+}
+
+bool SilentVoiceDone(const Voice& v)
+{
+    return !v.loop && Time::unscaledTime - v.startedAt >= v.clip->Length();
+}
+} // namespace
+
+bool AudioDevice::OpenSystemOutput()
+{
+    DeviceState& s = State();
+    if (s.device) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Debug(std::string("No audio output: ") + SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = Callback;
+    SDL_AudioSpec have{};
+    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!s.device) {
+        Log::Debug(std::string("No audio output: ") + SDL_GetError());
+        return false;
+    }
+    SDL_PauseAudioDevice(s.device, 0);
+    return true;
+}
+
+void AudioDevice::Close()
+{
+    DeviceState& s = State();
+    if (s.device) {
+        SDL_CloseAudioDevice(s.device);
+        s.device = 0;
+    }
+    std::lock_guard<std::mutex> g(s.lock);
+    s.voices.clear();
+}
+
+bool AudioDevice::HasOutput() { return State().device != 0; }
+
+int AudioDevice::StartVoice(const AudioClip& clip, float gain, bool loop)
+{
+    if (!clip || clip->samples.empty()) {
+        return 0;
+    }
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    // Finished voices of the silent device go here, where the list is touched anyway.
+    if (!s.device) {
+        std::erase_if(s.voices, SilentVoiceDone);
+    }
+    int id = s.nextId++;
+    s.voices.push_back({id, clip, gain, loop, 0, Time::unscaledTime});
+    return id;
+}
+
+void AudioDevice::StopVoice(int id)
+{
+    if (!id) {
+        return;
+    }
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    std::erase_if(s.voices, [id](const Voice& v) { return v.id == id; });
+}
+
+void AudioDevice::SetVoiceGain(int id, float gain)
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    for (auto& v : s.voices) {
+        if (v.id == id) {
+            v.gain = gain;
+        }
+    }
+}
+
+bool AudioDevice::IsVoicePlaying(int id)
+{
+    if (!id) {
+        return false;
+    }
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    for (auto& v : s.voices) {
+        if (v.id == id) {
+            return s.device ? true : !SilentVoiceDone(v);
+        }
+    }
+    return false;
+}
+
+void AudioDevice::Record(const PlayedSound& sound) { State().played.push_back(sound); }
+const std::vector<PlayedSound>& AudioDevice::Played() { return State().played; }
+void AudioDevice::ClearPlayed() { State().played.clear(); }
+
+void AudioDevice::Mix(float* out, int frames)
+{
+    std::fill(out, out + frames, 0.0f);
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    for (auto& v : s.voices) {
+        const auto& samples = v.clip->samples;
+        for (int i = 0; i < frames; ++i) {
+            if (v.position >= samples.size()) {
+                if (!v.loop) {
+                    break;
+                }
+                v.position = 0;
+            }
+            out[i] += samples[v.position++] * v.gain;
+        }
+    }
+    std::erase_if(s.voices, [](const Voice& v) { return !v.loop && v.position >= v.clip->samples.size(); });
+    for (int i = 0; i < frames; ++i) {
+        // A soft clip keeps overlapping effects from cracking.
+        float x = out[i];
+        out[i] = x / (1.0f + std::abs(x) * 0.3f);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        World::Get().Reset();
+        AudioDevice::ClearPlayed();
+    }
+    void TearDown() override
+    {
+        World::Get().Reset();
+        AudioDevice::Close();
+    }
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            World::Get().Frame(1.0f / 60);
+        }
+    }
+};
+
+AudioClip Beep(const char* name, float seconds)
+{
+    return Synth::Render(name, {SynthNote{Wave::Sine, 0, seconds, 440}});
+}
+} // namespace
+
+TEST_F(AudioTest, OneShotsOverlapAndAreRecordedWithTheirScale)
+{
+    auto* src = GameObject::Create("fx")->AddComponent<AudioSource>();
+    src->SetVolume(0.5f);
+    src->PlayOneShot(Beep("pop", 0.2f), 0.5f);
+    src->PlayOneShot(Beep("clack", 0.2f), 1.0f);
+    ASSERT_EQ(AudioDevice::Played().size(), 2u);
+    EXPECT_EQ(AudioDevice::Played()[0].clip, "pop");
+    EXPECT_FLOAT_EQ(AudioDevice::Played()[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(AudioDevice::Played()[0].volumeScale, 0.5f);
+    EXPECT_EQ(AudioDevice::Played()[1].clip, "clack");
+}
+
+TEST_F(AudioTest, LoopingMusicPlaysUntilStoppedAndMuteKeepsVolume)
+{
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+    music->clip = Beep("theme", 0.1f);
+    music->loop = true;
+    music->Play();
+    Frames(30);
+    EXPECT_TRUE(music->IsPlaying());
+    music->SetMute(true);
+    EXPECT_FLOAT_EQ(music->Volume(), 1.0f);
+    EXPECT_TRUE(music->IsPlaying());
+    music->Stop();
+    EXPECT_FALSE(music->IsPlaying());
+
+    music->loop = false;
+    music->Play();
+    Frames(12);
+    EXPECT_FALSE(music->IsPlaying()) << "a 0.1 s clip is over after 0.2 s";
+}
+
+TEST_F(AudioTest, MixerScalesByGainAndSoftClips)
+{
+    auto clip = std::make_shared<AudioClipData>();
+    clip->name = "dc";
+    clip->samples.assign(64, 0.5f);
+    int a = AudioDevice::StartVoice(clip, 0.5f, false);
+    std::vector<float> out(32);
+    AudioDevice::Mix(out.data(), 32);
+    EXPECT_NEAR(out[0], 0.25f / (1 + 0.25f * 0.3f), 1e-6);
+    int b = AudioDevice::StartVoice(clip, 4.0f, false);
+    AudioDevice::Mix(out.data(), 32);
+    EXPECT_LT(out[0], 2.25f);
+    EXPECT_GT(out[0], 1.0f);
+    AudioDevice::Mix(out.data(), 32);
+    EXPECT_FALSE(AudioDevice::IsVoicePlaying(a));
+    AudioDevice::StopVoice(b);
+}
+
+TEST(SynthTest, RendersNormalisedDeterministicClips)
+{
+    std::vector<SynthNote> notes{{Wave::Noise, 0, 0.05f, 1000, 0, 1}, {Wave::Square, 0.02f, 0.1f, 300, 150, 0.5f}};
+    AudioClip a = Synth::Render("boom", notes, 0.8f);
+    AudioClip b = Synth::Render("boom", notes, 0.8f);
+    EXPECT_EQ(a->samples, b->samples);
+    EXPECT_NEAR(a->Length(), 0.12f, 0.001f);
+    float peak = 0;
+    for (float s : a->samples) {
+        peak = std::max(peak, std::abs(s));
+    }
+    EXPECT_NEAR(peak, 0.8f, 1e-5);
+}

@@ -13,3 +13,5 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/timing/Coroutine.h"
+#include "engine/timing/Tween.h"

@@ -2,6 +2,7 @@
 // One include for the core vocabulary of game code.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

@@ -95,3 +95,12 @@ TEST(RandomTest, SeededRangesStayInBounds)
     EXPECT_TRUE(sawLo && sawHiMinus);
     EXPECT_EQ(Random::Range(3, 3), 3);
 }
+
+TEST(FormatTest, ShortestNumberTexts)
+{
+    EXPECT_EQ(FormatNumber(37.5f), "37.5");
+    EXPECT_EQ(FormatNumber(100.0f), "100");
+    EXPECT_EQ(FormatNumber(0.5f), "0.5");
+    EXPECT_EQ(FormatNumber(0.3f), "0.3");
+    EXPECT_EQ(FormatNumber(2), "2");
+}

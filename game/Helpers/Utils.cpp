@@ -7,8 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace game {
-
 using engine::Color;
 using engine::Vector2;
 
@@ -116,4 +114,3 @@ std::string Utils::NumThousandsSeparator(int number)
     return negative ? "-" + out : out;
 }
 
-} // namespace game

@@ -17,8 +17,6 @@ class Image;
 class RectTransform;
 } // namespace engine
 
-namespace game {
-
 // Lists the values of an enumeration for GetRandomEnum; specialise it next to the enumeration.
 template <class T>
 struct EnumValues;
@@ -114,4 +112,3 @@ public:
     }
 };
 
-} // namespace game

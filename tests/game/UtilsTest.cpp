@@ -4,7 +4,6 @@
 #include "engine/ui/UI.h"
 #include "game/Helpers/Utils.h"
 
-using game::Utils;
 using namespace engine;
 
 namespace {
@@ -12,7 +11,7 @@ enum class Fruit { Apple, Pear, Plum };
 } // namespace
 
 template <>
-struct game::EnumValues<Fruit> {
+struct EnumValues<Fruit> {
     static std::vector<Fruit> All() { return {Fruit::Apple, Fruit::Pear, Fruit::Plum}; }
 };
 

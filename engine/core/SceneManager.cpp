@@ -69,6 +69,14 @@ void SceneManager::LoadNow(const std::string& name)
 {
     SceneState& s = State();
     World& world = World::Get();
+    // An ordinary load overrides a background load still in flight.
+    if (s.async) {
+        s.async.reset();
+        if (s.driver) {
+            Destroy(s.driver);
+            s.driver = nullptr;
+        }
+    }
     world.UnloadScenes(s.nextHandle++);
     s.active = name;
     ConstructionScope scope;

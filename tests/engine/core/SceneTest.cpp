@@ -80,3 +80,18 @@ TEST_F(SceneTest, UnknownSceneIsAnError)
     EXPECT_FALSE(SceneManager::LoadScene("Nope"));
     EXPECT_TRUE(log.ErrorContains("Nope"));
 }
+
+TEST_F(SceneTest, OrdinaryLoadOverridesAHeldBackgroundLoad)
+{
+    SceneManager::LoadScene("A");
+    auto op = SceneManager::LoadSceneAsync("B");
+    op->allowSceneActivation = false;
+    Frames(20);
+    SceneManager::LoadScene("B");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "B");
+    op->allowSceneActivation = true;
+    Frames(5);
+    // The held load is gone: nothing loads "B" a second time behind the game's back.
+    EXPECT_EQ(World::Get().Objects().size(), 1u);
+    EXPECT_FALSE(op->isDone);
+}

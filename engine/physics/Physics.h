@@ -34,6 +34,8 @@ public:
     // Whether bodies on two layers collide (both ways); every pair does by default.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    // Back to the default gravity and a matrix in which every pair of layers collides.
+    static void ResetSettings();
 };
 
 } // namespace engine

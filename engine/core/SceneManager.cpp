@@ -39,7 +39,10 @@ public:
         }
         if (s.asyncFrames < SceneManager::kAsyncLoadFrames) {
             ++s.asyncFrames;
-            s.async->progress = 0.9f * static_cast<float>(s.asyncFrames) / SceneManager::kAsyncLoadFrames;
+            // The last step lands on 0.9 exactly: callers compare against it.
+            s.async->progress = s.asyncFrames == SceneManager::kAsyncLoadFrames
+                                    ? 0.9f
+                                    : 0.9f * static_cast<float>(s.asyncFrames) / SceneManager::kAsyncLoadFrames;
             return;
         }
         if (!s.async->allowSceneActivation) {

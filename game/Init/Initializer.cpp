@@ -1,0 +1,38 @@
+#include "game/Init/Initializer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "game/Init/GameProgressLoader.h"
+
+using namespace engine;
+
+void Initializer::Start()
+{
+    Application::targetFrameRate = 60;
+    Application::runInBackground = false;
+    StartCoroutine(PreloadScene());
+}
+
+void Initializer::OnInitializationComplete() { StartCoroutine(PreloadScene()); }
+
+Coroutine Initializer::PreloadScene()
+{
+    Log::Debug("Preloading scene");
+    sceneAsyncOperation = SceneManager::LoadSceneAsync(kGameScene);
+    sceneAsyncOperation->allowSceneActivation = false;
+    while (!sceneAsyncOperation->isDone && sceneAsyncOperation->progress < 0.9f) {
+        co_await NextFrame{};
+    }
+    GameProgressLoader* loader = FindObjectOfType<GameProgressLoader>();
+    if (!loader) {
+        SceneManager::LoadScene(kGameScene);
+        co_return;
+    }
+    Ref<GameProgressLoader> loaderRef(loader);
+    // The loading screen goes with this scene; stop waiting if it is gone.
+    while (loaderRef && loaderRef->_progress < 100.0f) {
+        co_await NextFrame{};
+    }
+    SceneManager::LoadScene(kGameScene);
+}

@@ -1,0 +1,30 @@
+#include "game/Init/ProgressBar.h"
+
+#include <algorithm>
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITween.h"
+
+using namespace engine;
+
+void ProgressBar::SetBar(float maxValue, float current)
+{
+    float position = std::min(current / (maxValue / 100.0f) * (BarSize / 100.0f), BarSize);
+    if (Bar) {
+        if (auto* rect = Bar->gameObject->GetComponent<RectTransform>()) {
+            Vector2 target = rect->AnchoredPosition();
+            (Type == BarType::Horizontal ? target.x : target.y) = position;
+            UITween::AnchoredPosition(rect, target, SpeedOfFill);
+        }
+    }
+    if (ProgressText) {
+        ProgressText->text = FormatNumber(current) + "/" + FormatNumber(maxValue);
+    }
+    if (ChangeFillBg && Bar) {
+        Bar->sprite = current >= maxValue ? FillBgFull : FillBgNotFull;
+    }
+}

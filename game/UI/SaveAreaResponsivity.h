@@ -1,0 +1,9 @@
+#pragma once
+// Fits its widget into the screen's safe area at the left, right and top; the bottom stays on
+// the screen's edge.
+#include "engine/core/Component.h"
+
+class SaveAreaResponsivity : public engine::Component {
+public:
+    void Awake() override;
+};

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UI.h"
+#include "game/Init/GameProgressLoader.h"
+#include "game/Init/Initializer.h"
+#include "game/Init/ProgressBar.h"
+#include "game/Scenes/InitScene.h"
+
+using namespace engine;
+
+namespace {
+class InitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        World::Get().Reset();
+        SceneManager::Reset();
+        RegisterInitScene();
+        SceneManager::Register("Game", [] { GameObject::Create("GameRoot"); });
+    }
+    void TearDown() override
+    {
+        World::Get().Reset();
+        SceneManager::Reset();
+    }
+};
+} // namespace
+
+TEST_F(InitTest, GameIsEnteredWhenTheBarIsFullAfterTwoSeconds)
+{
+    LogCapture log;
+    SceneManager::LoadScene(kInitScene);
+    HeadlessRunner::RunSeconds(1.9f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), kInitScene);
+    EXPECT_TRUE(log.HasDebug("Preloading scene"));
+    HeadlessRunner::RunSeconds(0.2f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
+    EXPECT_NE(GameObject::Find("GameRoot"), nullptr);
+    EXPECT_EQ(Application::targetFrameRate, 60);
+    EXPECT_FALSE(Application::runInBackground);
+    // The held background load never enters the scene a second time.
+    HeadlessRunner::RunSeconds(1);
+    EXPECT_EQ(FindObjectsOfType<Transform>().size(), 1u);
+}
+
+TEST_F(InitTest, WithoutLoadingScreenTheLoadItselfDecides)
+{
+    SceneManager::Register("Bare", [] {
+        GameObject::Create("init")->AddComponent<Initializer>();
+    });
+    SceneManager::LoadScene("Bare");
+    int frames = 0;
+    HeadlessRunner::RunUntil([&] { ++frames; return SceneManager::ActiveSceneName() == "Game"; }, 2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
+    EXPECT_LE(frames, SceneManager::kAsyncLoadFrames + 4);
+}
+
+TEST_F(InitTest, ProgressBarPlacesFillAndText)
+{
+    GameObject* parent = GameObject::Create("track");
+    parent->AddComponent<RectTransform>()->SetSizeDelta({400, 40});
+    GameObject* fillObject = GameObject::Create("fill", parent->transform);
+    auto* fillRect = fillObject->AddComponent<RectTransform>();
+    auto* fill = fillObject->AddComponent<Image>();
+    auto* label = GameObject::Create("label", parent->transform)->AddComponent<Text>();
+    auto* bar = parent->AddComponent<ProgressBar>();
+    bar->Bar = fill;
+    bar->BarSize = 400;
+    bar->ProgressText = label;
+    bar->ChangeFillBg = true;
+    bar->FillBgFull = "full";
+    bar->FillBgNotFull = "part";
+    struct Case {
+        float current;
+        float x;
+        const char* text;
+        const char* sprite;
+    } cases[] = {{50, 200, "50/100", "part"}, {150, 400, "150/100", "full"}, {37.5f, 150, "37.5/100", "part"},
+                 {100, 400, "100/100", "full"}};
+    for (auto& c : cases) {
+        bar->SetBar(100, c.current);
+        HeadlessRunner::RunSeconds(0.3f);
+        EXPECT_NEAR(fillRect->AnchoredPosition().x, c.x, 1e-3) << c.current;
+        EXPECT_EQ(label->text, c.text);
+        EXPECT_EQ(fill->sprite, c.sprite);
+    }
+}

@@ -12,10 +12,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ColliderGeometry.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -24,8 +24,6 @@ namespace {
 constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
 constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
-// Shapes never shrink below this, so a zero scale stays a valid (tiny) shape.
-constexpr float kMinExtent = 1e-4f;
 constexpr float kFriction = 0.6f;
 // Bullet's own thresholds (0.8 m/s) would put slowly sliding boxes to sleep.
 constexpr float kSleepLinear = 0.1f;
@@ -144,29 +142,27 @@ struct WakeBodies : btBroadphaseAabbCallback {
 
 // Bullet's broadphase walks the ray; every collider whose bounds it meets is tested exactly
 // here (the shapes are only boxes and spheres), so Bullet's approximate ray-versus-convex test
-// is never used. A ray starting inside a collider does not hit it.
+// is never used.
 struct NearestHit : btCollisionWorld::RayResultCallback {
-    btVector3 from;
-    btVector3 dir;
+    Ray ray;
     float length;
     int mask;
     mutable ColliderProxy* best = nullptr;
-    mutable float distance = 0;
-    mutable btVector3 normal{0, 0, 0};
+    mutable RayShapeHit hit;
 
-    NearestHit(const btVector3& from_, const btVector3& dir_, float length_, int mask_)
-        : from(from_), dir(dir_), length(length_), mask(mask_)
-    {
-    }
+    NearestHit(const Ray& ray_, float length_, int mask_) : ray(ray_), length(length_), mask(mask_) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btTransform& pose = obj->getWorldTransform();
         if (obj->getUserIndex() == kColliderTag) {
-            Test(static_cast<ColliderProxy*>(obj->getUserPointer()), obj->getWorldTransform());
+            Test(static_cast<ColliderProxy*>(obj->getUserPointer()), FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         } else if (obj->getUserIndex() == kBodyTag) {
+            Vector3 origin = FromBt(pose.getOrigin());
+            Quaternion rotation = FromBt(pose.getRotation());
             for (ColliderProxy* m : static_cast<const BodyProxy*>(obj->getUserPointer())->members) {
-                Test(m, obj->getWorldTransform() * btTransform(Bt(m->localRot), Bt(m->localPos)));
+                Test(m, origin + rotation * m->localPos, rotation * m->localRot);
             }
         }
         return false;
@@ -174,86 +170,20 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return m_closestHitFraction; }
 
-    void Test(ColliderProxy* c, const btTransform& pose) const
+    void Test(ColliderProxy* c, Vector3 centre, Quaternion rotation) const
     {
         if (!InMask(c->collider, mask)) {
             return;
         }
-        float t = 0;
-        btVector3 n;
-        bool hit = c->collider->Shape() == ColliderShape::Box ? HitBox(pose, Bt(c->dims), t, n)
-                                                             : HitSphere(pose.getOrigin(), c->dims.x, t, n);
-        if (hit && t <= length && (!best || t < distance)) {
+        RayShapeHit h;
+        bool found = c->collider->Shape() == ColliderShape::Box ? RayBox(ray, centre, rotation, c->dims, h)
+                                                               : RaySphere(ray, centre, c->dims.x, h);
+        if (found && h.distance <= length && (!best || h.distance < hit.distance)) {
             best = c;
-            distance = t;
-            normal = n;
+            hit = h;
         }
-    }
-
-    // Slabs in the box's frame; the face crossed last on the way in gives the normal.
-    bool HitBox(const btTransform& pose, const btVector3& half, float& t, btVector3& n) const
-    {
-        btTransform inv = pose.inverse();
-        btVector3 o = inv * from;
-        btVector3 d = inv.getBasis() * dir;
-        float enter = -std::numeric_limits<float>::infinity();
-        float exit = std::numeric_limits<float>::infinity();
-        int axis = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (std::fabs(d[i]) < 1e-12f) {
-                if (o[i] < -half[i] || o[i] > half[i]) {
-                    return false;
-                }
-                continue;
-            }
-            float t1 = (-half[i] - o[i]) / d[i];
-            float t2 = (half[i] - o[i]) / d[i];
-            float lo = std::min(t1, t2), hi = std::max(t1, t2);
-            if (lo > enter) {
-                enter = lo;
-                axis = i;
-            }
-            exit = std::min(exit, hi);
-        }
-        if (axis < 0 || enter > exit || enter < 0) {
-            return false;
-        }
-        btVector3 local(0, 0, 0);
-        local[axis] = d[axis] > 0 ? -1 : 1;
-        t = enter;
-        n = pose.getBasis() * local;
-        return true;
-    }
-
-    bool HitSphere(const btVector3& centre, float radius, float& t, btVector3& n) const
-    {
-        btVector3 oc = from - centre;
-        float b = oc.dot(dir);
-        float c = oc.length2() - radius * radius;
-        float disc = b * b - c;
-        if (c < 0 || disc < 0) {
-            return false;
-        }
-        t = -b - std::sqrt(disc);
-        if (t < 0) {
-            return false;
-        }
-        n = (from + dir * t - centre) / radius;
-        return true;
     }
 };
-
-Vector3 ShapeDims(const Collider* c, Vector3 lossy)
-{
-    Vector3 s{std::fabs(lossy.x), std::fabs(lossy.y), std::fabs(lossy.z)};
-    if (c->Shape() == ColliderShape::Box) {
-        Vector3 size = static_cast<const BoxCollider*>(c)->Size();
-        return {std::max(size.x * s.x * 0.5f, kMinExtent), std::max(size.y * s.y * 0.5f, kMinExtent),
-                std::max(size.z * s.z * 0.5f, kMinExtent)};
-    }
-    float r = std::max(static_cast<const SphereCollider*>(c)->Radius() * std::max({s.x, s.y, s.z}), kMinExtent);
-    return {r, r, r};
-}
 
 std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, Vector3 dims)
 {
@@ -264,41 +194,6 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, Vector3 dims)
         return box;
     }
     return std::make_unique<btSphereShape>(dims.x);
-}
-
-// Diagonal inertia of one shape of the given mass in its own frame.
-btVector3 ShapeInertia(ColliderShape kind, Vector3 d, float mass)
-{
-    if (kind == ColliderShape::Sphere) {
-        float i = 0.4f * mass * d.x * d.x;
-        return {i, i, i};
-    }
-    float x2 = 4 * d.x * d.x, y2 = 4 * d.y * d.y, z2 = 4 * d.z * d.z;
-    return {mass / 12 * (y2 + z2), mass / 12 * (x2 + z2), mass / 12 * (x2 + y2)};
-}
-
-float ShapeVolume(ColliderShape kind, Vector3 d)
-{
-    return kind == ColliderShape::Sphere ? 4.18879f * d.x * d.x * d.x : 8 * d.x * d.y * d.z;
-}
-
-// Pose of the collider's centre in the unscaled frame of the body's object, from local values
-// only (so it does not wobble with the body's world pose); false when the collider is no
-// longer below that object.
-bool LocalPose(const Collider* c, const Transform* bodyTransform, Vector3& pos, Quaternion& rot)
-{
-    Vector3 p = c->Center();
-    Quaternion q = Quaternion::Identity();
-    for (const Transform* t = c->transform; t != bodyTransform; t = t->Parent()) {
-        if (!t) {
-            return false;
-        }
-        p = t->LocalPosition() + t->LocalRotation() * Vector3::Scale(t->LocalScale(), p);
-        q = t->LocalRotation() * q;
-    }
-    pos = Vector3::Scale(bodyTransform->LossyScale(), p);
-    rot = q;
-    return true;
 }
 
 btTransform WorldPose(const Transform* t) { return btTransform(Bt(t->Rotation()), Bt(t->Position())); }
@@ -438,7 +333,7 @@ struct PhysicsWorld::Impl {
             // Neither the collider nor anything above it moved since it was last looked at.
             return;
         }
-        if (!c.needsResolve && c.isMember && !LocalPose(col, c.owner->rb->transform, localPos, localRot)) {
+        if (!c.needsResolve && c.isMember && !PoseInBody(col, c.owner->rb->transform, localPos, localRot)) {
             c.needsResolve = true;
         }
         if (c.needsResolve) {
@@ -458,12 +353,12 @@ struct PhysicsWorld::Impl {
                 }
             }
             if (c.isMember) {
-                LocalPose(col, owner->rb->transform, localPos, localRot);
+                PoseInBody(col, owner->rb->transform, localPos, localRot);
             }
         }
 
         if (c.isMember) {
-            Vector3 dims = ShapeDims(col, col->transform->LossyScale());
+            Vector3 dims = ShapeExtents(col, col->transform->LossyScale());
             bool changed = UpdateShape(c, dims);
             if (changed || c.forcePose || localPos != c.localPos || localRot != c.localRot) {
                 c.localPos = localPos;
@@ -480,7 +375,7 @@ struct PhysicsWorld::Impl {
         if (c.object && !c.forcePose && version == c.poseVersion && col->_revision == c.revision && layer == c.layer) {
             return;
         }
-        Vector3 dims = ShapeDims(col, col->transform->LossyScale());
+        Vector3 dims = ShapeExtents(col, col->transform->LossyScale());
         btTransform pose(Bt(col->transform->Rotation()), Bt(col->transform->TransformPoint(col->Center())));
         if (!c.object) {
             UpdateShape(c, dims);
@@ -523,32 +418,12 @@ struct PhysicsWorld::Impl {
 
     btVector3 Inertia(const BodyProxy& b, float mass) const
     {
-        if (b.members.empty()) {
-            float i = mass / 6; // a unit cube
-            return {i, i, i};
-        }
-        float volume = 0;
+        std::vector<ShapePart> parts;
+        parts.reserve(b.members.size());
         for (const ColliderProxy* m : b.members) {
-            volume += ShapeVolume(m->collider->Shape(), m->dims);
+            parts.push_back({m->collider->Shape(), m->dims, m->localPos, m->localRot});
         }
-        // Each child gets mass by its volume; its inertia is turned into the body frame and moved
-        // to the body origin. Bullet keeps only the diagonal.
-        btMatrix3x3 total(0, 0, 0, 0, 0, 0, 0, 0, 0);
-        for (const ColliderProxy* m : b.members) {
-            float share = volume > 0 ? mass * ShapeVolume(m->collider->Shape(), m->dims) / volume
-                                     : mass / static_cast<float>(b.members.size());
-            btVector3 d = ShapeInertia(m->collider->Shape(), m->dims, share);
-            btMatrix3x3 r(Bt(m->localRot));
-            btMatrix3x3 local = r.scaled(d) * r.transpose();
-            btVector3 o = Bt(m->localPos);
-            float o2 = o.length2();
-            btMatrix3x3 shift(o2 - o.x() * o.x(), -o.x() * o.y(), -o.x() * o.z(), -o.y() * o.x(), o2 - o.y() * o.y(),
-                              -o.y() * o.z(), -o.z() * o.x(), -o.z() * o.y(), o2 - o.z() * o.z());
-            for (int i = 0; i < 3; ++i) {
-                total[i] += local[i] + shift[i] * share;
-            }
-        }
-        return {std::max(total[0][0], 1e-6f), std::max(total[1][1], 1e-6f), std::max(total[2][2], 1e-6f)};
+        return Bt(BodyInertia(parts, mass));
     }
 
     void UpdateMass(BodyProxy& b)
@@ -1019,14 +894,14 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     if (distance > kShortRay) {
         distance = std::min(distance, w.Reach(ray.origin));
     }
-    NearestHit cb(Bt(ray.origin), Bt(dir), distance, layerMask);
+    NearestHit cb(Ray{ray.origin, dir}, distance, layerMask);
     w.world.rayTest(Bt(ray.origin), Bt(ray.origin + dir * distance), cb);
     if (!cb.best) {
         return false;
     }
-    hit.distance = cb.distance;
-    hit.point = ray.origin + dir * cb.distance;
-    hit.normal = FromBt(cb.normal).Normalized();
+    hit.distance = cb.hit.distance;
+    hit.point = ray.origin + dir * cb.hit.distance;
+    hit.normal = cb.hit.normal.Normalized();
     hit.collider = cb.best->collider;
     hit.rigidbody = cb.best->owner ? cb.best->owner->rb : nullptr;
     hit.transform = hit.rigidbody ? hit.rigidbody->transform : hit.collider->transform;

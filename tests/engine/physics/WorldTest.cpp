@@ -134,3 +134,47 @@ TEST_F(PhysicsTest, TimeScaleZeroStopsPhysics)
     Seconds(0.1f);
     EXPECT_LT(crate->transform->Position().y, p.y);
 }
+
+// A trigger on a body rides with it, is found by rays and reports the body, but holds nothing up.
+TEST_F(PhysicsTest, TriggerOnABodyMovesWithItButHoldsNothingUp)
+{
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* root = GameObject::Create("probe");
+    root->transform->SetPosition({0, 3, 0});
+    auto* zone = root->AddComponent<SphereCollider>();
+    zone->SetIsTrigger(true);
+    auto* body = root->AddComponent<Rigidbody>();
+    Seconds(0.5f);
+    float y = root->transform->Position().y;
+    ASSERT_LT(y, 2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{{0, 10, 0}, Vector3::Down()}, hit));
+    EXPECT_EQ(hit.collider, zone);
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
+    Seconds(1);
+    EXPECT_LT(root->transform->Position().y, -2);
+
+    // Turned into a solid collider, it rests on the floor.
+    zone->SetIsTrigger(false);
+    root->transform->SetPosition({0, 2, 0});
+    body->SetVelocity(Vector3::Zero());
+    Seconds(2);
+    EXPECT_NEAR(root->transform->Position().y, 0.5f, 0.02f);
+}
+
+// The world's gravity vector may change at any time, sleeping bodies included.
+TEST_F(PhysicsTest, WorldGravityCanBeChanged)
+{
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* crate = Body("crate", {0, 0.5f, 0});
+    Seconds(3);
+    ASSERT_TRUE(crate->IsSleeping());
+    Physics::gravity = {0, 9.81f, 0};
+    Seconds(1);
+    EXPECT_GT(crate->transform->Position().y, 4);
+    Physics::gravity = {0, 0, 0};
+    Vector3 v = crate->Velocity();
+    Seconds(0.5f);
+    ExpectNear(crate->Velocity(), v, 1e-3f);
+}

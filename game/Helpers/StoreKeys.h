@@ -1,0 +1,25 @@
+#pragma once
+// Every key of the player's key-value store with the default read when it is missing. No other
+// key is used anywhere in the game. Which writers flush is noted per key.
+class StoreKeys {
+public:
+    // int; 1 while the tutorial is due. Written 0 by GameManager::SaveTutorial, with a flush.
+    static constexpr const char* kTutorial = "tutorial";
+    static constexpr int kTutorialDefault = 1;
+    // int; the level to play, -1 for the tutorial. Written by GameManager::Save, with a flush.
+    static constexpr const char* kCurrentLevel = "currentLevel";
+    static constexpr int kCurrentLevelDefault = -1;
+    // int; boost counts, written by their boost buttons after each use, without a flush.
+    static constexpr const char* kFreezeBoost = "freezeBoost";
+    static constexpr const char* kBombBoost = "bombBoost";
+    static constexpr const char* kRerollBoost = "rerollBoost";
+    static constexpr int kBoostDefault = 1;
+    // text; a language code, "none" until the game manager first writes the device's, without
+    // a flush. The settings panel writes each new choice, without a flush.
+    static constexpr const char* kLanguage = "lang";
+    static constexpr const char* kLanguageDefault = "none";
+    // float; volumes written by the audio manager on each change, with a flush.
+    static constexpr const char* kMusicVolume = "musicVolume";
+    static constexpr const char* kEffectsVolume = "effectsVolume";
+    static constexpr float kVolumeDefault = 0.5f;
+};

@@ -1,0 +1,146 @@
+#pragma once
+// Fixture of the game tests: an empty world, the repository's assets, an in-memory store and a
+// small language table in place of the program's own, and a fixed locale and seed.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Assets.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/Localization.h"
+
+#include "game/Helpers/CatalogueLoader.h"
+#include "game/Managers/GameManager.h"
+
+namespace gametest {
+
+// Sets (or with nullptr unsets) an environment variable for the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        Set(value);
+    }
+    ~ScopedEnv() { Set(_old ? _old->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const char* value)
+    {
+        if (value) {
+            setenv(_name.c_str(), value, 1);
+        } else {
+            unsetenv(_name.c_str());
+        }
+    }
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "crate-sort-game-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        _path = made ? made : "";
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return _path; }
+    // Writes <dir>/<name>, making its folders; returns the file's path.
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        std::filesystem::path file = std::filesystem::path(_path) / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return file.string();
+    }
+
+private:
+    std::string _path;
+};
+
+inline const char* kTestLanguages = "key,en,ru,de,pt-br\n"
+                                    "level,Level,Уровень,Level,Nível\n";
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::World::Get().Reset();
+        engine::SceneManager::Reset();
+        engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+        engine::Random::InitState(12345);
+        store = std::make_unique<engine::KeyValueStore>();
+        store->OpenInMemory();
+        GameManager::SetStore(store.get());
+        languages = std::make_unique<engine::Localization>();
+        languages->LoadText(kTestLanguages, "test table");
+        GameManager::SetLocalization(languages.get());
+        GameManager::InstanceToNull();
+    }
+
+    void TearDown() override
+    {
+        engine::World::Get().Reset();
+        engine::SceneManager::Reset();
+        GameManager::InstanceToNull();
+        GameManager::SetStore(nullptr);
+        GameManager::SetLocalization(nullptr);
+        engine::Assets::SetRoot("");
+    }
+
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            engine::World::Get().Frame(1.0f / 60);
+        }
+    }
+
+    // A manager as a scene makes one: its fields are set before its creation step runs.
+    static GameManager* CreateManager(const std::function<void(GameManager&)>& sceneValues = {})
+    {
+        engine::ConstructionScope scope;
+        engine::GameObject* go = engine::GameObject::Create("GameManager");
+        GameManager* manager = go->AddComponent<GameManager>();
+        if (sceneValues) {
+            sceneValues(*manager);
+        }
+        return manager;
+    }
+
+    // The repository's catalogue, read once.
+    static const std::vector<ItemCategory>& Catalogue()
+    {
+        static const std::vector<ItemCategory> catalogue = [] {
+            engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+            return CatalogueLoader::Load();
+        }();
+        return catalogue;
+    }
+
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::Localization> languages;
+    // Machines differ in their locale; every test starts from none.
+    ScopedEnv noLocale{"LC_ALL", "C"};
+};
+
+} // namespace gametest

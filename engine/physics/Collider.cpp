@@ -43,4 +43,6 @@ void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }
 
 void Collider::OnDisable() { PhysicsWorld::Get().Unregister(this); }
 
+void Collider::OnDestroy() { PhysicsWorld::Get().Unregister(this); }
+
 } // namespace engine

@@ -31,6 +31,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 protected:
     explicit Collider(ColliderShape shape) : _shape(shape) {}

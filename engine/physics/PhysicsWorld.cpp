@@ -226,12 +226,15 @@ struct PhysicsWorld::Impl {
 
     ~Impl()
     {
+        // At program exit this may go before the objects do; they must not call back then.
         for (auto& b : bodies) {
+            b->rb->_proxy = nullptr;
             if (b->inWorld) {
                 world.removeRigidBody(b->body.get());
             }
         }
         for (auto& c : colliders) {
+            c->collider->_proxy = nullptr;
             if (c->object) {
                 world.removeCollisionObject(c->object.get());
             }
@@ -760,9 +763,8 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld& PhysicsWorld::Get()
 {
-    // Never destroyed: components freed during static teardown may still unregister.
-    static PhysicsWorld* instance = new PhysicsWorld();
-    return *instance;
+    static PhysicsWorld instance;
+    return instance;
 }
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}

@@ -205,4 +205,6 @@ void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(this); }
 
 void Rigidbody::OnDisable() { PhysicsWorld::Get().Unregister(this); }
 
+void Rigidbody::OnDestroy() { PhysicsWorld::Get().Unregister(this); }
+
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/App.h"
+#include "engine/app/GameLoop.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -66,6 +67,10 @@ int main(int argc, char** argv)
     if (marketing) {
         return NotYet("the marketing capture mode");
     }
-    std::fprintf(stderr, "crate-sort: not yet playable: the window and renderer are still being built\n");
-    return 2;
+    if (!engine::App::Init(options)) {
+        return 1;
+    }
+    int code = engine::GameLoop::Run(options, "Init");
+    engine::App::Shutdown();
+    return code;
 }

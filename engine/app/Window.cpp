@@ -1,0 +1,347 @@
+#include "engine/app/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputEvents.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<Key> KeyFromSdl(SDL_Keycode k)
+{
+    if (k >= SDLK_a && k <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    }
+    switch (k) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_UP: return Key::UpArrow;
+    case SDLK_DOWN: return Key::DownArrow;
+    case SDLK_LEFT: return Key::LeftArrow;
+    case SDLK_RIGHT: return Key::RightArrow;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    default: return std::nullopt;
+    }
+}
+
+int MouseButtonIndex(Uint8 sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoInit = false;
+    bool vsync = false;
+    int drawableWidth = 0, drawableHeight = 0;
+    std::map<int, EventHook> hooks;
+    int nextHook = 1;
+    // SDL's finger ids are large numbers; the input takes small ones, first free first.
+    std::map<SDL_FingerID, int> fingers;
+
+    void UpdateSize()
+    {
+        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+        if (drawableWidth > 0 && drawableHeight > 0) {
+            Screen::SetSize(drawableWidth, drawableHeight);
+        }
+    }
+
+    // Window coordinates (top-left origin) to screen pixels (bottom-left origin).
+    Vector2 ToScreen(int x, int y) const
+    {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        float sx = ww > 0 ? float(drawableWidth) / float(ww) : 1.0f;
+        float sy = wh > 0 ? float(drawableHeight) / float(wh) : 1.0f;
+        return {float(x) * sx, float(drawableHeight) - float(y) * sy};
+    }
+
+    Vector2 FingerToScreen(float nx, float ny) const
+    {
+        return {nx * float(drawableWidth), (1.0f - ny) * float(drawableHeight)};
+    }
+
+    int FingerId(SDL_FingerID f, bool create)
+    {
+        auto it = fingers.find(f);
+        if (it != fingers.end()) {
+            return it->second;
+        }
+        if (!create) {
+            return -1;
+        }
+        int id = 0;
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& kv) { return kv.second == id; })) {
+            ++id;
+        }
+        fingers[f] = id;
+        return id;
+    }
+
+    void Destroy()
+    {
+        if (context) {
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
+        if (videoInit) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            videoInit = false;
+        }
+    }
+};
+
+Window::Window() : _impl(std::make_unique<Impl>()) {}
+
+Window::~Window() { Close(); }
+
+bool Window::HasDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool Window::Open(const WindowOptions& o)
+{
+    Close();
+    Impl& s = *_impl;
+    if (o.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    // Touches are reported as touches; the input makes the first one the pointer itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("window: the video system does not start: ") + SDL_GetError());
+        return false;
+    }
+    s.videoInit = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0); // the scene has its own depth buffer
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                flags);
+    if (!s.window) {
+        Log::Error(std::string("window: cannot open a ") + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                   " window: " + SDL_GetError());
+        s.Destroy();
+        return false;
+    }
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        s.Destroy();
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    s.vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!o.vsync) {
+        SDL_GL_SetSwapInterval(0);
+    }
+    s.UpdateSize();
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        Screen::dpi = ddpi;
+    }
+    Log::Debug("window: " + std::to_string(s.drawableWidth) + "x" + std::to_string(s.drawableHeight) + " on " +
+               VideoDriver() + (s.vsync ? ", vsync" : ", no vsync"));
+    return true;
+}
+
+void Window::Close() { _impl->Destroy(); }
+
+bool Window::IsOpen() const { return _impl->window != nullptr; }
+
+bool Window::PumpEvents()
+{
+    Impl& s = *_impl;
+    if (!s.window) {
+        return false;
+    }
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        bool consumed = false;
+        for (auto& [id, hook] : std::map<int, EventHook>(s.hooks)) {
+            consumed |= hook(&e);
+        }
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                s.UpdateSize();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Application::isFocused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Application::isFocused = false;
+                // Keys and buttons released elsewhere never come back as events.
+                InputEvents::ReleaseAll();
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+        if (consumed) {
+            continue;
+        }
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                InputEvents::MouseMove(s.ToScreen(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (int b = MouseButtonIndex(e.button.button); b >= 0 && e.button.which != SDL_TOUCH_MOUSEID) {
+                InputEvents::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, s.ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            InputEvents::TouchBegin(s.FingerId(e.tfinger.fingerId, true), s.FingerToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (int id = s.FingerId(e.tfinger.fingerId, false); id >= 0) {
+                InputEvents::TouchMove(id, s.FingerToScreen(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (int id = s.FingerId(e.tfinger.fingerId, false); id >= 0) {
+                InputEvents::TouchMove(id, s.FingerToScreen(e.tfinger.x, e.tfinger.y));
+                InputEvents::TouchEnd(id);
+                s.fingers.erase(e.tfinger.fingerId);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0) {
+                if (auto key = KeyFromSdl(e.key.keysym.sym)) {
+                    InputEvents::KeyChange(*key, e.type == SDL_KEYDOWN);
+                }
+            }
+            break;
+        case SDL_TEXTINPUT:
+            InputEvents::Text(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void Window::WaitForEvent(int milliseconds)
+{
+    if (_impl->window) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
+}
+
+void Window::SwapBuffers()
+{
+    if (_impl->window) {
+        SDL_GL_SwapWindow(_impl->window);
+    }
+}
+
+int Window::DrawableWidth() const { return _impl->drawableWidth; }
+
+int Window::DrawableHeight() const { return _impl->drawableHeight; }
+
+void Window::SetDrawableSize(int width, int height)
+{
+    Impl& s = *_impl;
+    if (!s.window || width <= 0 || height <= 0) {
+        return;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(s.window, &ww, &wh);
+    // On high-density screens the window is measured in points, not pixels.
+    double scale = ww > 0 && s.drawableWidth > 0 ? double(s.drawableWidth) / ww : 1.0;
+    SDL_SetWindowSize(s.window, static_cast<int>(width / scale + 0.5), static_cast<int>(height / scale + 0.5));
+    s.UpdateSize();
+}
+
+bool Window::VsyncActive() const { return _impl->vsync; }
+
+std::string Window::VideoDriver() const
+{
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "none";
+}
+
+int Window::AddEventHook(EventHook hook)
+{
+    int id = _impl->nextHook++;
+    _impl->hooks[id] = std::move(hook);
+    return id;
+}
+
+void Window::RemoveEventHook(int id) { _impl->hooks.erase(id); }
+
+void* Window::NativeWindow() const { return _impl->window; }
+
+void* Window::NativeContext() const { return _impl->context; }
+
+} // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The program's window with its OpenGL 3.3 core context (SDL2 behind it). It reports the
+// player's mouse, touches and keys to the input, keeps engine::Screen at the size it draws at,
+// and tracks focus. Without any display it can still open offscreen for screenshots.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Crate Sort";
+    int width = 540; // pixels
+    int height = 960;
+    bool resizable = true;
+    bool hidden = false;
+    bool vsync = true;
+    // Use the offscreen video driver (no display server needed).
+    bool offscreen = false;
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // True when a display server is named in the environment (X11 or Wayland).
+    static bool HasDisplay();
+
+    // Opens the window and makes its context current; false with one error line when it cannot.
+    bool Open(const WindowOptions& options);
+    void Close();
+    bool IsOpen() const;
+
+    // Handles the pending events; false once the player has asked to close the window.
+    bool PumpEvents();
+    // Waits up to `milliseconds` for an event (an idle, unfocused window).
+    void WaitForEvent(int milliseconds);
+    void SwapBuffers();
+
+    // The size drawn at, in pixels (may differ from the window's size on high-density screens).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    // Resizes the window so that it draws at this many pixels.
+    void SetDrawableSize(int width, int height);
+    // Whether the swap waits for the display's refresh (refused under Xvfb and offscreen).
+    bool VsyncActive() const;
+    std::string VideoDriver() const;
+
+    // For libraries that read the raw events and handles themselves (a debug panel): the hook
+    // gets each SDL_Event as a pointer and returns true to keep it from the game's input.
+    using EventHook = std::function<bool(const void* sdlEvent)>;
+    int AddEventHook(EventHook hook);
+    void RemoveEventHook(int id);
+    void* NativeWindow() const;  // SDL_Window*
+    void* NativeContext() const; // SDL_GLContext
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace engine

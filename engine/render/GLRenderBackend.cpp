@@ -1,0 +1,807 @@
+#include "engine/render/GLRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormal;
+layout(location = 11) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowViewProjection;
+uniform vec4 uTextureST;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+out vec3 vShadow;
+out vec3 vWorld;
+void main()
+{
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormal * aNormal;
+    vColor = aColor * iColor;
+    vUV = aUV * uTextureST.xy + uTextureST.zw;
+    vec4 s = uShadowViewProjection * world;
+    vShadow = s.xyz / s.w * 0.5 + 0.5;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+in vec3 vShadow;
+in vec3 vWorld;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uUnlit;
+uniform int uShadows;
+uniform int uSoftShadows;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPosition;
+uniform float uSmoothness;
+uniform float uShadowStrength;
+uniform float uShadowBias;
+uniform vec2 uShadowTexel;
+
+float ShadowVisibility(float ndl)
+{
+    vec3 p = vShadow;
+    if (uShadows == 0 || p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
+        return 1.0;
+    }
+    // Surfaces at a grazing angle to the light need a larger offset against self-shadowing.
+    p.z -= uShadowBias * (1.0 + 3.0 * (1.0 - ndl));
+    if (uSoftShadows == 0) {
+        return texture(uShadowMap, p);
+    }
+    // Four filtered comparisons cover a 4x4 texel footprint: a soft, cheap edge.
+    vec2 d = uShadowTexel * 1.0;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+    return s * 0.25;
+}
+
+void main()
+{
+    vec4 base = vColor * uColor * texture(uTexture, vUV);
+    if (uUnlit == 1) {
+        fragColor = vec4(base.rgb + uEmission, base.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) {
+        n = -n;
+    }
+    float ndl = max(dot(n, uToLight), 0.0);
+    float visibility = mix(1.0, ShadowVisibility(ndl), uShadowStrength);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 h = normalize(uToLight + v);
+    float shininess = exp2(10.0 * uSmoothness + 1.0);
+    float specular = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * ndl;
+    vec3 lit = base.rgb * (ambient + uLightColor * ndl * visibility) + uLightColor * specular * visibility;
+    fragColor = vec4(lit + uEmission, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uViewProjection;
+void main()
+{
+    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main()
+{
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main()
+{
+    fragColor = vColor * texture(uTexture, vUV);
+}
+)";
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    struct Range {
+        size_t offset; // bytes into the index buffer
+        GLsizei count;
+    };
+    std::vector<Range> subMeshes;
+};
+
+struct GpuTexture {
+    std::weak_ptr<const Texture2D> owner;
+    uint64_t version = 0;
+    GLuint id = 0;
+};
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint U(const char* name)
+    {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) {
+            return it->second;
+        }
+        GLint loc = glGetUniformLocation(id, name);
+        uniforms.emplace(name, loc);
+        return loc;
+    }
+};
+
+GLuint Compile(GLenum kind, const char* source, const char* what)
+{
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("GL: the ") + what + " shader does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& p, const char* vs, const char* fs, const char* what)
+{
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) {
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        Log::Error(std::string("GL: the ") + what + " shaders do not link: " + log);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct GLRenderBackend::Impl {
+    bool ready = false;
+    std::string renderer;
+    Program lit, depth, overlay;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    GLuint whiteTexture = 0;
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+
+    // The scene's multisampled target and a plain one for reading pixels back.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0, samples = -1;
+    GLuint captureFbo = 0, captureColor = 0;
+    int captureWidth = 0, captureHeight = 0;
+
+    GLuint shadowFbo = 0, shadowMap = 0;
+    int shadowSize = 0;
+
+    int lastWidth = 0, lastHeight = 0;
+    bool haveFrame = false;
+    uint64_t frameCounter = 0;
+    bool reportedError = false;
+
+    ~Impl()
+    {
+        if (!ready) {
+            return;
+        }
+        for (auto& [id, m] : meshes) {
+            DeleteMesh(m);
+        }
+        for (auto& [id, t] : textures) {
+            glDeleteTextures(1, &t.id);
+        }
+        glDeleteTextures(1, &whiteTexture);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteVertexArrays(1, &overlayVao);
+        glDeleteBuffers(1, &overlayVbo);
+        glDeleteBuffers(1, &overlayIbo);
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        glDeleteFramebuffers(1, &captureFbo);
+        glDeleteRenderbuffers(1, &captureColor);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowMap);
+        glDeleteProgram(lit.id);
+        glDeleteProgram(depth.id);
+        glDeleteProgram(overlay.id);
+    }
+
+    static void DeleteMesh(GpuMesh& m)
+    {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+
+    GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh)
+    {
+        GpuMesh& g = meshes[mesh->Id()];
+        if (g.vao && g.version == mesh->Version()) {
+            return &g;
+        }
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        g.owner = mesh;
+        g.version = mesh->Version();
+        const auto& pos = mesh->Vertices();
+        const auto& nor = mesh->Normals();
+        const auto& col = mesh->Colors();
+        const auto& uv = mesh->UV();
+        std::vector<Vertex> vertices(pos.size());
+        for (size_t i = 0; i < pos.size(); ++i) {
+            Vertex& v = vertices[i];
+            Vector3 n = i < nor.size() ? nor[i] : Vector3::Up();
+            Color c = i < col.size() ? col[i] : Color::White();
+            Vector2 t = i < uv.size() ? uv[i] : Vector2{};
+            v = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
+                 {t.x, t.y}};
+        }
+        std::vector<uint32_t> indices;
+        g.subMeshes.clear();
+        for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+            const auto& tri = mesh->GetTriangles(s);
+            g.subMeshes.push_back({indices.size() * sizeof(uint32_t), static_cast<GLsizei>(tri.size())});
+            indices.insert(indices.end(), tri.begin(), tri.end());
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        for (GLuint a = 4; a < 12; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        return &g;
+    }
+
+    GLuint TextureFor(const std::shared_ptr<const Texture2D>& tex)
+    {
+        if (!tex) {
+            return whiteTexture;
+        }
+        GpuTexture& g = textures[tex->Id()];
+        if (g.id && g.version == tex->Version()) {
+            return g.id;
+        }
+        if (!g.id) {
+            glGenTextures(1, &g.id);
+        }
+        g.owner = tex;
+        g.version = tex->Version();
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex->Pixels32().data());
+        bool point = tex->filterMode == FilterMode::Point;
+        if (!point) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+        GLint wrap = tex->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return g.id;
+    }
+
+    // GPU copies of meshes and textures nobody holds any more are let go now and then.
+    void ReleaseUnused()
+    {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired()) {
+                DeleteMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void EnsureSceneTarget(int w, int h)
+    {
+        int wanted = std::max(RenderSettings::antiAliasing, 0);
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        wanted = wanted <= 1 ? 0 : std::min(wanted, static_cast<int>(maxSamples));
+        if (sceneFbo && w == sceneWidth && h == sceneHeight && wanted == samples) {
+            return;
+        }
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenRenderbuffers(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("GL: the " + std::to_string(w) + "x" + std::to_string(h) + " scene framebuffer with " +
+                       std::to_string(wanted) + " samples is incomplete");
+        }
+        sceneWidth = w;
+        sceneHeight = h;
+        samples = wanted;
+    }
+
+    void EnsureShadowMap(int size)
+    {
+        if (shadowFbo && size == shadowSize) {
+            return;
+        }
+        if (!shadowFbo) {
+            glGenFramebuffers(1, &shadowFbo);
+            glGenTextures(1, &shadowMap);
+        }
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("GL: the shadow map framebuffer is incomplete");
+        }
+        shadowSize = size;
+    }
+
+    void UploadInstances(const RenderFrame& frame)
+    {
+        size_t bytes = frame.instances.size() * sizeof(InstanceData);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        }
+        // Orphaning the old store lets the driver keep drawing from it while we fill a new one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        if (bytes) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
+        }
+    }
+
+    void PointInstances(uint32_t first)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+        size_t base = first * sizeof(InstanceData);
+        for (GLuint c = 0; c < 4; ++c) {
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 16));
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + c * 12));
+        }
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    }
+
+    void DrawBatchGeometry(const DrawBatch& b)
+    {
+        GpuMesh* g = MeshFor(b.mesh);
+        if (b.subMesh < 0 || static_cast<size_t>(b.subMesh) >= g->subMeshes.size()) {
+            return;
+        }
+        const auto& range = g->subMeshes[static_cast<size_t>(b.subMesh)];
+        if (range.count == 0 || b.instanceCount == 0) {
+            return;
+        }
+        glBindVertexArray(g->vao);
+        PointInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset),
+                                static_cast<GLsizei>(b.instanceCount));
+    }
+
+    void SetCulling(bool doubleSided)
+    {
+        if (doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+    }
+
+    void ShadowPass(const RenderFrame& frame)
+    {
+        int size = std::clamp(RenderSettings::shadowMapSize, 64, 8192);
+        EnsureShadowMap(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, size, size);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth.id);
+        glUniformMatrix4fv(depth.U("uViewProjection"), 1, GL_FALSE, frame.light.shadowViewProjection.m);
+        for (const DrawBatch& b : frame.shadowCasters) {
+            SetCulling(b.material && b.material->doubleSided);
+            DrawBatchGeometry(b);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void ScenePass(const RenderFrame& frame, bool shadows)
+    {
+        const Rect& vp = frame.viewport;
+        glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
+                   static_cast<GLsizei>(vp.height));
+        glUseProgram(lit.id);
+        glUniformMatrix4fv(lit.U("uViewProjection"), 1, GL_FALSE, frame.viewProjection.m);
+        glUniformMatrix4fv(lit.U("uShadowViewProjection"), 1, GL_FALSE, frame.light.shadowViewProjection.m);
+        Vector3 toLight = -frame.light.direction;
+        glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
+        float li = frame.light.enabled ? frame.light.intensity : 0.0f;
+        glUniform3f(lit.U("uLightColor"), frame.light.color.r * li, frame.light.color.g * li, frame.light.color.b * li);
+        glUniform3f(lit.U("uSky"), frame.ambientSky.r, frame.ambientSky.g, frame.ambientSky.b);
+        glUniform3f(lit.U("uGround"), frame.ambientGround.r, frame.ambientGround.g, frame.ambientGround.b);
+        glUniform3f(lit.U("uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+        glUniform1i(lit.U("uSoftShadows"), frame.light.softShadows ? 1 : 0);
+        glUniform1f(lit.U("uShadowStrength"), shadows ? frame.light.shadowStrength : 0.0f);
+        // The bias is given in world units; the orthographic shadow depth spans far - near.
+        float depthPerUnit = std::fabs(frame.light.shadowViewProjection.At(2, 2)) * 0.5f;
+        glUniform1f(lit.U("uShadowBias"), frame.light.shadowBias * depthPerUnit);
+        float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+        glUniform2f(lit.U("uShadowTexel"), texel, texel);
+        glUniform1i(lit.U("uTexture"), 0);
+        glUniform1i(lit.U("uShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        const Material* current = nullptr;
+        bool currentReceive = false;
+        for (const DrawBatch& b : frame.opaque) {
+            ApplyMaterial(*b.material, b.receiveShadows && shadows, current, currentReceive);
+            DrawBatchGeometry(b);
+        }
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (const DrawBatch& b : frame.blended) {
+            if (b.material->blendMode == BlendMode::Additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            ApplyMaterial(*b.material, b.receiveShadows && shadows, current, currentReceive);
+            DrawBatchGeometry(b);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void ApplyMaterial(const Material& m, bool receive, const Material*& current, bool& currentReceive)
+    {
+        if (current == &m && currentReceive == receive) {
+            return;
+        }
+        current = &m;
+        currentReceive = receive;
+        glUniform4f(lit.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(lit.U("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        glUniform4f(lit.U("uTextureST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y);
+        glUniform1f(lit.U("uSmoothness"), std::clamp(m.smoothness, 0.0f, 1.0f));
+        glUniform1i(lit.U("uUnlit"), m.unlit ? 1 : 0);
+        glUniform1i(lit.U("uShadows"), receive ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
+        SetCulling(m.doubleSided);
+    }
+
+    void OverlayPass(const RenderFrame& frame)
+    {
+        const OverlayDrawList& list = frame.overlay;
+        if (list.Empty()) {
+            return;
+        }
+        glViewport(0, 0, frame.width, frame.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(overlay.id);
+        glUniform2f(overlay.U("uScreen"), static_cast<float>(frame.width), static_cast<float>(frame.height));
+        glUniform1i(overlay.U("uTexture"), 0);
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(OverlayVertex)),
+                     list.Vertices().data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                     list.Indices().data(), GL_STREAM_DRAW);
+        for (const OverlayCommand& c : list.Commands()) {
+            if (c.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y),
+                          static_cast<GLsizei>(std::max(0.0f, c.clip.width)),
+                          static_cast<GLsizei>(std::max(0.0f, c.clip.height)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(c.firstIndex * sizeof(uint32_t)));
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+};
+
+GLRenderBackend::GLRenderBackend() : _impl(std::make_unique<Impl>()) {}
+
+GLRenderBackend::~GLRenderBackend() = default;
+
+bool GLRenderBackend::Init()
+{
+    Impl& s = *_impl;
+    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
+        Log::Error("GL: OpenGL 3.3 or newer is needed; the context offers " +
+                   std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+        return false;
+    }
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    s.renderer = r ? r : "unknown";
+    if (!Link(s.lit, kLitVertex, kLitFragment, "lit") || !Link(s.depth, kDepthVertex, kDepthFragment, "shadow") ||
+        !Link(s.overlay, kOverlayVertex, kOverlayFragment, "overlay")) {
+        return false;
+    }
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, s.whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenBuffers(1, &s.instanceBuffer);
+
+    glGenVertexArrays(1, &s.overlayVao);
+    glGenBuffers(1, &s.overlayVbo);
+    glGenBuffers(1, &s.overlayIbo);
+    glBindVertexArray(s.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.overlayIbo);
+    auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+    s.ready = true;
+    return true;
+}
+
+std::string GLRenderBackend::Name() const { return "GL (" + _impl->renderer + ")"; }
+
+std::string GLRenderBackend::RendererName() const { return _impl->renderer; }
+
+int GLRenderBackend::Samples() const { return std::max(_impl->samples, 0); }
+
+void GLRenderBackend::Draw(const RenderFrame& frame)
+{
+    Impl& s = *_impl;
+    if (!s.ready || frame.width <= 0 || frame.height <= 0) {
+        return;
+    }
+    if (++s.frameCounter % 120 == 0) {
+        s.ReleaseUnused();
+    }
+    s.EnsureSceneTarget(frame.width, frame.height);
+    s.UploadInstances(frame);
+
+    bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows && !frame.shadowCasters.empty();
+    if (shadows) {
+        s.ShadowPass(frame);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.hasCamera) {
+        s.ScenePass(frame, shadows);
+    }
+    s.OverlayPass(frame);
+
+    // Resolve onto the window's framebuffer, which the window swaps afterwards.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    for (RenderOverlay* o : RenderOverlay::All()) {
+        o->DrawNative(frame.width, frame.height);
+    }
+    s.lastWidth = frame.width;
+    s.lastHeight = frame.height;
+    s.haveFrame = true;
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR && !s.reportedError) {
+        s.reportedError = true;
+        Log::Error("GL: error " + std::to_string(err) + " while drawing a frame");
+    }
+}
+
+bool GLRenderBackend::ReadPixels(RgbaImage& out)
+{
+    Impl& s = *_impl;
+    if (!s.haveFrame) {
+        return false;
+    }
+    int w = s.lastWidth, h = s.lastHeight;
+    if (!s.captureFbo || s.captureWidth != w || s.captureHeight != h) {
+        if (!s.captureFbo) {
+            glGenFramebuffers(1, &s.captureFbo);
+            glGenRenderbuffers(1, &s.captureColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, s.captureColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.captureFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.captureColor);
+        s.captureWidth = w;
+        s.captureHeight = h;
+    }
+    // Read from our own resolved copy: the window's pixels may be undefined where it is hidden.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.captureFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.captureFbo);
+    out = RgbaImage(w, h);
+    std::vector<uint8_t> rows(out.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL counts rows from the bottom; images from the top. The picture is opaque as shown.
+    size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * rowBytes], &rows[static_cast<size_t>(h - 1 - y) * rowBytes],
+                    rowBytes);
+    }
+    for (size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 255;
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GLRenderBackend::Finish()
+{
+    if (_impl->ready) {
+        glFinish();
+    }
+}
+
+void GLRenderBackend::ClearScreen(Color color, int width, int height)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+} // namespace engine

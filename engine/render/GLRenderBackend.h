@@ -1,0 +1,43 @@
+#pragma once
+// The OpenGL 3.3 back end: draws a RenderFrame into the context current on this thread
+// (made by the window). The scene goes into a multisampled framebuffer — shadow map first, then
+// opaque batches, blended batches and the overlay — which is resolved onto the window's
+// framebuffer; the window then swaps. Every batch is one instanced draw call.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class GLRenderBackend : public RenderBackend {
+public:
+    GLRenderBackend();
+    ~GLRenderBackend() override;
+    GLRenderBackend(const GLRenderBackend&) = delete;
+    GLRenderBackend& operator=(const GLRenderBackend&) = delete;
+
+    // Checks the context and builds the shaders; false with one error line when it cannot.
+    bool Init();
+
+    std::string Name() const override;
+    void Draw(const RenderFrame& frame) override;
+    // Pixels of the last drawn frame, overlay included.
+    bool ReadPixels(RgbaImage& out) override;
+    void Finish() override;
+
+    // Fills the window's framebuffer with one colour and nothing else: the cheapest frame there
+    // is, the baseline that frame costs are measured against.
+    void ClearScreen(Color color, int width, int height);
+    // Samples per pixel in use (0 without multisampling); known after the first Draw.
+    int Samples() const;
+    // The driver's renderer name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    std::string RendererName() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/render/Png.h"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+
+uint32_t Crc32(const std::string& data, size_t from, size_t length)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = from; i < from + length; ++i) {
+        c = table[(c ^ static_cast<uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t Adler32(const std::string& data)
+{
+    uint32_t a = 1, b = 0;
+    for (unsigned char ch : data) {
+        a = (a + ch) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void Put32(std::string& out, uint32_t v)
+{
+    out += static_cast<char>(v >> 24);
+    out += static_cast<char>(v >> 16);
+    out += static_cast<char>(v >> 8);
+    out += static_cast<char>(v);
+}
+
+uint32_t Get32(const std::string& s, size_t at)
+{
+    return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
+           (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
+}
+
+void Chunk(std::string& out, const char* type, const std::string& data)
+{
+    Put32(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    Put32(out, Crc32(out, start, data.size() + 4));
+}
+
+int Paeth(int a, int b, int c)
+{
+    int p = a + b - c;
+    int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+} // namespace
+
+std::string Png::Encode(const RgbaImage& image)
+{
+    std::string raw;
+    size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    raw.reserve((rowBytes + 1) * static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        raw += '\0'; // no filter
+        raw.append(reinterpret_cast<const char*>(image.rgba.data() + y * rowBytes), rowBytes);
+    }
+
+    // A zlib stream of stored deflate blocks (at most 65535 bytes each), then the checksum.
+    std::string z = {'\x78', '\x01'};
+    size_t at = 0;
+    do {
+        size_t n = std::min<size_t>(65535, raw.size() - at);
+        bool last = at + n == raw.size();
+        z += static_cast<char>(last ? 1 : 0);
+        z += static_cast<char>(n & 0xFF);
+        z += static_cast<char>(n >> 8);
+        z += static_cast<char>(~n & 0xFF);
+        z += static_cast<char>((~n >> 8) & 0xFF);
+        z.append(raw, at, n);
+        at += n;
+    } while (at < raw.size());
+    Put32(z, Adler32(raw));
+
+    std::string out(kSignature, 8);
+    std::string header;
+    Put32(header, static_cast<uint32_t>(image.width));
+    Put32(header, static_cast<uint32_t>(image.height));
+    header += {'\x08', '\x06', '\0', '\0', '\0'}; // 8 bits, RGBA, deflate, no filter set, no interlace
+    Chunk(out, "IHDR", header);
+    Chunk(out, "IDAT", z);
+    Chunk(out, "IEND", "");
+    return out;
+}
+
+bool Png::Write(const std::string& path, const RgbaImage& image)
+{
+    if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        Log::Error("PNG '" + path + "': the image is empty");
+        return false;
+    }
+    std::ofstream f(path, std::ios::binary);
+    if (!f) {
+        Log::Error("PNG '" + path + "': cannot open the file for writing");
+        return false;
+    }
+    std::string bytes = Encode(image);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) {
+        Log::Error("PNG '" + path + "': writing failed");
+        return false;
+    }
+    return true;
+}
+
+bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
+{
+    if (s.size() < 8 || s.compare(0, 8, std::string(kSignature, 8)) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    uint32_t width = 0, height = 0;
+    int channels = 0;
+    std::string z;
+    bool ended = false;
+    for (size_t at = 8; !ended;) {
+        if (at + 12 > s.size()) {
+            error = "the file ends inside a chunk";
+            return false;
+        }
+        uint32_t length = Get32(s, at);
+        if (length > s.size() - at - 12) {
+            error = "a chunk runs past the end of the file";
+            return false;
+        }
+        std::string type = s.substr(at + 4, 4);
+        if (Get32(s, at + 8 + length) != Crc32(s, at + 4, length + 4)) {
+            error = "bad checksum in chunk " + type;
+            return false;
+        }
+        const size_t data = at + 8;
+        if (type == "IHDR") {
+            if (length != 13) {
+                error = "bad IHDR chunk";
+                return false;
+            }
+            width = Get32(s, data);
+            height = Get32(s, data + 4);
+            uint8_t depth = uint8_t(s[data + 8]), colour = uint8_t(s[data + 9]), interlace = uint8_t(s[data + 12]);
+            if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0) {
+                error = "only 8-bit RGB or RGBA without interlacing is read";
+                return false;
+            }
+            channels = colour == 6 ? 4 : 3;
+        } else if (type == "IDAT") {
+            z.append(s, data, length);
+        } else if (type == "IEND") {
+            ended = true;
+        }
+        at = data + length + 4;
+    }
+    if (channels == 0 || width == 0 || height == 0 || width > 16384 || height > 16384) {
+        error = "missing or bad image header";
+        return false;
+    }
+    if (z.size() < 6 || (uint8_t(z[0]) & 0x0F) != 8) {
+        error = "bad compressed data header";
+        return false;
+    }
+    std::string raw;
+    size_t at = 2;
+    for (bool last = false; !last;) {
+        if (at >= z.size()) {
+            error = "compressed data ends early";
+            return false;
+        }
+        uint8_t head = uint8_t(z[at]);
+        last = head & 1;
+        if ((head >> 1) != 0) {
+            error = "compressed deflate blocks are not supported (only stored blocks)";
+            return false;
+        }
+        if (at + 5 > z.size()) {
+            error = "compressed data ends early";
+            return false;
+        }
+        size_t n = uint8_t(z[at + 1]) | (size_t(uint8_t(z[at + 2])) << 8);
+        size_t nn = uint8_t(z[at + 3]) | (size_t(uint8_t(z[at + 4])) << 8);
+        if ((n ^ 0xFFFF) != nn || at + 5 + n > z.size()) {
+            error = "bad stored block";
+            return false;
+        }
+        raw.append(z, at + 5, n);
+        at += 5 + n;
+    }
+    if (at + 4 > z.size() || Get32(z, at) != Adler32(raw)) {
+        error = "bad Adler-32 checksum";
+        return false;
+    }
+    size_t rowBytes = size_t(width) * channels;
+    if (raw.size() != (rowBytes + 1) * height) {
+        error = "pixel data has the wrong size";
+        return false;
+    }
+    image = RgbaImage(static_cast<int>(width), static_cast<int>(height));
+    std::string prev(rowBytes, '\0'), row(rowBytes, '\0');
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t filter = uint8_t(raw[y * (rowBytes + 1)]);
+        const char* src = raw.data() + y * (rowBytes + 1) + 1;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            int a = i >= size_t(channels) ? uint8_t(row[i - channels]) : 0;
+            int b = uint8_t(prev[i]);
+            int c = i >= size_t(channels) ? uint8_t(prev[i - channels]) : 0;
+            int x = uint8_t(src[i]);
+            switch (filter) {
+            case 0: break;
+            case 1: x += a; break;
+            case 2: x += b; break;
+            case 3: x += (a + b) / 2; break;
+            case 4: x += Paeth(a, b, c); break;
+            default: error = "unknown row filter " + std::to_string(filter); return false;
+            }
+            row[i] = static_cast<char>(x & 0xFF);
+        }
+        for (uint32_t px = 0; px < width; ++px) {
+            uint8_t* d = image.Pixel(static_cast<int>(px), static_cast<int>(y));
+            for (int ch = 0; ch < 3; ++ch) {
+                d[ch] = uint8_t(row[px * channels + ch]);
+            }
+            d[3] = channels == 4 ? uint8_t(row[px * channels + 3]) : 255;
+        }
+        std::swap(prev, row);
+    }
+    return true;
+}
+
+bool Png::Read(const std::string& path, RgbaImage& image)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        Log::Error("PNG '" + path + "': cannot open the file");
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string error;
+    if (!Decode(ss.str(), image, error)) {
+        Log::Error("PNG '" + path + "': " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Draws a RenderFrame. The GL back end draws into the window's context; the null back end keeps
+// the frame for inspection, so scenes render headless in tests.
+#include <string>
+
+#include "engine/render/RgbaImage.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual std::string Name() const = 0;
+    virtual void Draw(const RenderFrame& frame) = 0;
+    // The last drawn frame's pixels; false when the back end has none.
+    virtual bool ReadPixels(RgbaImage& /*out*/) { return false; }
+    // Waits until the GPU has finished the frame (for timing).
+    virtual void Finish() {}
+};
+
+class NullRenderBackend : public RenderBackend {
+public:
+    std::string Name() const override { return "null"; }
+    void Draw(const RenderFrame& frame) override
+    {
+        ++framesDrawn;
+        drawCalls = frame.DrawCallCount();
+    }
+    int framesDrawn = 0;
+    int drawCalls = 0; // of the last frame
+};
+
+} // namespace engine

@@ -1,0 +1,358 @@
+#include "game/Gameplay/Box.h"
+
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/timing/Tween.h"
+#include "game/Gameplay/AudioManager.h"
+#include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Item.h"
+#include "game/Gameplay/Slot.h"
+#include "game/Managers/LevelManager.h"
+
+using engine::Log;
+using engine::Ref;
+using engine::Transform;
+using engine::Tween;
+using engine::Vector3;
+
+namespace {
+
+bool IsEmptyGood(const Item* item) { return item && item->category == Item::ItemCategory::Empty; }
+
+void PlayEffect(const AudioManager::Clip AudioManager::*clip)
+{
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayEffect(audio->*clip);
+    }
+}
+
+} // namespace
+
+Box::Box() = default;
+
+void Box::Start()
+{
+    if (engine::Animator* a = GetAnimator()) {
+        a->SetEnabled(false);
+    }
+    Init();
+}
+
+void Box::Init()
+{
+    if (boxType == BoxType::Default) {
+        // The goods sit under the place anchors, so hierarchy order is place order.
+        std::vector<Item*> found = gameObject->GetComponentsInChildren<Item>(true);
+        if (!found.empty() && found.size() != items.size()) {
+            Log::Error("Box '" + gameObject->name + "' holds " + std::to_string(found.size()) +
+                       " goods; a box of goods holds 3");
+        }
+        for (size_t k = 0; k < items.size(); ++k) {
+            items[k] = k < found.size() ? found[k] : nullptr;
+        }
+        for (int k = 0; k < static_cast<int>(items.size()); ++k) {
+            if (items[k]) {
+                SetUpItem(k, this, k);
+            }
+        }
+        if (ParentSlot()) {
+            // A box of goods on a slot is not dragged; boxes carry no drag component yet, so
+            // there is nothing to switch off until the input code gives them one.
+            slot = ParentSlot();
+        }
+    }
+    slot = ParentSlot();
+}
+
+void Box::SetUpItem(int i, Box* box, int slotIndex)
+{
+    Item* item = items[i];
+    engine::GameObject* anchor = slots[slotIndex];
+    if (!item || !anchor) {
+        Log::Error("Box '" + gameObject->name + "': place " + std::to_string(slotIndex) + " has no good or no anchor");
+        return;
+    }
+    item->transform->SetParent(anchor->transform, true);
+    item->transform->SetLocalPosition(Vector3::Zero());
+    item->box = box;
+    item->index = slotIndex;
+}
+
+Slot* Box::ParentSlot() const
+{
+    Transform* parent = transform->Parent();
+    return parent ? parent->gameObject->GetComponent<Slot>() : nullptr;
+}
+
+Slot* Box::OwnSlot() const { return slot ? slot.Get() : ParentSlot(); }
+
+int Box::GetRow() const
+{
+    Slot* s = ParentSlot();
+    return s ? s->row : -1;
+}
+
+int Box::GetCol() const
+{
+    Slot* s = ParentSlot();
+    return s ? s->col : -1;
+}
+
+Item* Box::GetItem(const std::string& itemID) const
+{
+    for (const auto& item : items) {
+        if (item && item->ID == itemID) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool Box::ContainItem(const std::string& id) const { return GetItem(id) != nullptr; }
+
+int Box::GetNumberOfItems(const Box* box) const
+{
+    if (!box || !box->items[0]) {
+        return 0;
+    }
+    int count = 0;
+    for (const auto& item : box->items) {
+        if (item && !IsEmptyGood(item)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int Box::GetCountOfSpecificItems(const Box* p0, const std::string& id) const
+{
+    if (!p0) {
+        return 0;
+    }
+    auto holds = [&](int k) { return p0->items[k] && p0->items[k]->ID == id; };
+    bool e0 = holds(0), e1 = holds(1), e2 = holds(2);
+    if (e0 && e1 && e2) {
+        return 3;
+    }
+    if ((e0 && e1) || (e0 && e2) || (e1 && e2)) {
+        return 2;
+    }
+    return p0->ContainItem(id) ? 1 : 0;
+}
+
+int Box::FindEmptySlot(const Box* otherBox) const
+{
+    for (int k = 0; k < 3; ++k) {
+        if (IsEmptyGood(otherBox->items[k])) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+int Box::FindSlot(const Box* otherBox, const std::string& ID, const Box*) const
+{
+    int empty = FindEmptySlot(otherBox);
+    if (empty != -1) {
+        return empty;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const Item* item = otherBox->items[k];
+        if (item && item->ID != ID && item->category != Item::ItemCategory::Block) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+int Box::FindItemToEmpty(int, const std::string& itemID) const
+{
+    for (const auto& item : items) {
+        if (item && item->ID != itemID) {
+            return item->index;
+        }
+    }
+    return -1;
+}
+
+void Box::MoveItem(Item* item1, Box* box2, int index2)
+{
+    Transform* t = item1->transform;
+    t->SetParent(box2->slots[index2]->transform, true);
+    // Up and then down into the new place; the data below changes at once.
+    Ref<Transform> moving = t;
+    Tween::LocalMove(t, t->LocalPosition() + Vector3(0, kHopHeight, 0), kHopHalf).OnComplete([moving] {
+        if (moving) {
+            Tween::LocalMove(moving, Vector3::Zero(), kHopHalf);
+        }
+    });
+    t->SetLocalScale(Vector3::One());
+    item1->box = box2;
+    item1->index = index2;
+    box2->items[index2] = item1;
+}
+
+void Box::SwapItems(Item* itemA, Item* itemB)
+{
+    PlayEffect(&AudioManager::boxMatch);
+    Box* boxOfA = itemA->box;
+    int placeOfA = itemA->index;
+    MoveItem(itemA, itemB->box, itemB->index);
+    MoveItem(itemB, boxOfA, placeOfA);
+}
+
+void Box::FillEmptySpace()
+{
+    for (int p = 0; p < 3; ++p) {
+        if (!IsEmptyGood(items[p])) {
+            continue;
+        }
+        for (int q = p + 1; q < 3; ++q) {
+            if (items[q] && !IsEmptyGood(items[q])) {
+                SwapItems(items[q], items[p]);
+                break;
+            }
+        }
+    }
+}
+
+void Box::EmptyBox(Box* otherBox, int index)
+{
+    const std::string id = items[index]->ID;
+    if (!otherBox->ContainItem(id)) {
+        return;
+    }
+    int a = FindSlot(otherBox, id, this);
+    if (a == -1) {
+        Log::Debug("No empty slot found");
+        return;
+    }
+    SwapItems(items[index], otherBox->items[a]);
+    CanBePacked();
+    otherBox->CanBePacked();
+}
+
+void Box::FillBox(Box* matchingBox, int index)
+{
+    const std::string id = items[index]->ID;
+    int k = 0;
+    while (k < 3 && !(matchingBox->items[k] && matchingBox->items[k]->ID == id)) {
+        ++k;
+    }
+    if (k == 3) {
+        return;
+    }
+    int a = FindSlot(this, id, matchingBox);
+    if (a == -1) {
+        Log::Debug("No empty slot found");
+        return;
+    }
+    SwapItems(items[a], matchingBox->items[k]);
+    CanBePacked();
+    matchingBox->CanBePacked();
+}
+
+void Box::CanBePacked()
+{
+    if (isPacked) {
+        return;
+    }
+    if (!items[0] || !items[1] || !items[2] || items[0]->ID != items[1]->ID || items[0]->ID != items[2]->ID) {
+        return;
+    }
+    isPacked = true;
+    Slot* s = OwnSlot();
+    if (items[0]->ID != Item::kEmptyID) {
+        if (s) {
+            s->currentBoxType = BoxType::Empty;
+        }
+        if (LevelManager* level = LevelManager::Instance()) {
+            level->CheckTheGoalCompleted(items[0], transform->Position());
+        }
+        if (Grid* grid = Grid::Instance()) {
+            grid->ImpactSurroundingBoxes(this);
+        }
+        StartCoroutine(DestroyAfterAnimation("Packed"));
+        return;
+    }
+    Log::Debug("Empty box");
+    if (s) {
+        s->DestroyDefaultBox(0.5f);
+    }
+}
+
+engine::Coroutine Box::DestroyAfterAnimation(std::string animationName)
+{
+    PlayEffect(&AudioManager::boxPack);
+    if (Slot* s = OwnSlot()) {
+        s->Invoke("CheckCracked", 1);
+    }
+    PlayAnimation("Packed");
+    engine::Animator* a = GetAnimator();
+    while (a) {
+        engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+        if (info.IsName(animationName) && info.normalizedTime >= 1) {
+            if (Slot* s = OwnSlot()) {
+                s->DestroyDefaultBox(0.5f);
+            }
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void Box::ClearBox(float time)
+{
+    Slot* s = OwnSlot();
+    if (s) {
+        s->CheckCracked();
+        s->currentBoxType = BoxType::Empty;
+    }
+    if (engine::Animator* a = GetAnimator()) {
+        a->SetEnabled(false);
+    }
+    Ref<Box> self = this;
+    Tween::Scale(transform, 1.05f, kClearGrow).OnComplete([self, time] {
+        if (!self) {
+            return;
+        }
+        Transform* t = self->transform;
+        if (self->clearParticles.IsSet()) {
+            self->clearParticles.Instantiate(t->Position(), engine::Quaternion::Identity(), t->Parent());
+        }
+        Tween::Scale(t, 0.0f, time).OnComplete([self, time] {
+            if (!self) {
+                return;
+            }
+            if (Slot* own = self->OwnSlot()) {
+                own->SetBoxType();
+            }
+            Tween::Kill(self->transform, false);
+            engine::Destroy(self->gameObject, time);
+        });
+    });
+}
+
+void Box::FadeOut(float f) { engine::Destroy(gameObject, f); }
+
+void Box::PlayAnimation(const std::string& animationName)
+{
+    if (engine::Animator* a = GetAnimator()) {
+        a->SetEnabled(true);
+        a->Play(animationName);
+    } else {
+        Log::Error("Box '" + gameObject->name + "' has no animator to play '" + animationName + "'");
+    }
+}
+
+engine::Animator* Box::GetAnimator()
+{
+    if (!animator) {
+        animator = GetComponent<engine::Animator>();
+    }
+    return animator;
+}

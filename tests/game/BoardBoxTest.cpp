@@ -1,0 +1,211 @@
+// A box's own operations on goods, and the timings of the hop, the pack and the clear.
+#include "BoardFixture.h"
+
+#include "engine/render/ParticleSystem.h"
+
+namespace {
+
+// Two frames either way: a sequence may test its condition in the frame after the event.
+constexpr float kSlack = 2.5f / 60;
+
+struct CountCase {
+    std::string goods;
+    char good;
+    int count;
+};
+
+class BoardCountTest : public BoardTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(BoardCountTest, CountsOneGood)
+{
+    const CountCase& c = GetParam();
+    StartLevel();
+    Box* box = NewBox(c.goods);
+    EXPECT_EQ(box->GetCountOfSpecificItems(box, IdOf(c.good)), c.count) << c.goods << " for " << c.good;
+}
+
+INSTANTIATE_TEST_SUITE_P(Goods, BoardCountTest,
+                         ::testing::Values(CountCase{"ABA", 'A', 2}, CountCase{"ABA", 'B', 1}, CountCase{"ABA", 'C', 0},
+                                           CountCase{"AAA", 'A', 3}, CountCase{"BAA", 'A', 2},
+                                           CountCase{"AEE", 'E', 2}, CountCase{"ABC", 'E', 0}));
+
+struct PlaceCase {
+    std::string goods;
+    char good;
+    int place;
+};
+
+class BoardFindSlotTest : public BoardTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+// Where a box can take a good: an empty place first, else a place of another good that is not a Block.
+TEST_P(BoardFindSlotTest, FindsTheReceivingPlace)
+{
+    const PlaceCase& c = GetParam();
+    StartLevel();
+    Box* receiver = NewBox(c.goods);
+    Box* giver = NewBox("A");
+    EXPECT_EQ(giver->FindSlot(receiver, IdOf(c.good), giver), c.place) << c.goods << " for " << c.good;
+}
+
+INSTANTIATE_TEST_SUITE_P(Goods, BoardFindSlotTest,
+                         ::testing::Values(PlaceCase{"AXA", 'A', -1}, PlaceCase{"BEA", 'A', 1},
+                                           PlaceCase{"BCA", 'A', 0}, PlaceCase{"XBA", 'A', 1},
+                                           PlaceCase{"AAA", 'A', -1}, PlaceCase{"ABE", 'E', 2}));
+
+struct FillCase {
+    std::string before, after;
+    int swaps;
+};
+
+class BoardFillEmptySpaceTest : public BoardTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(BoardFillEmptySpaceTest, ClosesGapsTowardsPlaceZero)
+{
+    const FillCase& c = GetParam();
+    StartLevel();
+    Box* box = Put(1, 1, c.before);
+    Frames(1);
+    audio->ClearPlayed();
+    box->FillEmptySpace();
+    EXPECT_EQ(Goods(box), c.after);
+    EXPECT_EQ(audio->CountPlayed(audio->boxMatch), c.swaps);
+    // Closing gaps never tests for a pack.
+    EXPECT_FALSE(box->isPacked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goods, BoardFillEmptySpaceTest,
+                         ::testing::Values(FillCase{"EAE", "AEE", 1}, FillCase{"EAB", "ABE", 2},
+                                           FillCase{"EEA", "AEE", 1}, FillCase{"ABE", "ABE", 0},
+                                           FillCase{"EEE", "EEE", 0}, FillCase{"AEB", "ABE", 1}));
+
+} // namespace
+
+TEST_F(BoardTest, SmallQueriesOfABox)
+{
+    StartLevel();
+    Box* full = NewBox("AAA");
+    Box* mixed = NewBox("AAB");
+    Box* oneGood = NewBox("A");
+    EXPECT_EQ(full->FindItemToEmpty(0, IdOf('A')), -1);
+    EXPECT_EQ(mixed->FindItemToEmpty(0, IdOf('A')), 2);
+    EXPECT_EQ(mixed->FindItemToEmpty(0, IdOf('B')), 0);
+    EXPECT_EQ(full->GetNumberOfItems(oneGood), 1);
+    EXPECT_EQ(full->GetNumberOfItems(mixed), 3);
+    EXPECT_EQ(full->FindEmptySlot(oneGood), 1);
+    EXPECT_EQ(full->FindEmptySlot(mixed), -1);
+    // The slot's stand-by box has no goods: its first place is unset.
+    Box* standBy = At(0, 0)->DefaultBox;
+    ASSERT_NE(standBy, nullptr);
+    EXPECT_EQ(full->GetNumberOfItems(standBy), 0);
+    EXPECT_TRUE(mixed->ContainItem(IdOf('B')));
+    EXPECT_FALSE(mixed->ContainItem(IdOf('C')));
+}
+
+TEST_F(BoardTest, RowAndColumnComeFromTheSlotUnderTheBox)
+{
+    StartLevel();
+    Box* box = Put(2, 1, "AB");
+    EXPECT_EQ(box->GetRow(), 2);
+    EXPECT_EQ(box->GetCol(), 1);
+    Frames(1);
+    EXPECT_EQ(box->slot.Get(), At(2, 1));
+}
+
+TEST_F(BoardTest, SecondPackTestReportsNothingMore)
+{
+    StartLevel();
+    Box* box = Put(1, 1, "AAA");
+    Frames(1);
+    box->CanBePacked();
+    box->CanBePacked();
+    Frames(1);
+    EXPECT_TRUE(box->isPacked);
+    EXPECT_EQ(GoalReports(), 1);
+    EXPECT_EQ(audio->CountPlayed(audio->boxPack), 1);
+}
+
+// A good changes box at once and hops into its new place: up 0.3 in 0.2 s, down in 0.2 s.
+TEST_F(BoardTest, SwapHopsGoodsInFourTenthsOfASecond)
+{
+    StartLevel();
+    Box* a = Put(0, 0, "ABE");
+    Box* b = Put(0, 1, "CDE");
+    Frames(1);
+    Item* moving = a->items[0];
+    const float startY = [&] {
+        a->SwapItems(a->items[0], b->items[0]);
+        return moving->transform->LocalPosition().y;
+    }();
+    EXPECT_EQ(Goods(a), "CBE");
+    EXPECT_EQ(Goods(b), "ADE");
+    EXPECT_EQ(moving->box.Get(), b);
+    EXPECT_EQ(audio->CountPlayed(audio->boxMatch), 1);
+    EXPECT_GT(moving->transform->LocalPosition().Length(), 1.0f);
+
+    float highest = startY;
+    float highestAt = 0;
+    float landed = SecondsUntil([&] {
+        float y = moving->transform->LocalPosition().y;
+        if (y > highest) {
+            highest = y;
+            highestAt = static_cast<float>(engine::Time::time);
+        }
+        return moving->transform->LocalPosition() == engine::Vector3::Zero();
+    });
+    float start = static_cast<float>(engine::Time::time) - landed;
+    EXPECT_NEAR(landed, 0.4f, kSlack);
+    EXPECT_NEAR(highest, startY + 0.3f, 1e-3f);
+    EXPECT_NEAR(highestAt - start, 0.2f, kSlack);
+    EXPECT_EQ(moving->transform->LocalScale(), engine::Vector3::One());
+}
+
+// A clear with time t: the box swells for 0.3 s, bursts, shrinks for t, then is gone t later.
+TEST_F(BoardTest, ClearTakesThreeTenthsPlusTimeThenTheBoxGoes)
+{
+    StartLevel();
+    Box* box = Put(1, 1, "AB");
+    Frames(1);
+    engine::Ref<Box> ref = box;
+    Slot* slot = At(1, 1);
+    box->ClearBox(0.5f);
+    EXPECT_EQ(slot->currentBoxType, BoxType::Empty);
+    EXPECT_FALSE(box->GetAnimator()->IsEnabled());
+
+    auto burst = [&] { return slot->gameObject->GetComponentInChildren<engine::ParticleSystem>(true) != nullptr; };
+    float swelled = SecondsUntil(burst);
+    EXPECT_NEAR(swelled, 0.3f, kSlack);
+    EXPECT_NEAR(box->transform->LocalScale().x, 1.05f, 1e-3f);
+    float shrunk = SecondsUntil([&] { return !box->gameObject->ActiveSelf(); });
+    EXPECT_NEAR(shrunk, 0.5f, kSlack);
+    EXPECT_NEAR(box->transform->LocalScale().x, 0.0f, 1e-3f);
+    float gone = SecondsUntil([&] { return !ref; });
+    EXPECT_NEAR(gone, 0.5f, kSlack);
+}
+
+// A packed box plays "Packed" (0.5 s), then its slot clears it with 0.5 s.
+TEST_F(BoardTest, PackSequencePlaysThenClears)
+{
+    StartLevel();
+    Put(0, 1, "ACD");
+    Frames(1);
+    Box* p = Drop(1, 1, "AAB");
+    engine::Ref<Box> ref = p;
+    SecondsUntil([&] { return p->isPacked; });
+    EXPECT_TRUE(At(1, 1)->IsInvoking("CheckCracked"));
+    log->Clear();
+    float packed = SecondsUntil([&] { return CountLines("DestroyDefaultBox 0.5") == 1; });
+    EXPECT_NEAR(packed, 0.5f, kSlack);
+    float gone = SecondsUntil([&] { return !ref; });
+    EXPECT_NEAR(gone, 1.3f, kSlack);
+    EXPECT_EQ(audio->CountPlayed(audio->boxPack), 1);
+}
+
+TEST_F(BoardTest, FadeOutOnlyDestroysLater)
+{
+    StartLevel();
+    Box* box = Put(1, 1, "AB");
+    engine::Ref<Box> ref = box;
+    box->FadeOut(2);
+    EXPECT_NEAR(SecondsUntil([&] { return !ref; }), 2.0f, kSlack);
+    EXPECT_EQ(At(1, 1)->currentBoxType, BoxType::Default);
+}

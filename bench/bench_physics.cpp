@@ -1,7 +1,6 @@
 // Cost of one physics step on a full board (24 static slots, 30 crates) and of raycasts
 // against it, the two things the game does with physics every frame.
 #include <benchmark/benchmark.h>
-
 #include <random>
 #include <vector>
 
@@ -19,7 +18,10 @@ constexpr int kRows = 6;
 constexpr int kCrates = 30;
 constexpr float kPitch = 1.2f;
 
-Vector3 SlotPosition(int index) { return {(index % kCols) * kPitch, 0, (index / kCols) * kPitch}; }
+Vector3 SlotPosition(int index)
+{
+    return {(index % kCols) * kPitch, 0, (index / kCols) * kPitch};
+}
 
 // Crates start above the slots; the six beyond one per slot start on a second layer.
 Vector3 CrateStart(int index, float drop)

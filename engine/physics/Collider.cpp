@@ -37,12 +37,24 @@ void Collider::SetIsTrigger(bool trigger)
     ShapeChanged();
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return PhysicsWorld::Get().AttachedRigidbody(this); }
+Rigidbody* Collider::AttachedRigidbody() const
+{
+    return PhysicsWorld::Get().AttachedRigidbody(this);
+}
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }
+void Collider::OnEnable()
+{
+    PhysicsWorld::Get().Register(this);
+}
 
-void Collider::OnDisable() { PhysicsWorld::Get().Unregister(this); }
+void Collider::OnDisable()
+{
+    PhysicsWorld::Get().Unregister(this);
+}
 
-void Collider::OnDestroy() { PhysicsWorld::Get().Unregister(this); }
+void Collider::OnDestroy()
+{
+    PhysicsWorld::Get().Unregister(this);
+}
 
 } // namespace engine

@@ -19,7 +19,10 @@ std::array<uint32_t, 32>& IgnoreRows()
     return rows;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer)
+{
+    return layer >= 0 && layer < 32;
+}
 } // namespace
 
 Vector3 Physics::gravity = kDefaultGravity;

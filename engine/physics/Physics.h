@@ -23,8 +23,11 @@ struct RaycastHit {
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    // The nearest enabled collider on a layer of the mask along the ray, within maxDistance.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = LayerMask::kAll);
+    // The nearest enabled collider (triggers included) on a layer of the mask along the ray, within
+    // maxDistance. Sees transforms moved since the last physics step; a ray starting inside a
+    // collider does not hit it.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = LayerMask::kAll);
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                         int layerMask = LayerMask::kAll)
     {

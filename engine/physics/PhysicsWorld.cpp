@@ -1,8 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
+#include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -34,11 +33,26 @@ constexpr float kWakeMargin = 0.05f;
 // needs no such look.
 constexpr float kShortRay = 1000.0f;
 
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quaternion FromBt(const btQuaternion& q) { return Quaternion{q.x(), q.y(), q.z(), q.w()}.Normalized(); }
-bool IsZero(Vector3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+btVector3 Bt(Vector3 v)
+{
+    return {v.x, v.y, v.z};
+}
+btQuaternion Bt(Quaternion q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBt(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion FromBt(const btQuaternion& q)
+{
+    return Quaternion{q.x(), q.y(), q.z(), q.w()}.Normalized();
+}
+bool IsZero(Vector3 v)
+{
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 
 // Bullet's damping keeps (1 - d)^dt of the velocity per step; the engine's drag divides it by
 // (1 + drag * dt). This is the d for which both agree at the fixed step.
@@ -157,7 +171,8 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const btTransform& pose = obj->getWorldTransform();
         if (obj->getUserIndex() == kColliderTag) {
-            Test(static_cast<ColliderProxy*>(obj->getUserPointer()), FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+            Test(static_cast<ColliderProxy*>(obj->getUserPointer()), FromBt(pose.getOrigin()),
+                 FromBt(pose.getRotation()));
         } else if (obj->getUserIndex() == kBodyTag) {
             Vector3 origin = FromBt(pose.getOrigin());
             Quaternion rotation = FromBt(pose.getRotation());
@@ -177,7 +192,7 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
         }
         RayShapeHit h;
         bool found = c->collider->Shape() == ColliderShape::Box ? RayBox(ray, centre, rotation, c->dims, h)
-                                                               : RaySphere(ray, centre, c->dims.x, h);
+                                                                : RaySphere(ray, centre, c->dims.x, h);
         if (found && h.distance <= length && (!best || h.distance < hit.distance)) {
             best = c;
             hit = h;
@@ -196,7 +211,10 @@ std::unique_ptr<btCollisionShape> MakeShape(ColliderShape kind, Vector3 dims)
     return std::make_unique<btSphereShape>(dims.x);
 }
 
-btTransform WorldPose(const Transform* t) { return btTransform(Bt(t->Rotation()), Bt(t->Position())); }
+btTransform WorldPose(const Transform* t)
+{
+    return btTransform(Bt(t->Rotation()), Bt(t->Position()));
+}
 } // namespace
 
 struct PhysicsWorld::Impl {
@@ -767,7 +785,9 @@ PhysicsWorld& PhysicsWorld::Get()
     return instance;
 }
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>())
+{
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -855,9 +875,15 @@ void PhysicsWorld::Unregister(Rigidbody* body)
     }
 }
 
-void PhysicsWorld::SyncTransforms() { _impl->Sync(); }
+void PhysicsWorld::SyncTransforms()
+{
+    _impl->Sync();
+}
 
-void PhysicsWorld::LayerMatrixChanged() { _impl->matrixDirty = true; }
+void PhysicsWorld::LayerMatrixChanged()
+{
+    _impl->matrixDirty = true;
+}
 
 void PhysicsWorld::FixedStep(float dt)
 {
@@ -916,8 +942,14 @@ Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider* collider)
     return b ? b->rb : nullptr;
 }
 
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->colliders.size()); }
+int PhysicsWorld::ColliderCount() const
+{
+    return static_cast<int>(_impl->colliders.size());
+}
 
-int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
+int PhysicsWorld::BodyCount() const
+{
+    return static_cast<int>(_impl->bodies.size());
+}
 
 } // namespace engine

@@ -10,9 +10,15 @@
 namespace engine {
 
 namespace {
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(Quaternion q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // Refuses a non-finite vector with one line naming the call.
 bool Check(Vector3 v, const char* what)
@@ -101,9 +107,15 @@ void Rigidbody::SetAngularVelocity(Vector3 angularVelocity)
     }
 }
 
-Vector3 Rigidbody::Position() const { return _hasMovePosition ? _movePosition : transform->Position(); }
+Vector3 Rigidbody::Position() const
+{
+    return _hasMovePosition ? _movePosition : transform->Position();
+}
 
-Quaternion Rigidbody::Rotation() const { return _hasMoveRotation ? _moveRotation : transform->Rotation(); }
+Quaternion Rigidbody::Rotation() const
+{
+    return _hasMoveRotation ? _moveRotation : transform->Rotation();
+}
 
 void Rigidbody::MovePosition(Vector3 position)
 {
@@ -144,7 +156,10 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode)
     }
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(Rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode)
+{
+    AddForce(Rotation() * force, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode)
 {
@@ -191,7 +206,10 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode)
     }
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(Rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode)
+{
+    AddTorque(Rotation() * torque, mode);
+}
 
 void Rigidbody::Sleep()
 {
@@ -199,12 +217,24 @@ void Rigidbody::Sleep()
     _velocity = _angularVelocity = Vector3::Zero();
 }
 
-void Rigidbody::WakeUp() { _sleepRequest = SleepRequest::Wake; }
+void Rigidbody::WakeUp()
+{
+    _sleepRequest = SleepRequest::Wake;
+}
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(this); }
+void Rigidbody::OnEnable()
+{
+    PhysicsWorld::Get().Register(this);
+}
 
-void Rigidbody::OnDisable() { PhysicsWorld::Get().Unregister(this); }
+void Rigidbody::OnDisable()
+{
+    PhysicsWorld::Get().Unregister(this);
+}
 
-void Rigidbody::OnDestroy() { PhysicsWorld::Get().Unregister(this); }
+void Rigidbody::OnDestroy()
+{
+    PhysicsWorld::Get().Unregister(this);
+}
 
 } // namespace engine

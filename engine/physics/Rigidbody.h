@@ -36,10 +36,14 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a)
 {
-    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) & static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) &
+                                             static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
 }
 // True when every flag of `flags` is set in `set`.
-constexpr bool HasConstraints(RigidbodyConstraints set, RigidbodyConstraints flags) { return (set & flags) == flags; }
+constexpr bool HasConstraints(RigidbodyConstraints set, RigidbodyConstraints flags)
+{
+    return (set & flags) == flags;
+}
 
 struct BodyProxy;
 

@@ -1,7 +1,8 @@
+#include "engine/physics/RayShapes.h"
+
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
-#include "engine/physics/RayShapes.h"
 
 using namespace engine;
 
@@ -25,9 +26,19 @@ TEST(RayShapesTest, BoxAndSphereHitsAndMisses)
         {"box behind the ray", false, {{0, 5, 0}, {0, 1, 0}}, {}, false, 0, {}},
         {"box around the origin", false, {{0, 0, 0}, {0, -1, 0}}, {}, false, 0, {}},
         {"box parallel outside", false, {{-3, 0.7f, 0}, {1, 0, 0}}, {}, false, 0, {}},
-        {"box turned 45 degrees", false, {{-3, 0, 0}, {1, 0, 0}}, Quaternion::Euler(0, 45, 0), true, 3 - 0.70711f,
+        {"box turned 45 degrees",
+         false,
+         {{-3, 0, 0}, {1, 0, 0}},
+         Quaternion::Euler(0, 45, 0),
+         true,
+         3 - 0.70711f,
          Vector3{-1, 0, 1}.Normalized()},
-        {"box on a slant", false, {{-3, -2.5f, 0}, Vector3{1, 1, 0}.Normalized()}, {}, true, 2.5f * 1.41421f,
+        {"box on a slant",
+         false,
+         {{-3, -2.5f, 0}, Vector3{1, 1, 0}.Normalized()},
+         {},
+         true,
+         2.5f * 1.41421f,
          {-1, 0, 0}},
         {"sphere from above", true, {{0, 5, 0}, {0, -1, 0}}, {}, true, 4, {0, 1, 0}},
         {"sphere off centre", true, {{0.6f, 5, 0}, {0, -1, 0}}, {}, true, 4.2f, {0.6f, 0.8f, 0}},

@@ -6,7 +6,10 @@
 using namespace engine;
 
 namespace {
-std::string NameOf(const RaycastHit& hit) { return hit.collider ? hit.collider->gameObject->name : ""; }
+std::string NameOf(const RaycastHit& hit)
+{
+    return hit.collider ? hit.collider->gameObject->name : "";
+}
 } // namespace
 
 // Four unit boxes stacked below a downward ray: each row of the table is a mask and the
@@ -65,10 +68,8 @@ TEST_F(PhysicsTest, RaycastReturnsTheNearestOfTwoHits)
         bool nearIsSphere;
         bool nearIsBody;
     } cases[] = {
-        {"near box created first", true, false, false},
-        {"near box created last", false, false, false},
-        {"near sphere created last", false, true, false},
-        {"near body created last", false, false, true},
+        {"near box created first", true, false, false},   {"near box created last", false, false, false},
+        {"near sphere created last", false, true, false}, {"near body created last", false, false, true},
         {"near body created first", true, false, true},
     };
     for (const Case& c : cases) {
@@ -105,7 +106,8 @@ TEST_F(PhysicsTest, RaycastRespectsMaxDistance)
         float maxDistance;
         bool hits;
     } cases[] = {
-        {8.9f, false}, {9.1f, true}, {1000.0f, true}, {1.0e6f, true}, {Physics::kInfinity, true}, {0.0f, false}, {-5.0f, false},
+        {8.9f, false}, {9.1f, true},   {1000.0f, true}, {1.0e6f, true}, {Physics::kInfinity, true},
+        {0.0f, false}, {-5.0f, false},
     };
     for (const Case& c : cases) {
         RaycastHit hit;

@@ -7,7 +7,10 @@ using namespace engine;
 
 namespace {
 // One frame that runs exactly one fixed step.
-void Step() { World::Get().Frame(Time::fixedDeltaTime); }
+void Step()
+{
+    World::Get().Frame(Time::fixedDeltaTime);
+}
 
 // A free unit box (mass 1, inertia 1/6 about each axis) without damping, floating.
 Rigidbody* FloatingBox(const std::string& name, Vector3 position, float mass = 1)
@@ -75,14 +78,31 @@ TEST_F(PhysicsTest, BodyWithPositionFrozenOnlyTurnsUnderATorqueImpulse)
         void (*push)(Rigidbody*);
         bool turns;
     } cases[] = {
-        {"torque impulse, world axes", [](Rigidbody* b) { b->AddTorque({0.05f, 0.1f, 0}, ForceMode::Impulse); }, true},
-        {"torque impulse, body axes", [](Rigidbody* b) { b->AddRelativeTorque({0.05f, -0.1f, 0}, ForceMode::Impulse); },
+        {"torque impulse, world axes",
+         [](Rigidbody* b) {
+             b->AddTorque({0.05f, 0.1f, 0}, ForceMode::Impulse);
+         },
+         true},
+        {"torque impulse, body axes",
+         [](Rigidbody* b) {
+             b->AddRelativeTorque({0.05f, -0.1f, 0}, ForceMode::Impulse);
+         },
          true},
         {"impulse at a corner",
-         [](Rigidbody* b) { b->AddForceAtPosition({0, 0, 1}, b->transform->Position() + Vector3{0.5f, 0.5f, 0}, ForceMode::Impulse); },
+         [](Rigidbody* b) {
+             b->AddForceAtPosition({0, 0, 1}, b->transform->Position() + Vector3{0.5f, 0.5f, 0}, ForceMode::Impulse);
+         },
          true},
-        {"central impulse", [](Rigidbody* b) { b->AddForce({3, 5, 1}, ForceMode::Impulse); }, false},
-        {"velocity", [](Rigidbody* b) { b->SetVelocity({1, 2, 3}); }, false},
+        {"central impulse",
+         [](Rigidbody* b) {
+             b->AddForce({3, 5, 1}, ForceMode::Impulse);
+         },
+         false},
+        {"velocity",
+         [](Rigidbody* b) {
+             b->SetVelocity({1, 2, 3});
+         },
+         false},
     };
     for (const Case& c : cases) {
         Clear();
@@ -188,8 +208,12 @@ TEST_F(PhysicsTest, ConstraintsHoldTheirAxes)
     } cases[] = {
         {"free", RigidbodyConstraints::None, {2, 0, 0}, {0, 0.1f, 0}, {1, -1.25f, 0}, true},
         {"y frozen", RigidbodyConstraints::FreezePositionY, {2, 0, 0}, {0, 0.1f, 0}, {1, 0, 0}, true},
-        {"x and z frozen", RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ, {2, 0, 2},
-         {0, 0.1f, 0}, {0, -1.25f, 0}, true},
+        {"x and z frozen",
+         RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
+         {2, 0, 2},
+         {0, 0.1f, 0},
+         {0, -1.25f, 0},
+         true},
         {"rotation frozen", RigidbodyConstraints::FreezeRotation, {2, 0, 0}, {0.1f, 0.1f, 0.1f}, {1, -1.25f, 0}, false},
         {"y rotation frozen", RigidbodyConstraints::FreezeRotationY, {0, 0, 0}, {0, 0.1f, 0}, {0, -1.25f, 0}, false},
         {"all frozen", RigidbodyConstraints::FreezeAll, {2, 3, 4}, {0.1f, 0.1f, 0.1f}, {0, 0, 0}, false},

@@ -101,10 +101,22 @@ TEST_F(PhysicsTest, BadValuesAreRefusedWithAnErrorLine)
         {"zero mass", [](BoxCollider*, SphereCollider*, Rigidbody* b, float) { b->SetMass(0); }, "mass"},
         {"nan mass", [](BoxCollider*, SphereCollider*, Rigidbody* b, float n) { b->SetMass(n); }, "mass"},
         {"negative drag", [](BoxCollider*, SphereCollider*, Rigidbody* b, float) { b->SetDrag(-1); }, "drag"},
-        {"nan velocity", [](BoxCollider*, SphereCollider*, Rigidbody* b, float n) { b->SetVelocity({n, 0, 0}); }, "velocity"},
-        {"nan force", [](BoxCollider*, SphereCollider*, Rigidbody* b, float n) { b->AddForce({0, n, 0}); }, "AddForce"},
+        {"nan velocity",
+         [](BoxCollider*, SphereCollider*, Rigidbody* b, float n) {
+             b->SetVelocity({n, 0, 0});
+         },
+         "velocity"},
+        {"nan force",
+         [](BoxCollider*, SphereCollider*, Rigidbody* b, float n) {
+             b->AddForce({0, n, 0});
+         },
+         "AddForce"},
         {"negative radius", [](BoxCollider*, SphereCollider* s, Rigidbody*, float) { s->SetRadius(-1); }, "radius"},
-        {"negative size", [](BoxCollider* x, SphereCollider*, Rigidbody*, float) { x->SetSize({1, -1, 1}); }, "size"},
+        {"negative size",
+         [](BoxCollider* x, SphereCollider*, Rigidbody*, float) {
+             x->SetSize({1, -1, 1});
+         },
+         "size"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -1,11 +1,13 @@
 // The crate-sort program: plays the game, runs scripted headless games, opens the level creator.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/app/GameLoop.h"
 #include "engine/core/Log.h"
+#include "game/Scenario/ScenarioRunner.h"
 
 namespace {
 
@@ -59,7 +61,13 @@ int main(int argc, char** argv)
     }
 
     if (*scenario) {
-        return NotYet("crate-sort scenario");
+        // A throw-away store: a scripted game never touches the player's progress.
+        if (!engine::App::Init(options, true)) {
+            return 2;
+        }
+        int status = ScenarioRunner::RunFile(scenarioFile, std::cout, std::cerr, options.verbose);
+        engine::App::Shutdown();
+        return status;
     }
     if (*creator) {
         return NotYet("the level creator");

@@ -138,6 +138,13 @@ void LevelManager::InstantiateGrid()
         int32_t level = i < levelData->gridSlotLevel.size() ? levelData->gridSlotLevel[i] : LevelData::kDefaultSlotLevel;
         slot->SetNewBoxType(static_cast<char16_t>(letter));
         slot->SetDefaultBox();
+        auto scripted = scriptedBoard.find(static_cast<int>(i));
+        if (scripted != scriptedBoard.end() && slot->currentBoxType == BoxType::Default) {
+            if (Box* box = CreateBox(scripted->second)) {
+                slot->CreateBox(box);
+                box->transform->SetLocalPosition(Vector3::Zero());
+            }
+        }
         slot->slotLevel = level;
         slot->slotType = LevelData::SlotTypeOfLevel(level);
         slot->SetSlotType();
@@ -248,6 +255,9 @@ void LevelManager::LevelUp()
 
 void LevelManager::EndGame(bool hasWon)
 {
+    if (!_outcome) {
+        _outcome = hasWon;
+    }
     if (UIManager* ui = UIManager::Instance()) {
         ui->EndGame(hasWon);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Runs one level from its loading to its end: the possible goods, the board, the stages with their
 // goals and timers, the win or loss, and the moves to another level. Also makes every new box.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,10 @@ public:
     engine::Event<> onBoostSelect;
     engine::Event<> onBoostDeselect;
 
+    // Goods of chosen boxes of goods, by slot index, put on those Default slots when the board is
+    // built instead of drawn ones (scripted runs). Missing places hold the empty placeholder.
+    std::map<int, std::vector<std::string>> scriptedBoard;
+
     // Runs before the shelf, which fills itself from the possible goods.
     int ExecutionOrder() const override { return -100; }
     void Start() override;
@@ -50,6 +56,8 @@ public:
     float GetFreezeTimeLeft() const { return freezeTimeLeft; }
     void SetPausedTime(bool isPaused) { isPausedTime = isPaused; }
     bool IsPausedTime() const { return isPausedTime; }
+    // What the first EndGame of this level said: true won, false lost; unset while it runs.
+    std::optional<bool> Outcome() const { return _outcome; }
     void Pause();
     void Resume();
     void Restart();
@@ -90,4 +98,5 @@ private:
     bool isPausedTime = false;
     // Set by the win, so the stage timer cannot lose a level that is already won.
     bool _won = false;
+    std::optional<bool> _outcome;
 };

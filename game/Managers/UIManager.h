@@ -41,6 +41,8 @@ public:
     bool IsLoseScreenShown() const { return false; }
     bool IsOutOfTimeShown() const { return false; }
     bool IsOutOfSpaceShown() const { return false; }
+    // True from a stage's "UpdateSublevel" until its intro has resumed the level.
+    bool IsIntroRunning() const { return introRunning; }
 
     // What the interface was told, for tests: one line per call ("SetLevel 3", "UpdateBar 0 0.5").
     std::vector<std::string> calls;

@@ -1,0 +1,55 @@
+#pragma once
+// A scenario file read and checked: the set-up of a scripted headless game and its steps. Every
+// fault found here is one line naming the field or step.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/data/Json.h"
+#include "game/Helpers/ItemCategory.h"
+
+class LevelData;
+
+struct ScenarioStep {
+    enum class Kind { Wait, Ready, Place, Drag, Tap, Boost, Key, LevelMove, Dump };
+    enum class Target { None, Shelf, Slot, Screen };
+
+    Kind kind = Kind::Dump;
+    // "steps[3]" and the step's name, for error lines.
+    std::string where;
+    float seconds = 0;
+    Target target = Target::None;
+    int shelf = -1;
+    int row = 0;
+    int col = 0;
+    float x = 0;
+    float y = 0;
+    // The dump label, the boost or key name, or the level move ("next", "restart").
+    std::string text;
+    // A level move to a level number.
+    std::optional<int> levelNumber;
+};
+
+struct ScenarioFile {
+    using Goods = std::vector<std::string>;
+    using Fill = std::vector<Goods>;
+
+    uint64_t seed = 1;
+    int width = 1080;
+    int height = 1920;
+    // Store contents in the order written; values are ints, floats or texts by key.
+    std::vector<std::pair<std::string, engine::Json>> store;
+    std::shared_ptr<LevelData> inlineLevel;
+    std::optional<int> levelNumber;
+    bool tutorial = false;
+    std::map<int, Goods> board;
+    std::optional<Fill> shelf;
+    std::vector<Fill> refills;
+    std::vector<ScenarioStep> steps;
+
+    // Empty when the scenario is well formed, else its first fault.
+    static std::string Parse(const engine::Json& json, const std::vector<ItemCategory>& catalogue, ScenarioFile& out);
+};

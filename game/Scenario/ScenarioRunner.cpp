@@ -1,0 +1,414 @@
+#include "game/Scenario/ScenarioRunner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+#include "engine/app/App.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Json.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/timing/Timing.h"
+#include "game/Gameplay/Box.h"
+#include "game/Gameplay/DragAndDrop.h"
+#include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Shelf.h"
+#include "game/Gameplay/Slot.h"
+#include "game/Helpers/CatalogueLoader.h"
+#include "game/Helpers/LevelData.h"
+#include "game/Helpers/StoreKeys.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/Scenario/ScenarioFile.h"
+#include "game/Scenario/StateLine.h"
+#include "game/Scenes/GameScene.h"
+
+using engine::Vector3;
+
+namespace {
+
+// Sets an environment variable for the run and puts the old value back afterwards.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : _name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~EnvOverride()
+    {
+        if (_old) {
+            setenv(_name.c_str(), _old->c_str(), 1);
+        } else {
+            unsetenv(_name.c_str());
+        }
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+void ResetEngine()
+{
+    engine::World::Get().Reset();
+    engine::SceneManager::Reset();
+    engine::timing::Reset();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Physics::ResetSettings();
+}
+
+// One run of a scenario: the engine, the store and the log belong to it while it lasts.
+class Session {
+public:
+    Session(const ScenarioFile& file, std::ostream& out) : _file(file), _out(out) {}
+
+    ~Session()
+    {
+        ResetEngine();
+        GameManager::SetStore(nullptr);
+        GameManager::InstanceToNull();
+        game::SetGameScenePresetLevel(nullptr);
+        engine::Screen::SetSize(1080, 1920);
+    }
+
+    // Empty when every step ran, else the fault of the step that could not.
+    std::string Run()
+    {
+        ResetEngine();
+        GameManager::InstanceToNull();
+        engine::Random::InitState(_file.seed);
+        engine::Screen::SetSize(_file.width, _file.height);
+
+        _store.OpenInMemory();
+        GameManager::SetStore(&_store);
+        for (const auto& [key, value] : _file.store) {
+            if (value.IsString()) {
+                _store.SetString(key, value.AsString());
+            } else if (key == StoreKeys::kMusicVolume || key == StoreKeys::kEffectsVolume) {
+                _store.SetFloat(key, value.AsFloat());
+            } else {
+                _store.SetInt(key, value.AsInt());
+            }
+        }
+        if (_file.inlineLevel) {
+            _store.SetInt(StoreKeys::kCurrentLevel, _file.inlineLevel->level);
+        } else if (_file.levelNumber) {
+            _store.SetInt(StoreKeys::kCurrentLevel, *_file.levelNumber);
+        } else if (_file.tutorial) {
+            _store.SetInt(StoreKeys::kTutorial, 1);
+        }
+        _store.Save();
+
+        game::SetGameScenePresetLevel(_file.inlineLevel);
+        game::RegisterGameScene();
+        if (!engine::SceneManager::LoadScene(game::kGameScene)) {
+            return "the scene \"Game\" could not be built";
+        }
+        if (LevelManager* level = LevelManager::Instance()) {
+            level->scriptedBoard = _file.board;
+        }
+        if (Shelf* shelf = Shelf::Instance()) {
+            shelf->scriptedFills.clear();
+            if (_file.shelf || !_file.refills.empty()) {
+                shelf->scriptedFills.push_back(_file.shelf.value_or(ScenarioFile::Fill{}));
+            }
+            for (const ScenarioFile::Fill& fill : _file.refills) {
+                shelf->scriptedFills.push_back(fill);
+            }
+        }
+
+        for (const ScenarioStep& step : _file.steps) {
+            if (std::string e = RunStep(step); !e.empty()) {
+                return e;
+            }
+        }
+        return {};
+    }
+
+private:
+    std::string Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            engine::HeadlessRunner::RunFrames(1);
+            if (std::string e = CheckBoard(); !e.empty()) {
+                return e;
+            }
+        }
+        return {};
+    }
+
+    // The scripted board names slots of the first level's board: once it is built, each must be
+    // a slot of it holding a box of goods.
+    std::string CheckBoard()
+    {
+        if (_boardChecked) {
+            return {};
+        }
+        _boardChecked = true;
+        if (_file.board.empty()) {
+            return {};
+        }
+        LevelManager* level = LevelManager::Instance();
+        Grid* grid = level ? level->gridBase.Get() : nullptr;
+        if (!grid) {
+            return "board: the level has no board";
+        }
+        for (const auto& [index, goods] : _file.board) {
+            std::string where = "board." + std::to_string(index);
+            if (index >= static_cast<int>(grid->slots.size())) {
+                return where + ": slot off the board (" + std::to_string(grid->slots.size()) + " slots)";
+            }
+            const Slot* slot = grid->slots[static_cast<size_t>(index)].Get();
+            if (!slot || slot->currentBoxType != BoxType::Default) {
+                return where + ": the slot holds no box of goods";
+            }
+        }
+        return {};
+    }
+
+    std::string ShelfBox(const ScenarioStep& step, Box*& box) const
+    {
+        Shelf* shelf = Shelf::Instance();
+        box = shelf ? shelf->BoxAt(step.shelf) : nullptr;
+        if (!box) {
+            return step.where + ".shelf: no box at shelf place " + std::to_string(step.shelf);
+        }
+        return {};
+    }
+
+    std::string BoardSlot(const ScenarioStep& step, const std::string& field, Slot*& slot) const
+    {
+        LevelManager* level = LevelManager::Instance();
+        Grid* grid = level ? level->gridBase.Get() : nullptr;
+        slot = nullptr;
+        if (!grid || grid->numOfCols <= 0) {
+            return step.where + "." + field + ": there is no board";
+        }
+        std::string at = "(" + std::to_string(step.row) + ", " + std::to_string(step.col) + ")";
+        if (step.row < 0 || step.row >= grid->numOfRows || step.col < 0 || step.col >= grid->numOfCols) {
+            return step.where + "." + field + ": slot " + at + " is off the board (" + std::to_string(grid->numOfRows) +
+                   " rows, " + std::to_string(grid->numOfCols) + " columns)";
+        }
+        size_t index = static_cast<size_t>(step.col + step.row * grid->numOfCols);
+        slot = index < grid->slots.size() ? grid->slots[index].Get() : nullptr;
+        if (!slot) {
+            return step.where + "." + field + ": slot " + at + " is off the board";
+        }
+        return {};
+    }
+
+    static std::string NoCamera(const ScenarioStep& step) { return step.where + ": the scene has no camera"; }
+
+    std::string Tap(Vector3 screen)
+    {
+        engine::InputSimulator::PointerDown(screen.x, screen.y);
+        if (std::string e = Frames(1); !e.empty()) {
+            return e;
+        }
+        engine::InputSimulator::PointerUp();
+        return Frames(1);
+    }
+
+    bool ShelfTakesInput() const
+    {
+        Shelf* shelf = Shelf::Instance();
+        if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
+            return false;
+        }
+        if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
+            return false;
+        }
+        for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
+            const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
+            if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string RunStep(const ScenarioStep& step)
+    {
+        using Kind = ScenarioStep::Kind;
+        switch (step.kind) {
+        case Kind::Wait:
+            return Frames(static_cast<int>(std::lround(step.seconds * 60.0f)));
+        case Kind::Ready: {
+            int limit = static_cast<int>(kReadyLimit * 60);
+            for (int i = 0; i <= limit; ++i) {
+                if (ShelfTakesInput()) {
+                    return {};
+                }
+                if (i < limit) {
+                    if (std::string e = Frames(1); !e.empty()) {
+                        return e;
+                    }
+                }
+            }
+            return step.where + ": the shelf boxes did not take input within 30 s";
+        }
+        case Kind::Place: {
+            Box* box = nullptr;
+            Slot* slot = nullptr;
+            if (std::string e = ShelfBox(step, box); !e.empty()) {
+                return e;
+            }
+            if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
+                return e;
+            }
+            if (slot->currentBoxType != BoxType::Empty || slot->slotType == SlotType::EMPTY) {
+                return step.where + ".to: slot (" + std::to_string(step.row) + ", " + std::to_string(step.col) +
+                       ") takes no box";
+            }
+            slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+            if (Shelf* shelf = Shelf::Instance()) {
+                shelf->RemoveBox(box);
+            }
+            return {};
+        }
+        case Kind::Drag: {
+            Box* box = nullptr;
+            Slot* slot = nullptr;
+            if (std::string e = ShelfBox(step, box); !e.empty()) {
+                return e;
+            }
+            if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
+                return e;
+            }
+            engine::Camera* camera = engine::Camera::Main();
+            if (!camera) {
+                return NoCamera(step);
+            }
+            Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
+            Vector3 to = camera->WorldToScreenPoint(slot->transform->Position() +
+                                                    Vector3(0, DragAndDrop::constantDragY, 0));
+            engine::InputSimulator::PointerDown(from.x, from.y);
+            if (std::string e = Frames(1 + static_cast<int>(std::lround(kLiftWait * 60))); !e.empty()) {
+                return e;
+            }
+            for (int k = 1; k <= kMoveFrames; ++k) {
+                float t = static_cast<float>(k) / kMoveFrames;
+                engine::InputSimulator::PointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+                if (std::string e = Frames(1); !e.empty()) {
+                    return e;
+                }
+            }
+            engine::InputSimulator::PointerUp();
+            return Frames(1);
+        }
+        case Kind::Tap: {
+            if (step.target == ScenarioStep::Target::Screen) {
+                return Tap(Vector3(step.x, step.y, 0));
+            }
+            engine::Camera* camera = engine::Camera::Main();
+            if (!camera) {
+                return NoCamera(step);
+            }
+            if (step.target == ScenarioStep::Target::Shelf) {
+                Box* box = nullptr;
+                if (std::string e = ShelfBox(step, box); !e.empty()) {
+                    return e;
+                }
+                return Tap(camera->WorldToScreenPoint(box->transform->Position()));
+            }
+            Slot* slot = nullptr;
+            if (std::string e = BoardSlot(step, "slot", slot); !e.empty()) {
+                return e;
+            }
+            return Tap(camera->WorldToScreenPoint(slot->transform->Position()));
+        }
+        case Kind::Boost:
+        case Kind::Key:
+            return step.where + ": not available yet";
+        case Kind::LevelMove: {
+            LevelManager* level = LevelManager::Instance();
+            if (!level) {
+                return step.where + ": there is no level controller";
+            }
+            // The scripted board and shelf belong to the first level only.
+            _boardChecked = true;
+            if (step.levelNumber) {
+                level->LoadLevelNum(*step.levelNumber);
+            } else if (step.text == "next") {
+                level->LoadNextLevel();
+            } else {
+                level->EndAndRestart();
+            }
+            return {};
+        }
+        case Kind::Dump: {
+            engine::Json line = StateLine::Build(step.text, _store, _log.DebugLines(), _log.ErrorLines());
+            _out << line.Dump() << '\n';
+            _out.flush();
+            _log.Clear();
+            return {};
+        }
+        }
+        return step.where + ": unknown step";
+    }
+
+    static constexpr float kReadyLimit = ScenarioRunner::kReadyLimitSeconds;
+    static constexpr float kLiftWait = ScenarioRunner::kLiftWaitSeconds;
+    static constexpr int kMoveFrames = ScenarioRunner::kDragMoveFrames;
+
+    const ScenarioFile& _file;
+    std::ostream& _out;
+    engine::KeyValueStore _store;
+    engine::LogCapture _log;
+    bool _boardChecked = false;
+};
+
+} // namespace
+
+int ScenarioRunner::RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << path << ": cannot be read\n";
+        return kMalformed;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return RunText(text.str(), path, out, err, verbose);
+}
+
+int ScenarioRunner::RunText(const std::string& text, const std::string& source, std::ostream& out, std::ostream& err,
+                            bool verbose)
+{
+    std::string syntax;
+    std::optional<engine::Json> json = engine::Json::Parse(text, &syntax);
+    if (!json) {
+        err << source << ": JSON syntax: " << syntax << '\n';
+        return kMalformed;
+    }
+    // Scripted runs print only their state lines; the game's log reaches them through the dumps.
+    engine::Log::SetQuiet(!verbose);
+    // Runs must not depend on the machine's language: the device speaks English.
+    EnvOverride locale("LC_ALL", "en_US.UTF-8");
+
+    ScenarioFile file;
+    std::string fault = ScenarioFile::Parse(*json, CatalogueLoader::Load(), file);
+    if (fault.empty()) {
+        Session session(file, out);
+        fault = session.Run();
+    }
+    engine::Log::SetQuiet(false);
+    if (!fault.empty()) {
+        err << source << ": " << fault << '\n';
+        return kMalformed;
+    }
+    return kOk;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Plays a scenario file headless: the real "Game" scene at frames of exactly 1/60 s, driven by
+// the file's steps, with a fresh in-memory store. Each "dump" step prints one state line.
+#include <iosfwd>
+#include <string>
+
+class ScenarioRunner {
+public:
+    static constexpr int kOk = 0;
+    static constexpr int kMalformed = 2;
+    // A "ready" step gives up after this long.
+    static constexpr float kReadyLimitSeconds = 30;
+    // A "drag" waits this long for the lift, then moves the pointer over this many frames.
+    static constexpr float kLiftWaitSeconds = 0.1f;
+    static constexpr int kDragMoveFrames = 10;
+
+    // State lines go to `out`; a malformed scenario gives one line on `err` naming the step or
+    // field. With `verbose` the game's log lines also go to stderr.
+    static int RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose = false);
+    // The same for the file's text; `source` names it in error lines.
+    static int RunText(const std::string& text, const std::string& source, std::ostream& out, std::ostream& err,
+                       bool verbose = false);
+};

@@ -1,0 +1,122 @@
+#include "game/Scenes/GameScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "game/Gameplay/AudioManager.h"
+#include "game/Gameplay/Shelf.h"
+#include "game/Gameplay/Tutorial.h"
+#include "game/Helpers/LevelData.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/Scenes/BoardTemplates.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+
+std::shared_ptr<LevelData>& PresetLevel()
+{
+    static std::shared_ptr<LevelData> record;
+    return record;
+}
+
+std::shared_ptr<Material> ShelfMaterial()
+{
+    static const auto material = [] {
+        Color color;
+        Color::FromHex("#8A6A4A", color);
+        return std::make_shared<Material>("Shelf", color);
+    }();
+    return material;
+}
+
+void BuildCamera()
+{
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    auto* cam = camera->AddComponent<Camera>();
+    cam->fieldOfView = GameSceneLayout::kCameraFieldOfView;
+    cam->nearClipPlane = 0.3f;
+    cam->farClipPlane = 100;
+    Vector3 position = GameSceneLayout::CameraPosition();
+    camera->transform->SetPositionAndRotation(position,
+                                              Quaternion::LookRotation(GameSceneLayout::kCameraTarget - position));
+
+    GameObject* light = GameObject::Create("Directional Light");
+    light->AddComponent<Light>();
+    light->transform->SetRotation(Quaternion::Euler(-55, -30, 0));
+}
+
+Shelf* BuildShelf()
+{
+    GameObject* root = GameObject::Create("Shelf");
+    root->transform->SetPosition(GameSceneLayout::kShelfPosition);
+    auto* shelf = root->AddComponent<Shelf>();
+
+    // The platform slides along the shelf's x axis; the anchors ride on it.
+    GameObject* platform = GameObject::Create("ShelfPlatform", root->transform);
+    shelf->moveShelf = platform;
+    GameObject* plank = GameObject::Create("Plank", platform->transform);
+    plank->transform->SetLocalPosition(Vector3(0, -0.1f, 0));
+    plank->transform->SetLocalScale(Vector3(GameSceneLayout::kShelfPlaceSpacing * 3 + 0.2f, 0.2f, 1.3f));
+    plank->AddComponent<MeshFilter>(Primitives::Cube());
+    plank->AddComponent<MeshRenderer>(ShelfMaterial());
+    for (int i = 0; i < Shelf::kPlaces; ++i) {
+        GameObject* anchor = GameObject::Create("Place" + std::to_string(i), platform->transform);
+        anchor->transform->SetLocalPosition(Vector3((i - 1) * GameSceneLayout::kShelfPlaceSpacing, 0, 0));
+        shelf->slots.push_back(anchor);
+    }
+    return shelf;
+}
+
+void BuildGameScene()
+{
+    // Pointer presses reach the shelf boxes through the input system.
+    InputSystem::Install();
+
+    // Only the first manager survives; the copy a reloaded scene brings destroys itself.
+    GameObject* manager = GameManager::Template().Instantiate();
+    if (auto* gm = manager ? manager->GetComponent<GameManager>() : nullptr) {
+        RegisterBoardTemplates(*gm);
+    }
+
+    BuildCamera();
+
+    GameObject* container = GameObject::Create("GridContainer");
+    GameObject* controller = GameObject::Create("LevelManager");
+    controller->transform->SetPosition(GameSceneLayout::kLevelControllerPosition);
+    auto* level = controller->AddComponent<LevelManager>();
+    level->gridContainer = container;
+    level->levelData = PresetLevel();
+
+    BuildShelf();
+    GameObject::Create("UIManager")->AddComponent<UIManager>();
+    GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+}
+
+} // namespace
+
+Vector3 GameSceneLayout::CameraPosition()
+{
+    float pitch = kCameraPitch * kDeg2Rad;
+    return kCameraTarget + Vector3(0, std::sin(pitch), std::cos(pitch)) * kCameraDistance;
+}
+
+void RegisterGameScene() { SceneManager::Register(kGameScene, BuildGameScene); }
+
+void SetGameScenePresetLevel(std::shared_ptr<LevelData> record) { PresetLevel() = std::move(record); }
+
+} // namespace game

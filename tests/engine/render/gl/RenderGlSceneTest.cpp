@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderOverlay.h"
 
 using namespace engine;
 using rendertest::At;
@@ -88,4 +89,109 @@ TEST(RenderGlTest, LitSceneWithInstancedBoxesAndShadow)
     EXPECT_NEAR(corner.g, bg.g * 255, 2);
     EXPECT_NEAR(corner.b, bg.b * 255, 2);
     World::Get().Reset();
+}
+
+TEST(RenderGlTest, ParticlesOverlayAndEdgesAreDrawnWhereExpected)
+{
+    // Black background; a white unlit quad whose slanted edges show the anti-aliasing, a burst
+    // of orange particles at a known point, and a green overlay bar along the bottom.
+    struct Bar : RenderOverlay {
+        void DrawOverlay(OverlayDrawList& list, int w, int) override
+        {
+            list.AddQuad({0, 0, float(w), 40}, Color{0, 1, 0, 1});
+        }
+    };
+    auto bar = std::make_unique<Bar>();
+    auto white = std::make_shared<Material>("White");
+    white->unlit = true;
+    auto build = [&] {
+        RenderSettings::backgroundColor = Color::Black();
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->transform->SetPosition({0, 0, 10});
+        Camera* c = cam->AddComponent<Camera>();
+        c->orthographic = true;
+        c->orthographicSize = 5;
+        MeshRenderer* card = Box("Card", {0, 1, 0}, {3, 3, 1}, white, Primitives::Quad());
+        card->transform->SetEulerAngles({0, 0, 20});
+        GameObject* fx = GameObject::Create("Sparks");
+        fx->transform->SetPosition({0, -2.5f, 0});
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->main.startSpeed = 0;
+        ps->main.startSize = 0.8f;
+        ps->main.startLifetime = 5;
+        ps->main.startColor = ps->main.startColor2 = Color{1, 0.5f, 0, 1};
+        ps->shape.radius = 0.01f;
+        ps->emission.rateOverTime = 0;
+        ps->emission.bursts = {{0, 5}};
+        RenderOverlay::Add(bar.get());
+    };
+    RgbaImage img;
+    RENDER_OR_SKIP("particles-overlay", build, 4, 300, 600, img);
+    bar.reset();
+
+    // The card's centre is white; the particles' centre is orange; the bar at the bottom is green.
+    Rgb card = At(img, 150, 300 + 60);
+    EXPECT_GT(card.r, 240);
+    EXPECT_GT(card.b, 240);
+    Rgb spark = At(img, 150, 300 - 150);
+    EXPECT_GT(spark.r, 150);
+    EXPECT_GT(spark.r, spark.g + 40);
+    EXPECT_LT(spark.b, 40);
+    Rgb barPixel = At(img, 20, 10);
+    EXPECT_EQ(barPixel.g, 255);
+    EXPECT_EQ(barPixel.r, 0);
+    EXPECT_LT(Brightness(At(img, 20, 500)), 10); // background stays black
+
+    // Along the card's row through its centre, the slanted edge passes through grey levels.
+    int inBetween = 0;
+    for (int y = 250; y < 470; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            int v = At(img, float(x), float(y)).r;
+            inBetween += v > 30 && v < 225;
+        }
+    }
+    EXPECT_GT(inBetween, 100) << "no anti-aliased edge pixels";
+}
+
+TEST(RenderGlTest, SwappedMaterialShowsOnlyOnItsRenderer)
+{
+    auto plain = std::make_shared<Material>("Plain", Color{0.2f, 0.2f, 0.9f});
+    auto highlight = std::make_shared<Material>("Highlight", Color{0.1f, 0.9f, 0.1f});
+    plain->unlit = highlight->unlit = true;
+    struct Swapper : Component {
+        std::shared_ptr<Material> to;
+        int frames = 0;
+        void Update() override
+        {
+            if (++frames == 2) {
+                GetComponent<MeshRenderer>()->SetSharedMaterials({to});
+            }
+        }
+    };
+    auto build = [&] {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->transform->SetPosition({0, 0, 10});
+        cam->AddComponent<Camera>()->orthographic = true;
+        Box("Left", {-2, 0, 0}, {2, 2, 2}, plain);
+        MeshRenderer* right = Box("Right", {2, 0, 0}, {2, 2, 2}, plain);
+        right->gameObject->AddComponent<Swapper>()->to = highlight;
+    };
+    RgbaImage img;
+    RENDER_OR_SKIP("material-swap", build, 3, 400, 400, img);
+    Rgb left = At(img, 200 - 80, 200);
+    Rgb right = At(img, 200 + 80, 200);
+    EXPECT_GT(left.b, 200);
+    EXPECT_LT(left.g, 80);
+    EXPECT_GT(right.g, 200);
+    EXPECT_LT(right.b, 80);
+}
+
+TEST(RenderGlTest, ResolutionRequestResizesWhatIsDrawn)
+{
+    auto build = [] { Screen::SetResolution(200, 360); };
+    RgbaImage img;
+    RENDER_OR_SKIP("resolution", build, 3, 300, 600, img);
+    Screen::SetResolution(0, 0);
+    EXPECT_EQ(img.width, 200);
+    EXPECT_EQ(img.height, 360);
 }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Png.h"
+#include "engine/render/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+RgbaImage Pattern(int w, int h)
+{
+    RgbaImage img(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.Pixel(x, y);
+            p[0] = uint8_t(x * 7 + y);
+            p[1] = uint8_t(y * 13);
+            p[2] = uint8_t((x ^ y) * 3);
+            p[3] = uint8_t(255 - x);
+        }
+    }
+    return img;
+}
+
+// A PNG built by hand around given scanlines, to read files this writer never makes.
+uint32_t Crc(const std::string& s)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : s) {
+        c ^= ch;
+        for (int k = 0; k < 8; ++k) {
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+    }
+    return ~c;
+}
+
+std::string Be32(uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string HandMadePng(int w, int h, int colourType, const std::string& scanlines)
+{
+    auto chunk = [](const std::string& type, const std::string& data) {
+        return Be32(uint32_t(data.size())) + type + data + Be32(Crc(type + data));
+    };
+    uint32_t a = 1, b = 0;
+    for (unsigned char ch : scanlines) {
+        a = (a + ch) % 65521;
+        b = (b + a) % 65521;
+    }
+    size_t n = scanlines.size();
+    std::string z = {'\x78', '\x01', '\x01', char(n & 0xFF), char(n >> 8), char(~n & 0xFF), char((~n >> 8) & 0xFF)};
+    z += scanlines + Be32((b << 16) | a);
+    std::string header = Be32(uint32_t(w)) + Be32(uint32_t(h)) + std::string{'\x08', char(colourType), 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
+} // namespace
+
+TEST(RenderPngTest, WrittenImagesReadBackExactly)
+{
+    // Small, odd-sized, and big enough to need several stored blocks.
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{300, 200}}) {
+        RgbaImage img = Pattern(w, h);
+        std::string bytes = Png::Encode(img);
+        RgbaImage back;
+        std::string error;
+        ASSERT_TRUE(Png::Decode(bytes, back, error)) << error;
+        EXPECT_EQ(back.width, w);
+        EXPECT_EQ(back.height, h);
+        EXPECT_EQ(back.rgba, img.rgba);
+    }
+    auto path = (std::filesystem::temp_directory_path() / "crate-sort-png-test.png").string();
+    ASSERT_TRUE(Png::Write(path, Pattern(17, 9)));
+    RgbaImage back;
+    ASSERT_TRUE(Png::Read(path, back));
+    EXPECT_EQ(back.rgba, Pattern(17, 9).rgba);
+    std::filesystem::remove(path);
+}
+
+TEST(RenderPngTest, ReadsEveryRowFilterAndRgb)
+{
+    // Two rows of two RGB pixels, the second row filtered: the decoded bottom row must come out
+    // as (10,20,30) (40,50,60) whatever filter encoded it.
+    const uint8_t top[6] = {100, 110, 120, 130, 140, 150};
+    const uint8_t want[6] = {10, 20, 30, 40, 50, 60};
+    auto paeth = [](int a, int b, int c) {
+        int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+    };
+    for (int filter = 0; filter <= 4; ++filter) {
+        std::string lines(1, '\0');
+        lines.append(reinterpret_cast<const char*>(top), 6);
+        lines += char(filter);
+        for (int i = 0; i < 6; ++i) {
+            int a = i >= 3 ? want[i - 3] : 0, b = top[i], c = i >= 3 ? top[i - 3] : 0;
+            int pred[5] = {0, a, b, (a + b) / 2, paeth(a, b, c)};
+            lines += char((want[i] - pred[filter]) & 0xFF);
+        }
+        RgbaImage img;
+        std::string error;
+        ASSERT_TRUE(Png::Decode(HandMadePng(2, 2, 2, lines), img, error)) << "filter " << filter << ": " << error;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(img.Pixel(i / 3, 1)[i % 3], want[i]) << "filter " << filter << " byte " << i;
+        }
+        EXPECT_EQ(img.Pixel(1, 0)[3], 255);
+    }
+}
+
+TEST(RenderPngTest, BrokenFilesGiveOneClearReason)
+{
+    std::string good = Png::Encode(Pattern(4, 4));
+    std::string badCrc = good;
+    badCrc[20] ^= 1; // inside the header chunk
+    std::string badAdler = good;
+    badAdler[good.size() - 12 - 4 - 1] ^= 1; // last byte of the checksum before IEND's CRC
+    struct Case {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"hello", "not a PNG"},
+        {good.substr(0, 40), "ends inside"},
+        {badCrc, "bad checksum in chunk IHDR"},
+        {HandMadePng(1, 1, 3, std::string("\0\0", 2)), "8-bit RGB or RGBA"},
+        {HandMadePng(2, 1, 6, std::string("\0abcd", 5)), "wrong size"},
+        {HandMadePng(1, 1, 2, std::string("\x07xyz", 4)), "unknown row filter 7"},
+    };
+    for (auto& c : cases) {
+        RgbaImage img;
+        std::string error;
+        EXPECT_FALSE(Png::Decode(c.bytes, img, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got '" << error << "'";
+    }
+    RgbaImage img;
+    std::string error;
+    EXPECT_FALSE(Png::Decode(badAdler, img, error));
+    EXPECT_FALSE(error.empty());
+
+    LogCapture log;
+    EXPECT_FALSE(Png::Read("/nonexistent/dir/x.png", img));
+    EXPECT_FALSE(Png::Write("/nonexistent/dir/x.png", Pattern(2, 2)));
+    EXPECT_EQ(log.ErrorLines().size(), 2u);
+    EXPECT_TRUE(log.ErrorContains("/nonexistent/dir/x.png"));
+}
+
+TEST(RenderTextureTest, PixelsAreAddressedFromTheBottomLeft)
+{
+    Texture2D t(3, 2, Color{0, 0, 0, 1});
+    uint64_t v = t.Version();
+    t.SetPixel(2, 1, Color{1, 0.5f, 0, 1});
+    t.SetPixel(5, 5, Color::White()); // ignored
+    EXPECT_EQ(t.Pixels32()[(1 * 3 + 2) * 4 + 0], 255);
+    EXPECT_EQ(t.Pixels32()[(1 * 3 + 2) * 4 + 1], 128);
+    EXPECT_NEAR(t.GetPixel(2, 1).g, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(t.GetPixel(-1, 0), Color::Clear());
+    t.Apply();
+    EXPECT_GT(t.Version(), v);
+    EXPECT_FALSE(t.SetPixels32(std::vector<uint8_t>(5)));
+    Texture2D copy(t);
+    EXPECT_NE(copy.Id(), t.Id());
+    EXPECT_EQ(copy.Pixels32(), t.Pixels32());
+}

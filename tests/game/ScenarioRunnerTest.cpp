@@ -1,0 +1,127 @@
+// The scenario runner in-process: refused files give one line naming the step or field, runs
+// repeat exactly, and the player's own store is never used.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Assets.h"
+#include "engine/data/KeyValueStore.h"
+#include "game/Managers/GameManager.h"
+#include "game/Scenario/ScenarioRunner.h"
+
+namespace {
+
+const char* kLevel = R"("level": { "level": 3, "gridSize": "Grid_3x4", "gridSlots": "EEE EEE EEE EEE",
+    "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
+    "subLevels": [ { "time": 60, "goals": [ { "itemID": "Cola", "count": 1 } ] } ],
+    "itemsTypesInLevel": ["Drink"], "maxItemsInLevel": 3 })";
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome Play(const std::string& text)
+{
+    engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = ScenarioRunner::RunText(text, "t.json", out, err);
+    return {status, out.str(), err.str()};
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string scenario;
+    std::string error; // the whole line after "t.json: "
+};
+
+class ScenarioRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+} // namespace
+
+TEST_P(ScenarioRefusedTest, ExitsTwoWithOneLineNamingTheFault)
+{
+    const RefusedCase& c = GetParam();
+    Outcome o = Play(c.scenario);
+    EXPECT_EQ(o.status, ScenarioRunner::kMalformed);
+    EXPECT_EQ(o.err, "t.json: " + c.error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScenarioRefusedTest,
+    ::testing::Values(
+        RefusedCase{"UnknownField", R"({"sed": 7})", "sed: unknown field"},
+        RefusedCase{"UnknownStep", R"({"steps": [{"ready": true}, {"jump": 1}]})", "steps[1]: unknown step 'jump'"},
+        RefusedCase{"StepWithTwoNames", R"({"steps": [{"wait": 1, "dump": "x"}]})",
+                    "steps[0]: a step is an object with one step name"},
+        RefusedCase{"NegativeWait", R"({"steps": [{"wait": -1}]})", "steps[0].wait: must be seconds, 0 or more"},
+        RefusedCase{"UnknownStoreKey", R"({"store": {"coins": 3}})", "store.coins: unknown store key"},
+        RefusedCase{"StoreValueOfTheWrongType", R"({"store": {"tutorial": "no"}})", "store.tutorial: must be an integer"},
+        RefusedCase{"UnknownGoodOnTheShelf", R"({"shelf": [["Cola"], ["Beer"]]})", "shelf[1][0]: unknown good 'Beer'"},
+        RefusedCase{"BoxOfFourGoods", R"({"board": {"2": ["Cola", "Cola", "Water", "Milk"]}})",
+                    "board.2: a box holds at most three goods"},
+        RefusedCase{"BadLevelRecord", R"({"level": {"level": 3, "gridSize": "Grid_9x9"}})",
+                    "level.gridSize: unknown size \"Grid_9x9\""},
+        RefusedCase{"LevelOfTheWrongKind", R"({"level": true})",
+                    "level: must be a level record, a level number or \"tutorial\""},
+        RefusedCase{"TapWithoutTarget", R"({"steps": [{"tap": {"box": 1}}]})", "steps[0].tap.box: unknown tap target"},
+        RefusedCase{"ShelfPlaceOutOfRange", R"({"steps": [{"drag": {"shelf": 3, "to": [0, 0]}}]})",
+                    "steps[0].drag.shelf: must be a shelf place 0, 1 or 2"},
+        RefusedCase{"SlotOffTheBoard", std::string("{") + kLevel + R"(, "steps": [{"ready": true},
+                    {"place": {"shelf": 0, "to": [4, 0]}}]})",
+                    "steps[1].place.to: slot (4, 0) is off the board (4 rows, 3 columns)"},
+        RefusedCase{"ShelfPlaceWithoutABox", std::string("{") + kLevel + R"(, "steps": [{"ready": true},
+                    {"place": {"shelf": 0, "to": [0, 0]}}, {"place": {"shelf": 0, "to": [0, 1]}}]})",
+                    "steps[2].place.shelf: no box at shelf place 0"},
+        RefusedCase{"OccupiedSlotForAPlace", std::string("{") + kLevel + R"(, "steps": [{"ready": true},
+                    {"place": {"shelf": 0, "to": [0, 0]}}, {"place": {"shelf": 1, "to": [0, 0]}}]})",
+                    "steps[2].place.to: slot (0, 0) takes no box"},
+        RefusedCase{"BoardSlotOffTheBoard", std::string("{") + kLevel + R"(, "board": {"40": ["Cola"]},
+                    "steps": [{"wait": 0.1}]})",
+                    "board.40: slot off the board (12 slots)"},
+        RefusedCase{"BoardSlotWithoutABoxOfGoods", std::string("{") + kLevel + R"(, "board": {"1": ["Cola"]},
+                    "steps": [{"wait": 0.1}]})",
+                    "board.1: the slot holds no box of goods"},
+        RefusedCase{"BoostNotYetThere", R"({"steps": [{"boost": "Bomb"}]})", "steps[0].boost: not available yet"},
+        RefusedCase{"KeyNotYetThere", R"({"steps": [{"key": "N"}]})", "steps[0].key: not available yet"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScenarioRunnerTest, JsonSyntaxErrorNamesLineAndColumn)
+{
+    Outcome o = Play("{\n  \"seed\": 7,\n  \"steps\": [ {\"wait\": 1 ]\n}");
+    EXPECT_EQ(o.status, ScenarioRunner::kMalformed);
+    EXPECT_EQ(o.err.rfind("t.json: JSON syntax: line 3", 0), 0u) << o.err;
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1);
+    EXPECT_TRUE(o.out.empty());
+}
+
+TEST(ScenarioRunnerTest, SameScenarioPrintsTheSameLines)
+{
+    std::string scenario = std::string("{\"seed\": 21, ") + kLevel + R"(, "steps": [{"ready": true},
+        {"drag": {"shelf": 1, "to": [2, 1]}}, {"wait": 1}, {"dump": "a"}, {"tap": {"shelf": 0}}, {"wait": 0.3},
+        {"tap": {"slot": [2, 2]}}, {"wait": 1}, {"dump": "b"}]})";
+    Outcome first = Play(scenario);
+    Outcome second = Play(scenario);
+    ASSERT_EQ(first.status, ScenarioRunner::kOk) << first.err;
+    EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2);
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST(ScenarioRunnerTest, RunKeepsAwayFromTheProgramsStore)
+{
+    engine::KeyValueStore::Main().OpenInMemory();
+    engine::KeyValueStore::Main().SetInt("currentLevel", 8);
+    engine::KeyValueStore::Main().Save();
+    Outcome o = Play(std::string("{") + kLevel + R"(, "steps": [{"ready": true}, {"levelMove": "next"},
+        {"wait": 0.1}, {"dump": "moved"}]})");
+    ASSERT_EQ(o.status, ScenarioRunner::kOk) << o.err;
+    EXPECT_NE(o.out.find(R"("store":{"tutorial":0,"currentLevel":4,"lang":"en"})"), std::string::npos) << o.out;
+    EXPECT_EQ(engine::KeyValueStore::Main().GetInt("currentLevel"), 8);
+    EXPECT_EQ(&GameManager::Store(), &engine::KeyValueStore::Main()) << "the run gives the store back";
+    engine::KeyValueStore::Main().Close();
+}

@@ -1,0 +1,191 @@
+// The supply shelf: fills that slide in, the refill after the third box, rerolls, the debug
+// box, the tutorial boxes and the drag switches.
+#include <algorithm>
+
+#include "LevelSceneFixture.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/Gameplay/AudioManager.h"
+#include "game/Scenes/BoardTemplates.h"
+
+class ShelfTest : public LevelSceneTest {
+protected:
+    void StartLevel()
+    {
+        Start(EmptyBoard("Grid_3x4", 12, R"([{"itemID": "Cola", "count": 9}])"));
+        shelf->OnShelfRolled.AddListener([this] { ++rolled; });
+    }
+
+    float PlatformLocalX() const { return shelf->moveShelf->transform->LocalPosition().x; }
+    int Slides() const { return AudioManager::Instance()->CountPlayed(AudioManager::Instance()->shelfSlide); }
+
+    std::vector<engine::Ref<Box>> Boxes() const { return shelf->ShelfBoxes(); }
+    static bool Draggable(const Box* box) { return box->GetComponent<DragAndDrop>()->shelfAnimationOver; }
+
+    // A shelf box handed to a free slot, as a valid drop does.
+    void Take(Box* box, int row, int col)
+    {
+        At(row, col)->DragAndDropBox(box, At(row, col)->transform->Position() + engine::Vector3(0, 0.55f, 0));
+        shelf->RemoveBox(box);
+    }
+
+    int rolled = 0;
+};
+
+TEST_F(ShelfTest, FirstFillSlidesInFromTheRightAndThenTakesInput)
+{
+    StartLevel();
+    Frames(1);
+    ASSERT_EQ(Boxes().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        Box* box = shelf->BoxAt(i);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->transform->Parent(), shelf->slots[static_cast<size_t>(i)]->transform);
+        EXPECT_EQ(box->transform->LocalPosition(), engine::Vector3::Zero());
+        EXPECT_FALSE(Draggable(box));
+    }
+    EXPECT_GT(PlatformLocalX(), 1.5f) << "the platform starts 2 units to the right";
+    EXPECT_EQ(Slides(), 1);
+
+    Frames(22);
+    EXPECT_EQ(rolled, 0);
+    EXPECT_FALSE(Draggable(shelf->BoxAt(0)));
+    Frames(3);
+    EXPECT_EQ(rolled, 1);
+    EXPECT_NEAR(PlatformLocalX(), 0, 1e-4f);
+    for (const auto& box : Boxes()) {
+        EXPECT_TRUE(Draggable(box));
+        EXPECT_TRUE(engine::HasConstraints(box->GetComponent<engine::Rigidbody>()->Constraints(),
+                                           engine::RigidbodyConstraints::FreezePosition));
+    }
+    EXPECT_EQ(shelf->NumberOfEmptySlots(), 0);
+}
+
+TEST_F(ShelfTest, ThirdBoxTakenRefillsTheShelfInTheSameCall)
+{
+    StartLevel();
+    ASSERT_TRUE(UntilReady());
+    std::vector<engine::Ref<Box>> first = Boxes();
+    Take(first[0], 1, 0);
+    Take(first[1], 1, 1);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Slides(), 1);
+    Take(first[2], 1, 2);
+    ASSERT_EQ(Boxes().size(), 3u) << "the refill happens inside the third RemoveBox";
+    for (const auto& box : Boxes()) {
+        EXPECT_TRUE(std::none_of(first.begin(), first.end(), [&](const auto& old) { return old.Get() == box.Get(); }));
+        EXPECT_FALSE(Draggable(box));
+    }
+    EXPECT_EQ(Slides(), 2);
+    EXPECT_TRUE(shelf->IsSliding());
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(rolled, 2);
+}
+
+TEST_F(ShelfTest, RerollThrowsTheBoxesAwayOnceEvenWhenAskedTwice)
+{
+    StartLevel();
+    ASSERT_TRUE(UntilReady());
+    std::vector<engine::Ref<Box>> old = Boxes();
+    shelf->RoRollShelf();
+    Seconds(0.2f);
+    shelf->RoRollShelf();
+    EXPECT_LT(PlatformLocalX(), 0) << "the boxes leave on the left";
+    Seconds(0.35f);
+    for (const auto& box : old) {
+        EXPECT_FALSE(box) << "rerolled boxes are destroyed";
+    }
+    ASSERT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(Slides(), 2) << "one refill, whose slide-in plays the only second sound";
+    EXPECT_GT(PlatformLocalX(), 1) << "the new boxes come in from the right";
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(rolled, 2);
+}
+
+TEST_F(ShelfTest, BoxTakenDuringARerollStaysOnTheBoard)
+{
+    StartLevel();
+    ASSERT_TRUE(UntilReady());
+    engine::Ref<Box> taken = shelf->BoxAt(1);
+    shelf->RoRollShelf();
+    Frames(5);
+    Take(taken, 2, 2);
+    EXPECT_EQ(shelf->NumberOfEmptySlots(), 4);
+    Seconds(0.6f);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(At(2, 2)->DefaultBox.Get(), taken.Get());
+    EXPECT_EQ(Boxes().size(), 3u);
+    EXPECT_EQ(shelf->NumberOfEmptySlots(), 0);
+}
+
+TEST_F(ShelfTest, DebugBoxTakesPlaceZeroOfEveryNormalFill)
+{
+    Start(EmptyBoard("Grid_3x4", 12, R"([{"itemID": "Cola", "count": 9}])"));
+    shelf->DEBUG_Box = BoardTemplates::BoxTemplate();
+    Frames(1);
+    auto isDebug = [](const Box* box) { return Goods(box) == std::vector<std::string>{"-", "-", "-"}; };
+    ASSERT_NE(shelf->BoxAt(0), nullptr);
+    EXPECT_TRUE(isDebug(shelf->BoxAt(0)));
+    EXPECT_FALSE(isDebug(shelf->BoxAt(1)));
+    EXPECT_FALSE(isDebug(shelf->BoxAt(2)));
+    ASSERT_TRUE(UntilReady());
+    shelf->RoRollShelf();
+    Seconds(0.6f);
+    EXPECT_TRUE(isDebug(shelf->BoxAt(0)));
+    EXPECT_FALSE(isDebug(shelf->BoxAt(1)));
+}
+
+TEST_F(ShelfTest, TutorialBoxesComeInTableOrderDuringStepOneAndShuffledOtherwise)
+{
+    const std::vector<std::vector<std::string>> table = {
+        {"Cola", "Cola", "Empty"}, {"SmallPetBottle", "Cola", "Empty"}, {"SmallPetBottle", "Cola", "Cola"}};
+    Start(nullptr, 0, true);
+    shelf->DEBUG_Box = BoardTemplates::BoxTemplate();
+    Tutorial::Instance()->SetTrigger(1);
+    Frames(1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Goods(shelf->BoxAt(i)), table[static_cast<size_t>(i)]) << "place " << i;
+    }
+
+    bool shuffled = false;
+    for (uint64_t seed = 1; seed <= 8 && !shuffled; ++seed) {
+        ResetEngine();
+        GameManager::InstanceToNull();
+        game::RegisterGameScene();
+        engine::Random::InitState(seed);
+        Start(nullptr, 0, true);
+        Frames(1);
+        std::vector<std::vector<std::string>> order;
+        for (int i = 0; i < 3; ++i) {
+            order.push_back(Goods(shelf->BoxAt(i)));
+        }
+        EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), table.begin()));
+        shuffled = order != table;
+    }
+    EXPECT_TRUE(shuffled) << "without step one the tutorial boxes come in a drawn order";
+}
+
+TEST_F(ShelfTest, LevelWithoutGoodsFillsNothing)
+{
+    Start(nullptr, 42);
+    shelf->OnShelfRolled.AddListener([this] { ++rolled; });
+    Seconds(1);
+    EXPECT_TRUE(log->HasDebug("No possible items"));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Slides(), 0);
+    EXPECT_EQ(rolled, 0);
+}
+
+TEST_F(ShelfTest, DragSwitchesReachEveryShelfBox)
+{
+    StartLevel();
+    ASSERT_TRUE(UntilReady());
+    shelf->DisableDrag();
+    for (const auto& box : Boxes()) {
+        EXPECT_FALSE(box->GetComponent<DragAndDrop>()->canDrag);
+    }
+    shelf->EnableDrag();
+    for (const auto& box : Boxes()) {
+        EXPECT_TRUE(box->GetComponent<DragAndDrop>()->canDrag);
+    }
+    EXPECT_EQ(shelf->GetShelfBox(), Boxes().front().Get());
+}

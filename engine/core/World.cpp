@@ -332,8 +332,10 @@ void World::DestroyNow(GameObject* root)
     for (GameObject* go : tree) {
         go->Token()->alive = false;
     }
+    // Only this tree goes: other objects marked in the same frame are still linked to their
+    // parents and are destroyed as roots of their own.
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
-                                  [](const std::unique_ptr<GameObject>& g) { return g->_destroyPending; }),
+                                  [](const std::unique_ptr<GameObject>& g) { return !g->Token()->alive; }),
                    _objects.end());
 }
 
@@ -383,12 +385,24 @@ void World::UnloadScenes(int newSceneHandle)
             roots.push_back(go->Token());
         }
     }
+    // Destroys asked for on kept objects still happen at the end of the frame; those of the
+    // unloaded scenes are done with the scenes.
+    std::vector<Object*> keptQueue;
+    for (Object* o : _destroyQueue) {
+        auto* go = dynamic_cast<GameObject*>(o);
+        if (auto* c = dynamic_cast<Component*>(o)) {
+            go = c->gameObject;
+        }
+        if (go && go->_scene == kKeptScene) {
+            keptQueue.push_back(o);
+        }
+    }
     for (auto& token : roots) {
         if (token->alive && token->object) {
             DestroyNow(static_cast<GameObject*>(token->object));
         }
     }
-    _destroyQueue.clear();
+    _destroyQueue = std::move(keptQueue);
     _activeScene = newSceneHandle;
     for (System* s : std::vector<System*>(_systems)) {
         s->SceneUnloaded();

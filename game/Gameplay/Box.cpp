@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/timing/Tween.h"
 #include "game/Gameplay/AudioManager.h"
+#include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Item.h"
 #include "game/Gameplay/Slot.h"
@@ -60,9 +61,10 @@ void Box::Init()
             }
         }
         if (ParentSlot()) {
-            // A box of goods on a slot is not dragged; boxes carry no drag component yet, so
-            // there is nothing to switch off until the input code gives them one.
             slot = ParentSlot();
+            if (auto* drag = GetComponent<DragAndDrop>()) {
+                drag->SetEnabled(false);
+            }
         }
     }
     slot = ParentSlot();

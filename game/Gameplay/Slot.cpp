@@ -14,6 +14,7 @@
 #include "engine/timing/Tween.h"
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
+#include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Tutorial.h"
 #include "game/Managers/GameManager.h"
@@ -216,7 +217,9 @@ void Slot::CreateBox(Box* box)
     box->transform->SetParent(transform, true);
     currentBoxType = BoxType::Default;
     box->slot = this;
-    // Boxes carry no drag component yet; the input code removes it here once they do.
+    if (auto* drag = box->GetComponent<DragAndDrop>()) {
+        engine::Destroy(drag);
+    }
     box->transform->SetRotation(engine::Quaternion::Identity());
     if (auto* body = box->GetComponent<engine::Rigidbody>()) {
         body->SetVelocity(Vector3::Zero());

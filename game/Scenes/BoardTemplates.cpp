@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "game/Gameplay/Box.h"
+#include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Helpers/LevelData.h"
@@ -129,8 +130,8 @@ engine::Prefab ClearParticles()
     return prefab;
 }
 
-// Everything a box carries, of goods or an obstacle.
-Box* BuildBox(GameObject& root, BoxType type)
+// Everything a box carries, of goods or an obstacle; only a new box of goods can be dragged.
+Box* BuildBox(GameObject& root, BoxType type, bool draggable)
 {
     root.tag = "Box";
     auto* box = root.AddComponent<Box>();
@@ -162,13 +163,16 @@ Box* BuildBox(GameObject& root, BoxType type)
 
     root.AddComponent<engine::Animator>()->SetController("Box");
     box->clearParticles = ClearParticles();
+    if (draggable) {
+        root.AddComponent<DragAndDrop>();
+    }
     return box;
 }
 
 Box* ChildBox(GameObject& slot, const char* name, BoxType type, bool active)
 {
     GameObject* child = GameObject::Create(name, slot.transform);
-    Box* box = BuildBox(*child, type);
+    Box* box = BuildBox(*child, type, false);
     // A box standing on a slot does not move until a blast frees it.
     box->GetComponent<engine::Rigidbody>()->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     child->SetActive(active);
@@ -206,7 +210,7 @@ void BuildSlot(GameObject& root)
 
 engine::Prefab BoardTemplates::BoxTemplate()
 {
-    return engine::Prefab("Box", [](GameObject& root) { BuildBox(root, BoxType::Default); });
+    return engine::Prefab("Box", [](GameObject& root) { BuildBox(root, BoxType::Default, true); });
 }
 
 engine::Prefab BoardTemplates::SlotTemplate() { return engine::Prefab("Slot", BuildSlot); }

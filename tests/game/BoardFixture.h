@@ -159,11 +159,11 @@ protected:
         return box;
     }
 
-    // Drops and lets the placed animation and the match run.
+    // Drops and lets the placed animation (0.3 s, on a cracking platform 0.4 s) and the match run.
     Box* DropAndSettle(int row, int col, const std::string& goods)
     {
         Box* box = Drop(row, col, goods);
-        Seconds(0.4f);
+        Seconds(0.5f);
         return box;
     }
 

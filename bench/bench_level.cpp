@@ -123,7 +123,7 @@ void Drag(Box* box, Slot* slot, int64_t& counted)
 }
 
 // Plays the level to its end (or the frame limit); returns the frames it took.
-int64_t PlayOnce(int levelNumber, uint64_t seed)
+int64_t PlayOnce(int levelNumber, uint64_t seed, bool& won)
 {
     World::Get().Reset();
     SceneManager::Reset();
@@ -143,9 +143,11 @@ int64_t PlayOnce(int levelNumber, uint64_t seed)
     SceneManager::LoadScene(game::kGameScene);
 
     int64_t frames = 0;
+    won = false;
     while (frames < kFrameLimit) {
         LevelManager* level = LevelManager::Instance();
         if (level && level->Outcome()) {
+            won = *level->Outcome();
             break;
         }
         if (!ShelfTakesInput()) {
@@ -178,14 +180,18 @@ void PlayLevel(benchmark::State& state)
     Log::SetQuiet(true);
     FindAssets();
     int64_t frames = 0;
+    int wins = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
-        frames += PlayOnce(static_cast<int>(state.range(0)), seed++);
+        bool won = false;
+        frames += PlayOnce(static_cast<int>(state.range(0)), seed++, won);
+        wins += won;
     }
     Log::SetQuiet(false);
     state.counters["simulated_fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["frames_per_level"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["won"] = benchmark::Counter(wins, benchmark::Counter::kAvgIterations);
     state.counters["peak_memory_MiB"] = PeakMemoryMiB();
 }
 

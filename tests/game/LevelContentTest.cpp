@@ -1,0 +1,122 @@
+// The shipped levels: every record loads, builds the board it describes and fills its shelf,
+// and the levels grow from a small one-stage board to large boards of three stages.
+#include <set>
+
+#include "LevelSceneFixture.h"
+#include "engine/data/Json.h"
+
+namespace {
+
+BoxType TypeOfLetter(char letter)
+{
+    switch (letter) {
+    case 'E':
+        return BoxType::Empty;
+    case 'X':
+        return BoxType::Destructible;
+    case 'I':
+        return BoxType::Indestructible;
+    case 'O':
+        return BoxType::Openable;
+    default:
+        // 'D', and 'N', which keeps the slot template's box of goods.
+        return BoxType::Default;
+    }
+}
+
+} // namespace
+
+class LevelContentTest : public LevelSceneTest, public ::testing::WithParamInterface<int> {
+protected:
+    // -1 is the tutorial.
+    std::shared_ptr<LevelData> Asset(int n)
+    {
+        engine::GameObject* probe = GameManager::Template().Instantiate();
+        std::shared_ptr<LevelData> record = n == -1 ? probe->GetComponent<GameManager>()->GetTutorialData()
+                                                    : probe->GetComponent<GameManager>()->GetLevelData(n);
+        ResetEngine();
+        GameManager::InstanceToNull();
+        game::RegisterGameScene();
+        return record;
+    }
+};
+
+TEST_P(LevelContentTest, BuildsTheBoardItsRecordDescribes)
+{
+    int n = GetParam();
+    std::shared_ptr<LevelData> record = Asset(n);
+    ASSERT_TRUE(record) << "level " << n;
+    Start(nullptr, n == -1 ? 0 : n, n == -1);
+    Frames(2);
+    EXPECT_EQ(level->currentLevel, record->level);
+    ASSERT_NE(Board(), nullptr);
+    ASSERT_EQ(Board()->slots.size(), static_cast<size_t>(record->cols * record->rows));
+    EXPECT_EQ(Board()->numOfCols, record->cols);
+
+    std::string letters;
+    for (char c : record->gridSlots) {
+        if (c != ' ') {
+            letters += c;
+        }
+    }
+    for (size_t i = 0; i < Board()->slots.size(); ++i) {
+        const Slot* slot = Board()->slots[i].Get();
+        int32_t slotLevel = record->gridSlotLevel[i];
+        EXPECT_EQ(slot->currentBoxType, TypeOfLetter(letters[i])) << "slot " << i;
+        EXPECT_EQ(slot->slotType, LevelData::SlotTypeOfLevel(slotLevel)) << "slot " << i;
+        if (slotLevel == -2) {
+            EXPECT_EQ(slot->currentBoxType, BoxType::Empty) << "a hole holds no box, slot " << i;
+        }
+        if (slot->currentBoxType == BoxType::Default) {
+            ASSERT_TRUE(slot->DefaultBox) << "slot " << i;
+            std::vector<std::string> goods = Goods(slot->DefaultBox);
+            EXPECT_NE(goods[0], "Empty") << "a box of goods holds at least one, slot " << i;
+            EXPECT_FALSE(goods[0] == goods[1] && goods[1] == goods[2]) << "slot " << i;
+        }
+    }
+
+    size_t mostGoals = 0;
+    for (const SubLevel& stage : record->subLevels) {
+        mostGoals = std::max(mostGoals, stage.goals.size());
+    }
+    EXPECT_EQ(level->GetPossibleItems().size(), std::max<size_t>(static_cast<size_t>(record->maxItemsInLevel), mostGoals));
+    EXPECT_EQ(shelf->ShelfBoxes().size(), 3u);
+    EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
+    ASSERT_TRUE(UntilReady());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::Values(-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
+                         [](const auto& info) {
+                             return info.param == -1 ? std::string("Tutorial") : "Level" + std::to_string(info.param);
+                         });
+
+TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
+{
+    auto load = [](int n) {
+        auto json = engine::Assets::LoadJson(GameManager::LevelAssetName(n));
+        std::string error;
+        auto record = json ? LevelData::FromJson(*json, Catalogue(), &error) : nullptr;
+        EXPECT_TRUE(record) << n << ": " << error;
+        return record;
+    };
+    auto first = load(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->gridSize, Enums::GridSize::Grid_3x4);
+    EXPECT_EQ(first->subLevels.size(), 1u);
+    for (int n = 8; n <= 10; ++n) {
+        auto record = load(n);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->gridSize, Enums::GridSize::Grid_4x5) << n;
+        EXPECT_EQ(record->subLevels.size(), 3u) << n;
+        std::set<char> obstacles;
+        for (char c : record->gridSlots) {
+            if (c == 'X' || c == 'I' || c == 'O') {
+                obstacles.insert(c);
+            }
+        }
+        EXPECT_EQ(obstacles.size(), 3u) << "level " << n << " has every kind of obstacle";
+        EXPECT_TRUE(std::any_of(record->gridSlotLevel.begin(), record->gridSlotLevel.end(),
+                                [](int32_t v) { return v >= 0; }))
+            << "level " << n << " has cracking platforms";
+    }
+}

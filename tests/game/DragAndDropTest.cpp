@@ -1,6 +1,7 @@
 // Moving shelf boxes onto the board with the pointer: drag and drop, tap and tap, snap-backs, the
 // slot highlight, and the times when input is off.
 #include "LevelSceneFixture.h"
+#include "engine/physics/Collider.h"
 
 class DragAndDropTest : public LevelSceneTest {
 protected:
@@ -273,6 +274,34 @@ TEST_P(DragReachTest, DragAimedAtASlotLandsInIt)
         engine::Ref<Box> box = shelf->ShelfBoxes().front();
         DragToSlot(box, slot);
         EXPECT_EQ(slot->DefaultBox.Get(), box.Get()) << c.size << " slot " << i;
+    }
+}
+
+// Every slot is on screen, and the camera ray through a slot's centre finds that slot.
+TEST_P(DragReachTest, CameraSeesEverySlotAndTheShelf)
+{
+    const BoardSizeCase& c = GetParam();
+    Start(EmptyBoard(c.size, c.slots, R"([{"itemID": "Cola", "count": 99}])"));
+    ASSERT_TRUE(UntilReady());
+    auto onScreen = [](engine::Vector3 world) {
+        engine::Vector3 p = ScreenOf(world);
+        return p.z > 0 && p.x >= 0 && p.x <= engine::Screen::width && p.y >= 0 && p.y <= engine::Screen::height;
+    };
+    for (const auto& slot : Board()->slots) {
+        engine::Vector3 centre = slot->transform->Position();
+        for (float dx : {-0.5f, 0.5f}) {
+            for (float dz : {-0.5f, 0.5f}) {
+                EXPECT_TRUE(onScreen(centre + engine::Vector3(dx, 0, dz))) << c.size << " slot " << slot->index;
+            }
+        }
+        engine::RaycastHit hit;
+        engine::Ray ray = engine::Camera::Main()->ScreenPointToRay(ScreenOf(centre));
+        ASSERT_TRUE(engine::Physics::Raycast(ray, hit, 1000, engine::LayerMask::GetMask({"Platform"})));
+        EXPECT_EQ(hit.collider->gameObject, slot->gameObject) << c.size << " slot " << slot->index;
+    }
+    for (const auto& anchor : shelf->slots) {
+        EXPECT_TRUE(onScreen(anchor->transform->Position() + engine::Vector3(-0.5f, 0, 0)));
+        EXPECT_TRUE(onScreen(anchor->transform->Position() + engine::Vector3(0.5f, 0.6f, 0)));
     }
 }
 

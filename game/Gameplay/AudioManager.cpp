@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-void AudioManager::PlayEffect(const Clip& clip) { _played.push_back(clip); }
+void AudioManager::PlayEffect(const Clip& clip)
+{
+    _played.push_back(clip);
+}
 
 int AudioManager::CountPlayed(const Clip& clip) const
 {

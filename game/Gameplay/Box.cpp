@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/timing/Tween.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -22,7 +23,10 @@ using engine::Vector3;
 
 namespace {
 
-bool IsEmptyGood(const Item* item) { return item && item->category == Item::ItemCategory::Empty; }
+bool IsEmptyGood(const Item* item)
+{
+    return item && item->category == Item::ItemCategory::Empty;
+}
 
 void PlayEffect(const AudioManager::Clip AudioManager::*clip)
 {
@@ -90,7 +94,10 @@ Slot* Box::ParentSlot() const
     return parent ? parent->gameObject->GetComponent<Slot>() : nullptr;
 }
 
-Slot* Box::OwnSlot() const { return slot ? slot.Get() : ParentSlot(); }
+Slot* Box::OwnSlot() const
+{
+    return slot ? slot.Get() : ParentSlot();
+}
 
 int Box::GetRow() const
 {
@@ -114,7 +121,10 @@ Item* Box::GetItem(const std::string& itemID) const
     return nullptr;
 }
 
-bool Box::ContainItem(const std::string& id) const { return GetItem(id) != nullptr; }
+bool Box::ContainItem(const std::string& id) const
+{
+    return GetItem(id) != nullptr;
+}
 
 int Box::GetNumberOfItems(const Box* box) const
 {
@@ -339,7 +349,10 @@ void Box::ClearBox(float time)
     });
 }
 
-void Box::FadeOut(float f) { engine::Destroy(gameObject, f); }
+void Box::FadeOut(float f)
+{
+    engine::Destroy(gameObject, f);
+}
 
 void Box::PlayAnimation(const std::string& animationName)
 {

@@ -10,6 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/timing/Coroutine.h"
+
 #include "game/Gameplay/BoxType.h"
 
 namespace engine {

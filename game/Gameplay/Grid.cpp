@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/timing/Tween.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Item.h"
 #include "game/Gameplay/Slot.h"
@@ -42,7 +43,10 @@ constexpr float kSphereGrowSeconds = 0.1f;
 
 } // namespace
 
-Grid::Grid() { RegisterMethod("FailedLevel", &Grid::FailedLevel); }
+Grid::Grid()
+{
+    RegisterMethod("FailedLevel", &Grid::FailedLevel);
+}
 
 void Grid::Start()
 {

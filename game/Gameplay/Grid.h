@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+
 #include "game/Helpers/Singleton.h"
 
 class Box;

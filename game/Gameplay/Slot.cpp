@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/timing/Tween.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
@@ -134,7 +135,10 @@ void Slot::SetNewSlotType(int level)
     SetSlotType();
 }
 
-void Slot::ResetSlot(int i) { SetNewSlotType(i); }
+void Slot::ResetSlot(int i)
+{
+    SetNewSlotType(i);
+}
 
 void Slot::SetSlotType()
 {
@@ -397,4 +401,7 @@ void Slot::SetColliderEnabled(bool enabled)
     }
 }
 
-engine::Animator* Slot::SlotAnimator() const { return GetComponent<engine::Animator>(); }
+engine::Animator* Slot::SlotAnimator() const
+{
+    return GetComponent<engine::Animator>();
+}

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/timing/Coroutine.h"
+
 #include "game/Gameplay/BoxType.h"
 #include "game/Gameplay/SlotType.h"
 
@@ -18,7 +19,7 @@ namespace engine {
 class Animator;
 class Material;
 class Mesh;
-}
+} // namespace engine
 
 class Box;
 

@@ -1,3 +1,6 @@
 #include "game/Gameplay/Tutorial.h"
 
-void Tutorial::SetTrigger(int trigger) { _triggers.push_back(trigger); }
+void Tutorial::SetTrigger(int trigger)
+{
+    _triggers.push_back(trigger);
+}

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -213,7 +214,10 @@ engine::Prefab BoardTemplates::BoxTemplate()
     return engine::Prefab("Box", [](GameObject& root) { BuildBox(root, BoxType::Default, true); });
 }
 
-engine::Prefab BoardTemplates::SlotTemplate() { return engine::Prefab("Slot", BuildSlot); }
+engine::Prefab BoardTemplates::SlotTemplate()
+{
+    return engine::Prefab("Slot", BuildSlot);
+}
 
 engine::Prefab BoardTemplates::BoardTemplate(Enums::GridSize size)
 {
@@ -231,7 +235,8 @@ engine::Prefab BoardTemplates::BoardTemplate(Enums::GridSize size)
         const float far = -(rows - 1) * kSlotSpacing / 2;
         for (int i = 0; i < cols * rows; ++i) {
             GameObject* child = GameObject::Create("Slot_" + std::to_string(i), root.transform);
-            child->transform->SetLocalPosition(Vector3(left + (i % cols) * kSlotSpacing, 0, far + (i / cols) * kSlotSpacing));
+            child->transform->SetLocalPosition(
+                Vector3(left + (i % cols) * kSlotSpacing, 0, far + (i / cols) * kSlotSpacing));
             BuildSlot(*child);
             grid->slots.push_back(child->GetComponent<Slot>());
         }

@@ -3,6 +3,7 @@
 // boxes and platform meshes, and one board per size. The meshes and materials are stand-ins of
 // plain shapes until the art code supplies the real ones.
 #include "engine/core/Prefab.h"
+
 #include "game/Helpers/Enums.h"
 
 class GameManager;

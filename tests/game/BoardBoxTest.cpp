@@ -26,8 +26,8 @@ TEST_P(BoardCountTest, CountsOneGood)
 
 INSTANTIATE_TEST_SUITE_P(Goods, BoardCountTest,
                          ::testing::Values(CountCase{"ABA", 'A', 2}, CountCase{"ABA", 'B', 1}, CountCase{"ABA", 'C', 0},
-                                           CountCase{"AAA", 'A', 3}, CountCase{"BAA", 'A', 2},
-                                           CountCase{"AEE", 'E', 2}, CountCase{"ABC", 'E', 0}));
+                                           CountCase{"AAA", 'A', 3}, CountCase{"BAA", 'A', 2}, CountCase{"AEE", 'E', 2},
+                                           CountCase{"ABC", 'E', 0}));
 
 struct PlaceCase {
     std::string goods;

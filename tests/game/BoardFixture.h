@@ -3,9 +3,8 @@
 // level controller, HUD, audio and tutorial, with a level record whose slots all start empty so
 // each test lays out its own board. Goods are written by short names: A..F stand for catalogue
 // goods, E for the empty placeholder and X for a Block good.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/timing/Timing.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Grid.h"
@@ -43,9 +43,8 @@ protected:
     // The catalogue good each short name stands for.
     static std::string IdOf(char name)
     {
-        static const std::map<char, std::string> ids = {{'A', "Cola"}, {'B', "Water"}, {'C', "Juice"},
-                                                        {'D', "Milk"}, {'F', "Soda"},  {'G', "Apple"},
-                                                        {'E', "Empty"}, {'X', "Brick"}};
+        static const std::map<char, std::string> ids = {{'A', "Cola"}, {'B', "Water"}, {'C', "Juice"}, {'D', "Milk"},
+                                                        {'F', "Soda"}, {'G', "Apple"}, {'E', "Empty"}, {'X', "Brick"}};
         return ids.at(name);
     }
     static char NameOf(const std::string& id)
@@ -183,9 +182,9 @@ protected:
     std::vector<std::string> BoardLines() const
     {
         static const std::vector<std::string> prefixes = {
-            "No empty slot found", "Empty box", "Grid is full", "DestroyDefaultBox", "CheckCracked",
-            "Drag And Drop Box", "PlayOpenAnimation", "Destroying default box", "No possible items",
-            "Box is not empty"};
+            "No empty slot found", "Empty box",         "Grid is full",      "DestroyDefaultBox",
+            "CheckCracked",        "Drag And Drop Box", "PlayOpenAnimation", "Destroying default box",
+            "No possible items",   "Box is not empty"};
         std::vector<std::string> out;
         for (const std::string& line : log->DebugLines()) {
             for (const std::string& p : prefixes) {
@@ -204,8 +203,7 @@ protected:
     }
 
     // Runs frames until the condition holds; the game seconds that took, or -1 after `limit` seconds.
-    template <class Condition>
-    static float SecondsUntil(Condition condition, float limit = 5)
+    template <class Condition> static float SecondsUntil(Condition condition, float limit = 5)
     {
         double start = engine::Time::time;
         while (!condition()) {

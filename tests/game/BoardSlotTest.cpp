@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+
 #include "game/Gameplay/DragAndDrop.h"
 
 namespace {
@@ -18,7 +19,10 @@ std::string MeshName(const Slot* slot)
     return filter && filter->sharedMesh ? filter->sharedMesh->name : std::string("(none)");
 }
 
-bool ColliderOn(const Slot* slot) { return slot->GetComponent<engine::Collider>()->IsEnabled(); }
+bool ColliderOn(const Slot* slot)
+{
+    return slot->GetComponent<engine::Collider>()->IsEnabled();
+}
 
 // Which of the four child boxes show, as letters D X I O.
 std::string Shown(const Slot* slot)
@@ -99,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoardPlatformTest,
                                            LevelCase{3, SlotType::DESTRUCTIBLE, 3, "Platform_Crack3", true},
                                            LevelCase{-7, SlotType::DESTRUCTIBLE, 0, "Platform_Crack0", true}));
 
-std::string PlacedState(Box* box) { return box->GetAnimator()->CurrentStateName(); }
+std::string PlacedState(Box* box)
+{
+    return box->GetAnimator()->CurrentStateName();
+}
 
 } // namespace
 

@@ -85,6 +85,8 @@ struct SnapBackCase {
     bool occupied; // over the slot holding a box, else over no slot at all
 };
 
+inline void PrintTo(const SnapBackCase& c, std::ostream* os) { *os << c.name; }
+
 class DragSnapBackTest : public DragAndDropTest, public ::testing::WithParamInterface<SnapBackCase> {};
 
 TEST_P(DragSnapBackTest, ReleaseWhereNoFreeSlotIsSendsTheBoxBack)
@@ -147,6 +149,8 @@ struct TapMissCase {
     const char* name;
     bool occupiedSlot; // else an empty spot of the screen
 };
+
+inline void PrintTo(const TapMissCase& c, std::ostream* os) { *os << c.name; }
 
 class DragTapMissTest : public DragAndDropTest, public ::testing::WithParamInterface<TapMissCase> {};
 
@@ -259,6 +263,8 @@ struct BoardSizeCase {
     const char* size;
     int slots;
 };
+
+inline void PrintTo(const BoardSizeCase& c, std::ostream* os) { *os << c.size; }
 
 class DragReachTest : public LevelSceneTest, public ::testing::WithParamInterface<BoardSizeCase> {};
 

@@ -53,6 +53,8 @@ struct PossibleGoodsCase {
     size_t count;
 };
 
+inline void PrintTo(const PossibleGoodsCase& c, std::ostream* os) { *os << c.name; }
+
 class PossibleGoodsTest : public LevelControllerTest, public ::testing::WithParamInterface<PossibleGoodsCase> {};
 
 TEST_P(PossibleGoodsTest, GoalGoodsFirstThenDistinctDraws)
@@ -287,6 +289,8 @@ struct MoveCase {
     const char* move;   // "next", "nextLevel", "restart" or a number
     int playedAndStored;
 };
+
+inline void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelMoveTest : public LevelControllerTest, public ::testing::WithParamInterface<MoveCase> {};
 

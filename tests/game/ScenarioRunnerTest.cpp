@@ -40,6 +40,8 @@ struct RefusedCase {
     std::string error; // the whole line after "t.json: "
 };
 
+inline void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class ScenarioRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
 } // namespace

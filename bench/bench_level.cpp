@@ -2,10 +2,9 @@
 // the player dragging each shelf box with the pointer to the free slot that shares most goods
 // with its neighbours. Reports simulated frames per second of wall time and the peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Timing.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -41,7 +41,8 @@ void FindAssets()
     }
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
         if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
             Assets::SetRoot((dir / "assets").string());
             return;

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Tween.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/BoxType.h"
 #include "game/Gameplay/Shelf.h"
@@ -47,7 +48,10 @@ void DragAndDrop::OnDisable()
     _level = nullptr;
 }
 
-void DragAndDrop::Start() { rb = GetComponent<engine::Rigidbody>(); }
+void DragAndDrop::Start()
+{
+    rb = GetComponent<engine::Rigidbody>();
+}
 
 void DragAndDrop::FixedUpdate()
 {

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/timing/Tween.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
@@ -91,8 +92,8 @@ void Shelf::GenerateBoxes()
         Box* box = nullptr;
         if (i == 0 && DEBUG_Box.IsSet()) {
             engine::GameObject* anchor = slots[0].Get();
-            engine::GameObject* copy = DEBUG_Box.Instantiate(Vector3::Zero(), Quaternion::Identity(),
-                                                             anchor ? anchor->transform : nullptr);
+            engine::GameObject* copy =
+                DEBUG_Box.Instantiate(Vector3::Zero(), Quaternion::Identity(), anchor ? anchor->transform : nullptr);
             box = copy ? copy->GetComponent<Box>() : nullptr;
         } else if (i < scripted.size() && level) {
             box = level->CreateBox(scripted[i]);
@@ -161,7 +162,8 @@ void Shelf::MoveShelf()
                 }
                 // A small knock: the boxes rock in place once the platform has arrived.
                 Vector3 p = box->transform->Position();
-                body->AddForceAtPosition(Vector3(0.3f, 0.2f, 0), Vector3(p.x + 0.1f, p.y, p.z), engine::ForceMode::Impulse);
+                body->AddForceAtPosition(Vector3(0.3f, 0.2f, 0), Vector3(p.x + 0.1f, p.y, p.z),
+                                         engine::ForceMode::Impulse);
                 float r = engine::Random::Range(-0.1f, 0.1f);
                 body->AddRelativeTorque(Vector3(0.05f, r, 0), engine::ForceMode::Impulse);
                 body->SetConstraints(engine::RigidbodyConstraints::FreezePosition);
@@ -245,9 +247,15 @@ void Shelf::SetDrag(bool canDrag)
     }
 }
 
-void Shelf::DisableDrag() { SetDrag(false); }
+void Shelf::DisableDrag()
+{
+    SetDrag(false);
+}
 
-void Shelf::EnableDrag() { SetDrag(true); }
+void Shelf::EnableDrag()
+{
+    SetDrag(true);
+}
 
 void Shelf::PlayPackedAnimation()
 {

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+
 #include "game/Helpers/Singleton.h"
 
 class Box;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Shelf.h"
@@ -135,7 +136,8 @@ void LevelManager::InstantiateGrid()
             continue;
         }
         char letter = i < levelData->gridSlots.size() ? levelData->gridSlots[i] : 'N';
-        int32_t level = i < levelData->gridSlotLevel.size() ? levelData->gridSlotLevel[i] : LevelData::kDefaultSlotLevel;
+        int32_t level =
+            i < levelData->gridSlotLevel.size() ? levelData->gridSlotLevel[i] : LevelData::kDefaultSlotLevel;
         slot->SetNewBoxType(static_cast<char16_t>(letter));
         slot->SetDefaultBox();
         auto scripted = scriptedBoard.find(static_cast<int>(i));
@@ -315,7 +317,10 @@ void LevelManager::Restart()
     engine::SceneManager::ReloadActiveScene();
 }
 
-void LevelManager::EndAndRestart() { Restart(); }
+void LevelManager::EndAndRestart()
+{
+    Restart();
+}
 
 void LevelManager::LoadNext()
 {
@@ -396,7 +401,8 @@ void LevelManager::PlaceItem(Box* box, int place, Item* good)
         Log::Error("A box place cannot be filled");
         return;
     }
-    engine::GameObject* copy = t->prefab.Instantiate(anchor->transform->Position(), Quaternion::Identity(), anchor->transform);
+    engine::GameObject* copy =
+        t->prefab.Instantiate(anchor->transform->Position(), Quaternion::Identity(), anchor->transform);
     Item* item = copy ? copy->GetComponent<Item>() : nullptr;
     if (!item) {
         return;

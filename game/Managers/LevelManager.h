@@ -11,12 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+
+#include "game/Gameplay/Item.h"
 #include "game/Helpers/Enums.h"
 #include "game/Helpers/Goal.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Helpers/Singleton.h"
 #include "game/Helpers/SubLevel.h"
-#include "game/Gameplay/Item.h"
 
 class Box;
 class Grid;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+
 #include "game/Gameplay/Shelf.h"
 #include "game/Managers/LevelManager.h"
 
@@ -28,11 +29,20 @@ void UIManager::SetLevel(int currentLevel)
     calls.push_back("SetLevel " + std::to_string(currentLevel));
 }
 
-void UIManager::ShowTutorial() { calls.push_back("ShowTutorial"); }
+void UIManager::ShowTutorial()
+{
+    calls.push_back("ShowTutorial");
+}
 
-void UIManager::HideTutorial() { calls.push_back("HideTutorial"); }
+void UIManager::HideTutorial()
+{
+    calls.push_back("HideTutorial");
+}
 
-void UIManager::UpdateTimer(float timeLeft) { shownTime = timeLeft; }
+void UIManager::UpdateTimer(float timeLeft)
+{
+    shownTime = timeLeft;
+}
 
 void UIManager::LowTimeWarning()
 {
@@ -42,7 +52,10 @@ void UIManager::LowTimeWarning()
     lowTimeWarning = true;
 }
 
-void UIManager::StopLowTimeWarning() { lowTimeWarning = false; }
+void UIManager::StopLowTimeWarning()
+{
+    lowTimeWarning = false;
+}
 
 void UIManager::UpdateSublevel()
 {

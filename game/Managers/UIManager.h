@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/timing/Coroutine.h"
+
 #include "game/Helpers/Goal.h"
 #include "game/Helpers/Singleton.h"
 

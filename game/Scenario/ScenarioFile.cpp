@@ -22,7 +22,10 @@ bool IsGood(const std::vector<ItemCategory>& catalogue, const std::string& id)
     return false;
 }
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
+std::string Quote(const std::string& text)
+{
+    return "'" + text + "'";
+}
 
 // A goods list of at most three catalogue goods.
 std::string ParseGoods(const Json& json, const std::string& where, const std::vector<ItemCategory>& catalogue,
@@ -62,7 +65,8 @@ std::string ParseFill(const Json& json, const std::string& where, const std::vec
     out.clear();
     for (size_t i = 0; i < json.Size(); ++i) {
         ScenarioFile::Goods goods;
-        if (std::string e = ParseGoods(json.At(i), where + "[" + std::to_string(i) + "]", catalogue, goods); !e.empty()) {
+        if (std::string e = ParseGoods(json.At(i), where + "[" + std::to_string(i) + "]", catalogue, goods);
+            !e.empty()) {
             return e;
         }
         out.push_back(std::move(goods));
@@ -70,7 +74,10 @@ std::string ParseFill(const Json& json, const std::string& where, const std::vec
     return {};
 }
 
-bool IsWhole(const Json& json) { return json.IsNumber() && json.IsInt(); }
+bool IsWhole(const Json& json)
+{
+    return json.IsNumber() && json.IsInt();
+}
 
 std::string ParseStore(const Json& json, ScenarioFile& out)
 {

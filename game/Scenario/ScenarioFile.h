@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data/Json.h"
+
 #include "game/Helpers/ItemCategory.h"
 
 class LevelData;

@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Timing.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -293,8 +294,8 @@ private:
                 return NoCamera(step);
             }
             Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
-            Vector3 to = camera->WorldToScreenPoint(slot->transform->Position() +
-                                                    Vector3(0, DragAndDrop::constantDragY, 0));
+            Vector3 to =
+                camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
             engine::InputSimulator::PointerDown(from.x, from.y);
             if (std::string e = Frames(1 + static_cast<int>(std::lround(kLiftWait * 60))); !e.empty()) {
                 return e;

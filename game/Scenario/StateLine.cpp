@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/KeyValueStore.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Item.h"
@@ -91,10 +92,9 @@ Json ShelfPlaces()
 
 Json Store(const engine::KeyValueStore& store)
 {
-    static const std::vector<const char*> keys = {StoreKeys::kTutorial,    StoreKeys::kCurrentLevel,
-                                                  StoreKeys::kFreezeBoost, StoreKeys::kBombBoost,
-                                                  StoreKeys::kRerollBoost, StoreKeys::kLanguage,
-                                                  StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume};
+    static const std::vector<const char*> keys = {
+        StoreKeys::kTutorial,    StoreKeys::kCurrentLevel, StoreKeys::kFreezeBoost, StoreKeys::kBombBoost,
+        StoreKeys::kRerollBoost, StoreKeys::kLanguage,     StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume};
     auto committed = store.CommittedValues();
     Json out = Json::Object();
     for (const char* key : keys) {

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Shelf.h"
 #include "game/Gameplay/Tutorial.h"
@@ -115,8 +116,14 @@ Vector3 GameSceneLayout::CameraPosition()
     return kCameraTarget + Vector3(0, std::sin(pitch), std::cos(pitch)) * kCameraDistance;
 }
 
-void RegisterGameScene() { SceneManager::Register(kGameScene, BuildGameScene); }
+void RegisterGameScene()
+{
+    SceneManager::Register(kGameScene, BuildGameScene);
+}
 
-void SetGameScenePresetLevel(std::shared_ptr<LevelData> record) { PresetLevel() = std::move(record); }
+void SetGameScenePresetLevel(std::shared_ptr<LevelData> record)
+{
+    PresetLevel() = std::move(record);
+}
 
 } // namespace game

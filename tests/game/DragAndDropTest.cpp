@@ -1,6 +1,7 @@
 // Moving shelf boxes onto the board with the pointer: drag and drop, tap and tap, snap-backs, the
 // slot highlight, and the times when input is off.
 #include "LevelSceneFixture.h"
+
 #include "engine/physics/Collider.h"
 
 class DragAndDropTest : public LevelSceneTest {
@@ -85,7 +86,10 @@ struct SnapBackCase {
     bool occupied; // over the slot holding a box, else over no slot at all
 };
 
-inline void PrintTo(const SnapBackCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const SnapBackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DragSnapBackTest : public DragAndDropTest, public ::testing::WithParamInterface<SnapBackCase> {};
 
@@ -103,7 +107,8 @@ TEST_P(DragSnapBackTest, ReleaseWhereNoFreeSlotIsSendsTheBoxBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DragSnapBackTest,
-                         ::testing::Values(SnapBackCase{"OverAnOccupiedSlot", true}, SnapBackCase{"OverNothing", false}),
+                         ::testing::Values(SnapBackCase{"OverAnOccupiedSlot", true},
+                                           SnapBackCase{"OverNothing", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DragAndDropTest, OnlyAFreeSlotUnderTheBoxIsHighlighted)
@@ -150,7 +155,10 @@ struct TapMissCase {
     bool occupiedSlot; // else an empty spot of the screen
 };
 
-inline void PrintTo(const TapMissCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const TapMissCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DragTapMissTest : public DragAndDropTest, public ::testing::WithParamInterface<TapMissCase> {};
 
@@ -264,7 +272,10 @@ struct BoardSizeCase {
     int slots;
 };
 
-inline void PrintTo(const BoardSizeCase& c, std::ostream* os) { *os << c.size; }
+inline void PrintTo(const BoardSizeCase& c, std::ostream* os)
+{
+    *os << c.size;
+}
 
 class DragReachTest : public LevelSceneTest, public ::testing::WithParamInterface<BoardSizeCase> {};
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "LevelSceneFixture.h"
+
 #include "engine/data/Json.h"
 
 namespace {
@@ -79,7 +80,8 @@ TEST_P(LevelContentTest, BuildsTheBoardItsRecordDescribes)
     for (const SubLevel& stage : record->subLevels) {
         mostGoals = std::max(mostGoals, stage.goals.size());
     }
-    EXPECT_EQ(level->GetPossibleItems().size(), std::max<size_t>(static_cast<size_t>(record->maxItemsInLevel), mostGoals));
+    EXPECT_EQ(level->GetPossibleItems().size(),
+              std::max<size_t>(static_cast<size_t>(record->maxItemsInLevel), mostGoals));
     EXPECT_EQ(shelf->ShelfBoxes().size(), 3u);
     EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
     ASSERT_TRUE(UntilReady());
@@ -115,8 +117,8 @@ TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
             }
         }
         EXPECT_EQ(obstacles.size(), 3u) << "level " << n << " has every kind of obstacle";
-        EXPECT_TRUE(std::any_of(record->gridSlotLevel.begin(), record->gridSlotLevel.end(),
-                                [](int32_t v) { return v >= 0; }))
+        EXPECT_TRUE(
+            std::any_of(record->gridSlotLevel.begin(), record->gridSlotLevel.end(), [](int32_t v) { return v >= 0; }))
             << "level " << n << " has cracking platforms";
     }
 }

@@ -23,7 +23,8 @@ int CountCalls(const UIManager* ui, const std::string& call)
 
 bool HasCallStartingWith(const UIManager* ui, const std::string& prefix)
 {
-    return std::any_of(ui->calls.begin(), ui->calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    return std::any_of(ui->calls.begin(), ui->calls.end(),
+                       [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
 }
 
 } // namespace
@@ -53,7 +54,10 @@ struct PossibleGoodsCase {
     size_t count;
 };
 
-inline void PrintTo(const PossibleGoodsCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const PossibleGoodsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PossibleGoodsTest : public LevelControllerTest, public ::testing::WithParamInterface<PossibleGoodsCase> {};
 
@@ -79,18 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
         PossibleGoodsCase{"FourGoalsRaiseTheMaximumOfTwo",
                           R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Water", "count": 1},
                               {"itemID": "Juice", "count": 1}, {"itemID": "Apple", "count": 1}]}])",
-                          R"(["Drink"])", 2, {"Cola", "Water", "Juice", "Apple"}, 4},
+                          R"(["Drink"])",
+                          2,
+                          {"Cola", "Water", "Juice", "Apple"},
+                          4},
         PossibleGoodsCase{"RepeatedGoalGoodCountsOnce",
                           R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Water", "count": 1}]},
                               {"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Juice", "count": 1}]}])",
-                          R"(["Drink"])", 5, {"Cola", "Water", "Juice"}, 5},
+                          R"(["Drink"])",
+                          5,
+                          {"Cola", "Water", "Juice"},
+                          5},
         PossibleGoodsCase{"GoalGoodsBeyondTheMaximumAreLeftOut",
                           R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Water", "count": 1}]},
                               {"time": 60, "goals": [{"itemID": "Juice", "count": 1}, {"itemID": "Milk", "count": 1}]}])",
-                          R"(["Drink"])", 3, {"Cola", "Water", "Juice"}, 3},
+                          R"(["Drink"])",
+                          3,
+                          {"Cola", "Water", "Juice"},
+                          3},
         PossibleGoodsCase{"RandomGoalsNameNoGood",
                           R"([{"time": 60, "goals": [{"itemID": "Random", "count": 1}, {"itemID": "", "count": 1}]}])",
-                          R"(["Drink"])", 4, {}, 4}),
+                          R"(["Drink"])",
+                          4,
+                          {},
+                          4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelControllerTest, GoodLeftOutOfThePossibleGoodsNeverComesInANewBox)
@@ -284,13 +300,16 @@ TEST_F(LevelControllerTest, PauseStopsTimeAndDraggingResumeRestoresBoth)
 
 struct MoveCase {
     const char* name;
-    int startLevel;     // -1: the tutorial
+    int startLevel; // -1: the tutorial
     int maxLevel;
-    const char* move;   // "next", "nextLevel", "restart" or a number
+    const char* move; // "next", "nextLevel", "restart" or a number
     int playedAndStored;
 };
 
-inline void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LevelMoveTest : public LevelControllerTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -318,8 +337,8 @@ TEST_P(LevelMoveTest, StoresTheLevelAndPlaysItFromAFreshScene)
     EXPECT_EQ(level->currentLevel, c.playedAndStored);
     auto committed = store->CommittedValues();
     ASSERT_TRUE(committed.count(StoreKeys::kCurrentLevel));
-    EXPECT_EQ(std::get<int>(committed.at(StoreKeys::kCurrentLevel)), c.move == std::string("restart") ? c.startLevel
-                                                                                                  : c.playedAndStored);
+    EXPECT_EQ(std::get<int>(committed.at(StoreKeys::kCurrentLevel)),
+              c.move == std::string("restart") ? c.startLevel : c.playedAndStored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelMoveTest,

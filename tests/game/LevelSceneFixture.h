@@ -3,7 +3,6 @@
 // boards, camera, level controller, shelf, interface stand-in, tutorial and audio. Each test
 // picks the store and, when it likes, a level record played as the scene's preset.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Timing.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -100,8 +100,8 @@ protected:
         }
         return Record(R"({"level": 7, "gridSize": ")" + size + R"(", "gridSlots": ")" + std::string(slots, 'E') +
                       R"(", "gridSlotLevel": [)" + levels + R"(], "subLevels": [{"time": )" + std::to_string(time) +
-                      R"(, "goals": )" + goals + R"(}], "itemsTypesInLevel": )" + kinds +
-                      R"(, "maxItemsInLevel": )" + std::to_string(maxItems) + "}");
+                      R"(, "goals": )" + goals + R"(}], "itemsTypesInLevel": )" + kinds + R"(, "maxItemsInLevel": )" +
+                      std::to_string(maxItems) + "}");
     }
 
     // Builds the scene with the record as preset (played as the stored level) or, without one,
@@ -150,8 +150,8 @@ protected:
     }
     bool ShelfReady() const
     {
-        if (shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1 ||
-            ui->IsIntroRunning() || ui->IsInvoking("UpdateSublevel")) {
+        if (shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1 || ui->IsIntroRunning() ||
+            ui->IsInvoking("UpdateSublevel")) {
             return false;
         }
         for (const auto& box : shelf->ShelfBoxes()) {
@@ -164,7 +164,10 @@ protected:
     }
 
     Grid* Board() const { return level->gridBase.Get(); }
-    Slot* At(int row, int col) const { return Board()->slots[static_cast<size_t>(col + row * Board()->numOfCols)].Get(); }
+    Slot* At(int row, int col) const
+    {
+        return Board()->slots[static_cast<size_t>(col + row * Board()->numOfCols)].Get();
+    }
 
     static std::vector<std::string> Goods(const Box* box)
     {

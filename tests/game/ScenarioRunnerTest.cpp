@@ -1,16 +1,17 @@
 // The scenario runner in-process: refused files give one line naming the step or field, runs
 // repeat exactly, and the player's own store is never used.
-#include <gtest/gtest.h>
+#include "game/Scenario/ScenarioRunner.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
+
 #include "game/Managers/GameManager.h"
-#include "game/Scenario/ScenarioRunner.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ struct RefusedCase {
     std::string error; // the whole line after "t.json: "
 };
 
-inline void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScenarioRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -63,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "steps[0]: a step is an object with one step name"},
         RefusedCase{"NegativeWait", R"({"steps": [{"wait": -1}]})", "steps[0].wait: must be seconds, 0 or more"},
         RefusedCase{"UnknownStoreKey", R"({"store": {"coins": 3}})", "store.coins: unknown store key"},
-        RefusedCase{"StoreValueOfTheWrongType", R"({"store": {"tutorial": "no"}})", "store.tutorial: must be an integer"},
+        RefusedCase{"StoreValueOfTheWrongType", R"({"store": {"tutorial": "no"}})",
+                    "store.tutorial: must be an integer"},
         RefusedCase{"UnknownGoodOnTheShelf", R"({"shelf": [["Cola"], ["Beer"]]})", "shelf[1][0]: unknown good 'Beer'"},
         RefusedCase{"BoxOfFourGoods", R"({"board": {"2": ["Cola", "Cola", "Water", "Milk"]}})",
                     "board.2: a box holds at most three goods"},

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "LevelSceneFixture.h"
+
 #include "engine/physics/Rigidbody.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Scenes/BoardTemplates.h"
 

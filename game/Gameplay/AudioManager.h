@@ -1,38 +1,62 @@
 #pragma once
-// Plays the game's sound effects. For now it only keeps the clips and remembers what was played,
-// so headless runs and tests can see the sounds; the audio back end joins it later.
+// Plays the game's sounds through two sources of the scene, music and effects, and keeps their
+// two volumes (0 to 1) in the player's store. Every effect of the game goes through PlayEffect.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
 #include "game/Helpers/Singleton.h"
+
+namespace engine {
+class AudioSource;
+}
 
 class AudioManager : public Singleton<AudioManager> {
 public:
-    // A clip is named by its sound; the name is what the audio back end will look up.
-    using Clip = std::string;
+    using Clip = engine::AudioClip;
 
+    engine::Ref<engine::AudioSource> musicSource;
+    engine::Ref<engine::AudioSource> effectsSource;
     float musicVolume = 1;
     float effectsVolume = 1;
 
-    Clip musicClip = "musicClip";
-    Clip buttonClickClip = "buttonClickClip";
-    Clip stageComplete = "stageComplete";
-    Clip levelUp = "levelUp";
-    Clip shelfSlide = "shelfSlide";
-    Clip boxDrop = "boxDrop";
-    Clip boxMatch = "boxMatch";
-    Clip boxPack = "boxPack";
-    Clip boostFreeze = "boostFreeze";
-    Clip boostBomb = "boostBomb";
-    Clip boomExplosion = "boomExplosion";
+    Clip musicClip;
+    Clip buttonClickClip;
+    Clip stageComplete;
+    Clip levelUp;
+    Clip shelfSlide;
+    Clip boxDrop;
+    Clip boxMatch;
+    Clip boxPack;
+    Clip boostFreeze;
+    Clip boostBomb;
+    Clip boomExplosion;
+
+    // Where the clips come from, by field name; unset, every clip is a silent one of that name.
+    using ClipProvider = std::function<Clip(const std::string& name)>;
+    static void SetClipProvider(ClipProvider provider);
+
+    AudioManager();
+
+    void Awake() override;
+    void Start() override;
 
     void PlayEffect(const Clip& clip);
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
+    void PlayMusic(const Clip& clip, bool loop);
+    void StopMusic();
+    void StopAll();
+    void ResumeAll();
 
-    // Every effect played so far, oldest first.
-    const std::vector<Clip>& PlayedEffects() const { return _played; }
+    // Names of every effect played so far, oldest first (tests and scripted runs read them).
+    const std::vector<std::string>& PlayedEffects() const { return _played; }
     int CountPlayed(const Clip& clip) const;
     void ClearPlayed() { _played.clear(); }
 
 private:
-    std::vector<Clip> _played;
+    void UpdateVolumes();
+    std::vector<std::string> _played;
 };

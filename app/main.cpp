@@ -7,7 +7,9 @@
 #include "engine/app/App.h"
 #include "engine/app/GameLoop.h"
 #include "engine/core/Log.h"
+#include "game/GameSetup.h"
 #include "game/Scenario/ScenarioRunner.h"
+#include "game/Scenes/InitScene.h"
 
 namespace {
 
@@ -78,7 +80,8 @@ int main(int argc, char** argv)
     if (!engine::App::Init(options)) {
         return 1;
     }
-    int code = engine::GameLoop::Run(options, "Init");
+    SetUpGame();
+    int code = engine::GameLoop::Run(options, kInitScene);
     engine::App::Shutdown();
     return code;
 }

@@ -19,6 +19,8 @@ struct SceneState {
     std::string asyncScene;
     int asyncFrames = 0;
     GameObject* driver = nullptr;
+    std::map<int, std::function<void(const std::string&)>> builtListeners;
+    int nextListener = 1;
 };
 
 SceneState& State()
@@ -84,7 +86,21 @@ void SceneManager::LoadNow(const std::string& name)
     s.active = name;
     ConstructionScope scope;
     s.builders[name]();
+    auto listeners = s.builtListeners;
+    for (auto& [id, listener] : listeners) {
+        listener(name);
+    }
 }
+
+int SceneManager::AddSceneBuiltListener(std::function<void(const std::string&)> listener)
+{
+    SceneState& s = State();
+    int id = s.nextListener++;
+    s.builtListeners[id] = std::move(listener);
+    return id;
+}
+
+void SceneManager::RemoveSceneBuiltListener(int id) { State().builtListeners.erase(id); }
 
 bool SceneManager::LoadScene(const std::string& name)
 {
@@ -134,6 +150,7 @@ void SceneManager::Reset()
     s.async.reset();
     s.asyncFrames = 0;
     s.driver = nullptr;
+    s.builtListeners.clear();
 }
 
 } // namespace engine

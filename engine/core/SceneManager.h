@@ -30,6 +30,11 @@ public:
     // Frames a background load takes to reach 0.9.
     static constexpr int kAsyncLoadFrames = 9;
 
+    // Called after every build of a scene, inside its construction scope, with the scene's name:
+    // optional parts (tools, capture modes) add their objects to scenes they do not own.
+    static int AddSceneBuiltListener(std::function<void(const std::string&)> listener);
+    static void RemoveSceneBuiltListener(int id);
+
     // Forgets every scene and any load in flight (tests).
     static void Reset();
 

@@ -95,3 +95,24 @@ TEST_F(SceneTest, OrdinaryLoadOverridesAHeldBackgroundLoad)
     EXPECT_EQ(World::Get().Objects().size(), 1u);
     EXPECT_FALSE(op->isDone);
 }
+
+TEST_F(SceneTest, BuiltListenersAddToScenesBeforeTheyWake)
+{
+    struct Probe : Component {
+        bool sawExtra = false;
+        void Awake() override { sawExtra = GameObject::Find("extra") != nullptr; }
+    };
+    SceneManager::Register("C", [] { GameObject::Create("probe")->AddComponent<Probe>(); });
+    int id = SceneManager::AddSceneBuiltListener([](const std::string& name) {
+        if (name == "C") {
+            GameObject::Create("extra");
+        }
+    });
+    SceneManager::LoadScene("C");
+    EXPECT_TRUE(FindObjectOfType<Probe>()->sawExtra);
+    SceneManager::LoadScene("A");
+    EXPECT_EQ(GameObject::Find("extra"), nullptr);
+    SceneManager::RemoveSceneBuiltListener(id);
+    SceneManager::LoadScene("C");
+    EXPECT_EQ(GameObject::Find("extra"), nullptr);
+}

@@ -10,6 +10,7 @@
 #include "game/GameSetup.h"
 #include "game/Scenario/ScenarioRunner.h"
 #include "game/Scenes/InitScene.h"
+#include "game/Scenes/MarketingLayout.h"
 
 namespace {
 
@@ -74,13 +75,13 @@ int main(int argc, char** argv)
     if (*creator) {
         return NotYet("the level creator");
     }
-    if (marketing) {
-        return NotYet("the marketing capture mode");
-    }
     if (!engine::App::Init(options)) {
         return 1;
     }
     SetUpGame();
+    if (marketing) {
+        EnableMarketingMode();
+    }
     int code = engine::GameLoop::Run(options, kInitScene);
     engine::App::Shutdown();
     return code;

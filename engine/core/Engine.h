@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Prefab.h"

@@ -1,0 +1,38 @@
+#include "game/Art/ArtColor.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+using engine::Color;
+
+Color ArtColor::Hex(const std::string& text, Color fallback)
+{
+    Color c;
+    if (!Color::FromHex(text, c)) {
+        engine::Log::Error("Art: '" + text + "' is not a colour of the form #RRGGBB");
+        return fallback;
+    }
+    return c;
+}
+
+Color ArtColor::Shade(Color c, float factor)
+{
+    return {std::clamp(c.r * factor, 0.0f, 1.0f), std::clamp(c.g * factor, 0.0f, 1.0f),
+            std::clamp(c.b * factor, 0.0f, 1.0f), c.a};
+}
+
+Color ArtColor::Tint(Color c, float t)
+{
+    return Mix(c, Color(1, 1, 1, c.a), t);
+}
+
+Color ArtColor::Mix(Color a, Color b, float t)
+{
+    return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+
+float ArtColor::Luma(Color c)
+{
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}

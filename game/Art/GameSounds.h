@@ -1,0 +1,19 @@
+#pragma once
+// The game's sounds, made with the engine's synthesizer: one clip per clip name of AudioManager
+// (its field names: "musicClip", "buttonClickClip", "stageComplete", ...). ArtLibrary::Sound
+// caches them; the audio sources play them.
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+class GameSounds {
+public:
+    // Length of the music loop in seconds; the clip ends exactly there so it loops seamlessly.
+    static constexpr float kMusicLength = 8.0f;
+
+    static const std::vector<std::string>& Names();
+    static bool Has(const std::string& name);
+    // A new clip for the name; null (with one error line) for an unknown name.
+    static engine::AudioClip Build(const std::string& name);
+};

@@ -82,11 +82,13 @@ void WoodenCrate(MeshBuilder& b)
         }
     }
     for (float y : {beam / 2, h - beam / 2}) {
+        // Only the top edges are seen closely enough to want a bevel.
+        float bevel = y > h / 2 ? 0.012f : 0.0f;
         for (float z : {-e, e}) {
-            b.Box(Vector3(0, y, z), Vector3(s - 2 * beam + 0.002f, beam, beam), kWoodLight, 0.012f);
+            b.Box(Vector3(0, y, z), Vector3(s - 2 * beam + 0.002f, beam, beam), kWoodLight, bevel);
         }
         for (float x : {-e, e}) {
-            b.Box(Vector3(x, y, 0), Vector3(beam, beam, s - 2 * beam + 0.002f), kWoodLight, 0.012f);
+            b.Box(Vector3(x, y, 0), Vector3(beam, beam, s - 2 * beam + 0.002f), kWoodLight, bevel);
         }
     }
     // Each side: two planks and a diagonal brace.

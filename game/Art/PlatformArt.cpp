@@ -14,12 +14,12 @@ using engine::Vector3;
 
 namespace {
 
-const Color kTileSide = ArtColor::Hex("#9AABBF");
-const Color kTileTop = ArtColor::Hex("#DDE5EE");
-const Color kTileInset = ArtColor::Hex("#EEF3F8");
-const Color kSandSide = ArtColor::Hex("#B98E58");
-const Color kSandTop = ArtColor::Hex("#E4C48E");
-const Color kSandInset = ArtColor::Hex("#EFD6A6");
+const Color kTileSide = ArtColor::Hex("#6E7F96");
+const Color kTileTop = ArtColor::Hex("#93A5BC");
+const Color kTileInset = ArtColor::Hex("#A2B4CA");
+const Color kSandSide = ArtColor::Hex("#A67C48");
+const Color kSandTop = ArtColor::Hex("#C9A46A");
+const Color kSandInset = ArtColor::Hex("#D4B27D");
 const Color kCrack = ArtColor::Hex("#5C4024");
 const Color kRim = ArtColor::Hex("#5B6B80");
 const Color kPit = ArtColor::Hex("#0F1622");
@@ -71,7 +71,7 @@ void CrackingPlatform(MeshBuilder& b, int cracks)
     // Corner studs mark the platform as the fragile kind even before its first crack.
     for (float x : {-0.36f, 0.36f}) {
         for (float z : {-0.36f, 0.36f}) {
-            b.Box(Vector3(x, 0.004f, z), Vector3(0.05f, 0.008f, 0.05f), ArtColor::Shade(kSandSide, 0.9f), 0.002f);
+            b.Box(Vector3(x, 0.004f, z), Vector3(0.05f, 0.008f, 0.05f), ArtColor::Shade(kSandSide, 0.9f));
         }
     }
     for (int k = 0; k < cracks; ++k) {

@@ -16,7 +16,6 @@ class GoodsArt {
 public:
     // A good stands on its local origin (the floor of its box place), facing +z, y up.
     static constexpr float kMaxWidth = 0.26f;
-    static constexpr float kMaxHeight = 0.42f;
 
     // The good's mesh, named after the ID; null for the empty placeholder and the kind "none".
     static std::shared_ptr<engine::Mesh> BuildMesh(const std::string& id, const ItemTemplate::Look& look);

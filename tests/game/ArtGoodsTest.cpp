@@ -152,3 +152,16 @@ TEST_F(ArtGoodsTest, ABadColourTextIsReportedAndTheGoodStillGetsAMesh)
     EXPECT_GT(mesh->TriangleCount(), 0);
     EXPECT_TRUE(log.ErrorContains("'red'"));
 }
+
+TEST_F(ArtGoodsTest, WithoutAGivenCatalogueTheLooksComeFromTheCatalogueAsset)
+{
+    Art().Clear();
+    engine::LogCapture log;
+    auto cola = Art().GoodMesh("Cola");
+    ASSERT_TRUE(cola);
+    EXPECT_TRUE(log.ErrorLines().empty());
+    engine::Color red;
+    ASSERT_TRUE(engine::Color::FromHex("#C8102E", red));
+    EXPECT_TRUE(arttest::Palette(*cola).count(arttest::Pack(red)));
+    EXPECT_TRUE(Art().Sprite("Banana"));
+}

@@ -16,6 +16,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 
+#include "game/Art/ArtLibrary.h"
+#include "game/Art/ArtMaterials.h"
+#include "game/Art/BoxArt.h"
+#include "game/Art/PlatformArt.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -28,86 +32,13 @@ using engine::Vector3;
 
 namespace {
 
-constexpr Vector3 kBoxSize{0.9f, 0.6f, 0.9f};
-constexpr Vector3 kPlatformSize{1.0f, 0.2f, 1.0f};
-// The goods stand in a row across the box, a little above its floor.
-constexpr float kPlaceSpacing = 0.28f;
-constexpr float kPlaceHeight = 0.35f;
-
-// A cube of the given size whose bottom face (or, for the platform, top face) sits at y = 0.
-std::shared_ptr<engine::Mesh> Block(const std::string& name, Vector3 size, float lift)
-{
-    auto mesh = std::make_shared<engine::Mesh>(*engine::Primitives::Cube());
-    mesh->name = name;
-    std::vector<Vector3> vertices = mesh->Vertices();
-    for (Vector3& v : vertices) {
-        v = Vector3(v.x * size.x, v.y * size.y + lift, v.z * size.z);
-    }
-    mesh->SetVertices(std::move(vertices));
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
-const std::shared_ptr<engine::Mesh>& BoxMesh()
-{
-    static auto mesh = Block("Box", kBoxSize, kBoxSize.y / 2);
-    return mesh;
-}
-
-const std::shared_ptr<engine::Mesh>& LidMesh()
-{
-    static auto mesh = Block("Box_Lid", Vector3(kBoxSize.x, 0.05f, kBoxSize.z), 0.025f);
-    return mesh;
-}
-
-const std::vector<std::shared_ptr<engine::Mesh>>& PlatformMeshes()
-{
-    static const std::vector<std::shared_ptr<engine::Mesh>> meshes = [] {
-        std::vector<std::shared_ptr<engine::Mesh>> out;
-        out.push_back(std::make_shared<engine::Mesh>(BoardTemplates::kPlatformMeshNames[0]));
-        for (int i = 1; i < 7; ++i) {
-            out.push_back(Block(BoardTemplates::kPlatformMeshNames[i], kPlatformSize, -kPlatformSize.y / 2));
-        }
-        return out;
-    }();
-    return meshes;
-}
+constexpr Vector3 kPlatformSize{PlatformArt::kSize, PlatformArt::kThickness, PlatformArt::kSize};
 
 std::shared_ptr<engine::Material> SharedMaterial(const std::string& name, const char* hex)
 {
     engine::Color color;
     engine::Color::FromHex(hex, color);
     return std::make_shared<engine::Material>(name, color);
-}
-
-const std::shared_ptr<engine::Material>& BoxMaterial(BoxType type)
-{
-    static const auto goods = SharedMaterial("Box_Cardboard", "#C89B62");
-    static const auto destructible = SharedMaterial("Box_Destructible", "#A0643C");
-    static const auto indestructible = SharedMaterial("Box_Indestructible", "#6E7378");
-    static const auto openable = SharedMaterial("Box_Openable", "#5A8CC8");
-    switch (type) {
-    case BoxType::Destructible:
-        return destructible;
-    case BoxType::Indestructible:
-        return indestructible;
-    case BoxType::Openable:
-        return openable;
-    default:
-        return goods;
-    }
-}
-
-const std::shared_ptr<engine::Material>& PlatformMaterial()
-{
-    static const auto material = SharedMaterial("Platform", "#D8DEE6");
-    return material;
-}
-
-const std::shared_ptr<engine::Material>& HighlightMaterial()
-{
-    static const auto material = SharedMaterial("Platform_Highlight", "#8FE388");
-    return material;
 }
 
 engine::Prefab ClearParticles()
@@ -137,8 +68,8 @@ Box* BuildBox(GameObject& root, BoxType type, bool draggable)
     root.tag = "Box";
     auto* box = root.AddComponent<Box>();
     box->boxType = type;
-    root.AddComponent<engine::MeshFilter>(BoxMesh());
-    root.AddComponent<engine::MeshRenderer>(BoxMaterial(type));
+    ArtLibrary::BoxParts parts = ArtLibrary::Get().AttachBoxVisual(root, type);
+    const Vector3 size = BoxArt::Size(type);
 
     auto* body = root.AddComponent<engine::Rigidbody>();
     // A box rests where it is put (shelf place or slot); only a blast sets it flying.
@@ -146,20 +77,14 @@ Box* BuildBox(GameObject& root, BoxType type, bool draggable)
     body->SetDrag(1);
     body->SetAngularDrag(3);
     auto* collider = root.AddComponent<engine::BoxCollider>();
-    collider->SetSize(kBoxSize);
-    collider->SetCenter(Vector3(0, kBoxSize.y / 2, 0));
+    collider->SetSize(size);
+    collider->SetCenter(Vector3(0, size.y / 2, 0));
 
-    GameObject* lid = GameObject::Create("Lid", root.transform);
-    lid->transform->SetLocalPosition(Vector3(0, kBoxSize.y, -kBoxSize.z / 2));
-    lid->AddComponent<engine::MeshFilter>(LidMesh());
-    lid->AddComponent<engine::MeshRenderer>(BoxMaterial(type));
-
-    GameObject* places = GameObject::Create("Places", root.transform);
-    box->itemsSlotContainer = places;
-    for (int k = 0; k < 3; ++k) {
-        GameObject* anchor = GameObject::Create("Place" + std::to_string(k), places->transform);
-        anchor->transform->SetLocalPosition(Vector3((k - 1) * kPlaceSpacing, kPlaceHeight, 0));
-        box->slots[k] = anchor;
+    if (parts.places) {
+        box->itemsSlotContainer = parts.places;
+        for (int k = 0; k < 3; ++k) {
+            box->slots[k] = parts.anchors[k];
+        }
     }
 
     root.AddComponent<engine::Animator>()->SetController("Box");
@@ -189,10 +114,12 @@ void BuildSlot(GameObject& root)
     slot->currentBoxType = BoxType::Default;
     slot->slotType = SlotType::DEFAULT;
     slot->slotLevel = -1;
-    slot->slotMeshes = PlatformMeshes();
-    slot->highlightMaterial = {HighlightMaterial()};
-    root.AddComponent<engine::MeshFilter>(PlatformMeshes()[1]);
-    root.AddComponent<engine::MeshRenderer>(PlatformMaterial());
+    ArtLibrary& art = ArtLibrary::Get();
+    slot->slotMeshes = art.PlatformMeshes();
+    slot->highlightMaterial = ArtMaterials::SlotHighlightMaterials();
+    root.AddComponent<engine::MeshFilter>(art.PlatformMesh(PlatformArt::kNormalIndex));
+    auto* renderer = root.AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterials(ArtMaterials::SlotDefaultMaterials());
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->SetSize(kPlatformSize);
     collider->SetCenter(Vector3(0, -kPlatformSize.y / 2, 0));

@@ -15,7 +15,12 @@ namespace engine {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// The scene shader comes in variants chosen per material, so untextured, unlit or unshadowed
+// surfaces pay nothing for what they do not use: the software rasterizer runs every line for
+// every pixel. For the same reason light is worked out per vertex (the game's meshes are low
+// and mostly flat-faced, where that is exact for the diffuse part) and only the shadow lookup
+// is done per pixel.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -24,90 +29,104 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormal;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat4 uShadowViewProjection;
 uniform vec4 uTextureST;
-out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUV;
-out vec3 vShadow;
-out vec3 vWorld;
-void main()
-{
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = iNormal * aNormal;
-    vColor = aColor * iColor;
-    vUV = aUV * uTextureST.xy + uTextureST.zw;
-    vec4 s = uShadowViewProjection * world;
-    vShadow = s.xyz / s.w * 0.5 + 0.5;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUV;
-in vec3 vShadow;
-in vec3 vWorld;
-out vec4 fragColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform int uUnlit;
-uniform int uShadows;
-uniform int uSoftShadows;
+#endif
+#ifdef LIT
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCameraPosition;
-uniform float uSmoothness;
-uniform float uShadowStrength;
+uniform float uShininess;
+uniform float uSpecular;
+out vec3 vAmbient;
+out vec3 vDirect;
+out vec3 vHighlight;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowViewProjection;
 uniform float uShadowBias;
-uniform vec2 uShadowTexel;
+out vec3 vShadow;
+#endif
+void main()
+{
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vColor = aColor * iColor;
+#ifdef TEXTURED
+    vUV = aUV * uTextureST.xy + uTextureST.zw;
+#endif
+#ifdef LIT
+    vec3 n = normalize(iNormal * aNormal);
+    float ndl = max(dot(n, uToLight), 0.0);
+    vAmbient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vDirect = uLightColor * ndl;
+    vec3 h = normalize(uToLight + normalize(uCameraPosition - world.xyz));
+    // Schlick's cheap stand-in for pow(n.h, shininess).
+    float nh = max(dot(n, h), 0.0);
+    vHighlight = uLightColor * (uSpecular * ndl * nh / (uShininess - uShininess * nh + nh));
+#endif
+#ifdef SHADOWS
+    vec4 s = uShadowViewProjection * world;
+    vShadow = s.xyz / s.w * 0.5 + 0.5;
+    // Surfaces at a grazing angle to the light need a larger offset against self-shadowing.
+    vShadow.z -= uShadowBias * (1.0 + 3.0 * (1.0 - ndl));
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
 
-float ShadowVisibility(float ndl)
+const char* kLitFragment = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUV;
+uniform sampler2D uTexture;
+#endif
+#ifdef LIT
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vHighlight;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+#endif
+uniform vec4 uColor;
+uniform vec3 uEmission;
+out vec4 fragColor;
+
+#ifdef SHADOWS
+float ShadowVisibility()
 {
     vec3 p = vShadow;
-    if (uShadows == 0 || p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
+    if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
         return 1.0;
     }
-    // Surfaces at a grazing angle to the light need a larger offset against self-shadowing.
-    p.z -= uShadowBias * (1.0 + 3.0 * (1.0 - ndl));
-    if (uSoftShadows == 0) {
-        return texture(uShadowMap, p);
-    }
-    // Four filtered comparisons cover a 4x4 texel footprint: a soft, cheap edge.
-    vec2 d = uShadowTexel * 1.0;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
-    return s * 0.25;
+    // One comparison; the map's filtering blends the four nearest results for soft shadows.
+    return texture(uShadowMap, p);
 }
+#endif
 
 void main()
 {
-    vec4 base = vColor * uColor * texture(uTexture, vUV);
-    if (uUnlit == 1) {
-        fragColor = vec4(base.rgb + uEmission, base.a);
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) {
-        n = -n;
-    }
-    float ndl = max(dot(n, uToLight), 0.0);
-    float visibility = mix(1.0, ShadowVisibility(ndl), uShadowStrength);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    vec3 h = normalize(uToLight + v);
-    float shininess = exp2(10.0 * uSmoothness + 1.0);
-    float specular = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * ndl;
-    vec3 lit = base.rgb * (ambient + uLightColor * ndl * visibility) + uLightColor * specular * visibility;
+    vec4 base = vColor * uColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUV);
+#endif
+#ifndef LIT
+    fragColor = vec4(base.rgb + uEmission, base.a);
+#else
+#ifdef SHADOWS
+    float visibility = mix(1.0, ShadowVisibility(), uShadowStrength);
+#else
+    float visibility = 1.0;
+#endif
+    vec3 lit = base.rgb * (vAmbient + vDirect * visibility) + vHighlight * visibility;
     fragColor = vec4(lit + uEmission, base.a);
+#endif
 }
 )";
 
@@ -192,10 +211,11 @@ struct Program {
     }
 };
 
-GLuint Compile(GLenum kind, const char* source, const char* what)
+GLuint Compile(GLenum kind, const std::string& prefix, const char* source, const char* what)
 {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {prefix.c_str(), source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -209,10 +229,10 @@ GLuint Compile(GLenum kind, const char* source, const char* what)
     return s;
 }
 
-bool Link(Program& p, const char* vs, const char* fs, const char* what)
+bool Link(Program& p, const char* vs, const char* fs, const char* what, const std::string& prefix = "")
 {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, what);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    GLuint v = Compile(GL_VERTEX_SHADER, prefix, vs, what);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, prefix, fs, what);
     if (!v || !f) {
         return false;
     }
@@ -236,9 +256,16 @@ bool Link(Program& p, const char* vs, const char* fs, const char* what)
 } // namespace
 
 struct GLRenderBackend::Impl {
+    enum VariantFlag { kTextured = 1, kLit = 2, kShadows = 4, kVariantCount = 8 };
+
     bool ready = false;
     std::string renderer;
-    Program lit, depth, overlay;
+    Program depth, overlay;
+    Program variants[kVariantCount];
+    bool variantFailed[kVariantCount] = {};
+    int variantFrame[kVariantCount] = {};
+    Program* current = nullptr;
+    const Material* currentMaterial = nullptr;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     GLuint whiteTexture = 0;
@@ -283,7 +310,9 @@ struct GLRenderBackend::Impl {
         glDeleteRenderbuffers(1, &captureColor);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowMap);
-        glDeleteProgram(lit.id);
+        for (Program& p : variants) {
+            glDeleteProgram(p.id);
+        }
         glDeleteProgram(depth.id);
         glDeleteProgram(overlay.id);
     }
@@ -520,6 +549,11 @@ struct GLRenderBackend::Impl {
     {
         int size = std::clamp(RenderSettings::shadowMapSize, 64, 8192);
         EnsureShadowMap(size);
+        // Soft shadows blend the four nearest comparisons; hard ones take the nearest alone.
+        GLint filter = frame.light.softShadows ? GL_LINEAR : GL_NEAREST;
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDepthMask(GL_TRUE);
@@ -537,43 +571,63 @@ struct GLRenderBackend::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
+    Program* Variant(int flags)
+    {
+        Program& p = variants[static_cast<size_t>(flags)];
+        if (p.id || variantFailed[static_cast<size_t>(flags)]) {
+            return p.id ? &p : nullptr;
+        }
+        std::string prefix = "#version 330 core\n";
+        prefix += flags & kTextured ? "#define TEXTURED\n" : "";
+        prefix += flags & kLit ? "#define LIT\n" : "";
+        prefix += flags & kShadows ? "#define SHADOWS\n" : "";
+        if (!Link(p, kLitVertex, kLitFragment, "scene", prefix)) {
+            variantFailed[static_cast<size_t>(flags)] = true;
+            return nullptr;
+        }
+        return &p;
+    }
+
+    // Per-frame values go to a variant the first time it is used in the frame.
+    void SetFrameUniforms(Program& p, const RenderFrame& frame, bool shadows)
+    {
+        glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, frame.viewProjection.m);
+        glUniformMatrix4fv(p.U("uShadowViewProjection"), 1, GL_FALSE, frame.light.shadowViewProjection.m);
+        Vector3 toLight = -frame.light.direction;
+        glUniform3f(p.U("uToLight"), toLight.x, toLight.y, toLight.z);
+        float li = frame.light.enabled ? frame.light.intensity : 0.0f;
+        glUniform3f(p.U("uLightColor"), frame.light.color.r * li, frame.light.color.g * li, frame.light.color.b * li);
+        glUniform3f(p.U("uSky"), frame.ambientSky.r, frame.ambientSky.g, frame.ambientSky.b);
+        glUniform3f(p.U("uGround"), frame.ambientGround.r, frame.ambientGround.g, frame.ambientGround.b);
+        glUniform3f(p.U("uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+        glUniform1f(p.U("uShadowStrength"), shadows ? frame.light.shadowStrength : 0.0f);
+        // The bias is given in world units; the orthographic shadow depth spans far - near.
+        float depthPerUnit = std::fabs(frame.light.shadowViewProjection.At(2, 2)) * 0.5f;
+        glUniform1f(p.U("uShadowBias"), frame.light.shadowBias * depthPerUnit);
+        glUniform1i(p.U("uTexture"), 0);
+        glUniform1i(p.U("uShadowMap"), 1);
+    }
+
     void ScenePass(const RenderFrame& frame, bool shadows)
     {
         const Rect& vp = frame.viewport;
         glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
                    static_cast<GLsizei>(vp.height));
-        glUseProgram(lit.id);
-        glUniformMatrix4fv(lit.U("uViewProjection"), 1, GL_FALSE, frame.viewProjection.m);
-        glUniformMatrix4fv(lit.U("uShadowViewProjection"), 1, GL_FALSE, frame.light.shadowViewProjection.m);
-        Vector3 toLight = -frame.light.direction;
-        glUniform3f(lit.U("uToLight"), toLight.x, toLight.y, toLight.z);
-        float li = frame.light.enabled ? frame.light.intensity : 0.0f;
-        glUniform3f(lit.U("uLightColor"), frame.light.color.r * li, frame.light.color.g * li, frame.light.color.b * li);
-        glUniform3f(lit.U("uSky"), frame.ambientSky.r, frame.ambientSky.g, frame.ambientSky.b);
-        glUniform3f(lit.U("uGround"), frame.ambientGround.r, frame.ambientGround.g, frame.ambientGround.b);
-        glUniform3f(lit.U("uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
-        glUniform1i(lit.U("uSoftShadows"), frame.light.softShadows ? 1 : 0);
-        glUniform1f(lit.U("uShadowStrength"), shadows ? frame.light.shadowStrength : 0.0f);
-        // The bias is given in world units; the orthographic shadow depth spans far - near.
-        float depthPerUnit = std::fabs(frame.light.shadowViewProjection.At(2, 2)) * 0.5f;
-        glUniform1f(lit.U("uShadowBias"), frame.light.shadowBias * depthPerUnit);
-        float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
-        glUniform2f(lit.U("uShadowTexel"), texel, texel);
-        glUniform1i(lit.U("uTexture"), 0);
-        glUniform1i(lit.U("uShadowMap"), 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : 0);
         glActiveTexture(GL_TEXTURE0);
+        std::fill(std::begin(variantFrame), std::end(variantFrame), 0);
+        current = nullptr;
+        currentMaterial = nullptr;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        const Material* current = nullptr;
-        bool currentReceive = false;
         for (const DrawBatch& b : frame.opaque) {
-            ApplyMaterial(*b.material, b.receiveShadows && shadows, current, currentReceive);
-            DrawBatchGeometry(b);
+            if (ApplyMaterial(frame, *b.material, b.receiveShadows && shadows, shadows)) {
+                DrawBatchGeometry(b);
+            }
         }
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -583,29 +637,54 @@ struct GLRenderBackend::Impl {
             } else {
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
-            ApplyMaterial(*b.material, b.receiveShadows && shadows, current, currentReceive);
-            DrawBatchGeometry(b);
+            if (ApplyMaterial(frame, *b.material, b.receiveShadows && shadows, shadows)) {
+                DrawBatchGeometry(b);
+            }
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
 
-    void ApplyMaterial(const Material& m, bool receive, const Material*& current, bool& currentReceive)
+    // Picks the material's shader variant and sets its values; false when it cannot draw.
+    bool ApplyMaterial(const RenderFrame& frame, const Material& m, bool receive, bool shadows)
     {
-        if (current == &m && currentReceive == receive) {
-            return;
+        int flags = 0;
+        flags |= m.mainTexture ? kTextured : 0;
+        flags |= m.unlit ? 0 : kLit;
+        if (!m.unlit && receive) {
+            flags |= kShadows;
         }
-        current = &m;
-        currentReceive = receive;
-        glUniform4f(lit.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(lit.U("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
-        glUniform4f(lit.U("uTextureST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
-        glUniform1f(lit.U("uSmoothness"), std::clamp(m.smoothness, 0.0f, 1.0f));
-        glUniform1i(lit.U("uUnlit"), m.unlit ? 1 : 0);
-        glUniform1i(lit.U("uShadows"), receive ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
+        Program* p = Variant(flags);
+        if (!p) {
+            return false;
+        }
+        if (p != current) {
+            glUseProgram(p->id);
+            current = p;
+            currentMaterial = nullptr;
+            if (variantFrame[static_cast<size_t>(flags)] == 0) {
+                SetFrameUniforms(*p, frame, shadows);
+                variantFrame[static_cast<size_t>(flags)] = 1;
+            }
+        }
         SetCulling(m.doubleSided);
+        if (currentMaterial == &m) {
+            return true;
+        }
+        currentMaterial = &m;
+        glUniform4f(p->U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(p->U("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        if (flags & kTextured) {
+            glUniform4f(p->U("uTextureST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                        m.mainTextureOffset.y);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
+        }
+        if (flags & kLit) {
+            float smooth = std::clamp(m.smoothness, 0.0f, 1.0f);
+            glUniform1f(p->U("uShininess"), std::exp2(8.0f * smooth + 2.0f));
+            glUniform1f(p->U("uSpecular"), smooth);
+        }
+        return true;
     }
 
     void OverlayPass(const RenderFrame& frame)
@@ -663,7 +742,9 @@ bool GLRenderBackend::Init()
     }
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     s.renderer = r ? r : "unknown";
-    if (!Link(s.lit, kLitVertex, kLitFragment, "lit") || !Link(s.depth, kDepthVertex, kDepthFragment, "shadow") ||
+    // The common variants are built now, so a shader that does not compile shows at start-up.
+    if (!s.Variant(Impl::kLit) || !s.Variant(Impl::kLit | Impl::kShadows) || !s.Variant(0) ||
+        !Link(s.depth, kDepthVertex, kDepthFragment, "shadow") ||
         !Link(s.overlay, kOverlayVertex, kOverlayFragment, "overlay")) {
         return false;
     }

@@ -116,6 +116,7 @@ struct OpaqueGroup {
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const Material> material;
     std::vector<InstanceData> instances;
+    float largest = 0; // the biggest instance's bounds radius
 };
 
 struct BlendedItem {
@@ -298,6 +299,7 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
                 g.material = mat;
             }
             g.instances.push_back(MakeInstance(m, Color::White()));
+            g.largest = std::max(g.largest, wb.extents.Length());
         }
         if (visible && opaqueHere && r->receiveShadows && (wb.center - frame.cameraPosition).SqrLength() <= shadowDistance2) {
             receivers.push_back(wb);
@@ -355,8 +357,16 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         }
     }
 
+    // Small things first, big ones (the table, the floor) last: whatever the small ones cover is
+    // then rejected by the depth test before it is shaded, which is where the time goes.
+    std::vector<std::pair<const OpaqueKey*, OpaqueGroup*>> groups;
     for (auto& [key, g] : opaque) {
-        Append(frame, frame.opaque, g.mesh, std::get<2>(key), g.material, std::get<3>(key), g.instances);
+        groups.push_back({&key, &g});
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.second->largest < b.second->largest; });
+    for (auto& [key, g] : groups) {
+        Append(frame, frame.opaque, g->mesh, std::get<2>(*key), g->material, std::get<3>(*key), g->instances);
     }
 
     // Far to near; neighbours that share everything still go in one draw.

@@ -9,23 +9,23 @@ struct RenderSettings {
     // Fills the screen before anything is drawn.
     static inline Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     // Ambient light from above and from below; normals in between mix the two.
-    static inline Color ambientSkyColor{0.42f, 0.44f, 0.50f, 1};
-    static inline Color ambientGroundColor{0.24f, 0.23f, 0.22f, 1};
+    static inline Color ambientSkyColor{0.36f, 0.38f, 0.44f, 1};
+    static inline Color ambientGroundColor{0.20f, 0.19f, 0.18f, 1};
     // Samples per pixel of multisample anti-aliasing; 0 or 1 turns it off. The GL back end
     // takes the nearest count the driver offers.
     static inline int antiAliasing = 4;
     // Width and height of the shadow map in texels.
-    static inline int shadowMapSize = 2048;
+    static inline int shadowMapSize = 1024;
     // Shadows are cast only within this distance of the camera (world units).
     static inline float shadowDistance = 60;
 
     static void Reset()
     {
         backgroundColor = {0.19f, 0.30f, 0.47f, 1};
-        ambientSkyColor = {0.42f, 0.44f, 0.50f, 1};
-        ambientGroundColor = {0.24f, 0.23f, 0.22f, 1};
+        ambientSkyColor = {0.36f, 0.38f, 0.44f, 1};
+        ambientGroundColor = {0.20f, 0.19f, 0.18f, 1};
         antiAliasing = 4;
-        shadowMapSize = 2048;
+        shadowMapSize = 1024;
         shadowDistance = 60;
     }
 };

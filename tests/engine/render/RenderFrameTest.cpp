@@ -35,7 +35,8 @@ TEST_F(RenderTest, RenderersSharingMeshAndMaterialBecomeOneBatch)
         MakeRenderer("box", {float(i % 5) - 2, 0.5f, float(i / 5) - 3}, boxMat);
     }
     for (int i = 0; i < 90; ++i) {
-        MakeRenderer("good", {float(i % 9) * 0.4f - 1.6f, 0.8f, float(i / 9) * 0.6f - 3}, goodsMat, goods[i % 3]);
+        MakeRenderer("good", {float(i % 9) * 0.4f - 1.6f, 0.8f, float(i / 9) * 0.6f - 3}, goodsMat, goods[i % 3])
+            ->transform->SetLocalScale({0.3f, 0.3f, 0.3f});
     }
     MakeCamera({0, 12, 8});
 
@@ -52,14 +53,13 @@ TEST_F(RenderTest, RenderersSharingMeshAndMaterialBecomeOneBatch)
     EXPECT_EQ(perMaterial["slot"], 24);
     EXPECT_EQ(perMaterial["box"], 30);
     EXPECT_EQ(perMaterial["goods"], 90);
-    // Batches of one material follow each other, so the back end switches materials least.
-    std::vector<std::string> order;
-    for (auto& b : f.opaque) {
-        if (order.empty() || order.back() != b.material->name) {
-            order.push_back(b.material->name);
-        }
-    }
-    EXPECT_EQ(order.size(), 3u);
+    // Small things are drawn first and the big slab under them last, so the depth test spares
+    // shading the parts of it they cover.
+    MakeRenderer("table", {0, -0.5f, 0}, std::make_shared<Material>("table"))->transform->SetLocalScale({9, 0.2f, 14});
+    RenderFrame withTable = Build();
+    ASSERT_EQ(withTable.opaque.size(), 7u);
+    EXPECT_EQ(withTable.opaque.back().material->name, "table");
+    EXPECT_EQ(withTable.opaque.front().material->name, "goods"); // the smallest
     EXPECT_TRUE(f.shadowCasters.empty()); // no light
     EXPECT_EQ(f.DrawCallCount(), 6);
 }

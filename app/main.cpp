@@ -10,17 +10,8 @@
 #include "game/GameSetup.h"
 #include "game/Scenario/ScenarioRunner.h"
 #include "game/Scenes/InitScene.h"
+#include "game/Scenes/LevelCreatorScene.h"
 #include "game/Scenes/MarketingLayout.h"
-
-namespace {
-
-int NotYet(const char* what)
-{
-    std::fprintf(stderr, "crate-sort: %s is not available yet\n", what);
-    return 2;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -73,7 +64,20 @@ int main(int argc, char** argv)
         return status;
     }
     if (*creator) {
-        return NotYet("the level creator");
+        // Authoring plays its levels on a throw-away store: the player's progress stays as it was.
+        if (!engine::App::Init(options, true)) {
+            return 1;
+        }
+        if (window.empty()) {
+            // The panel sits beside the board, so the creator opens wide.
+            options.windowWidth = 1200;
+            options.windowHeight = 860;
+        }
+        SetUpGame();
+        game::RegisterLevelCreatorScene();
+        int code = engine::GameLoop::Run(options, game::kLevelCreatorScene);
+        engine::App::Shutdown();
+        return code;
     }
     if (!engine::App::Init(options)) {
         return 1;

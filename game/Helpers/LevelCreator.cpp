@@ -1,0 +1,564 @@
+#include "game/Helpers/LevelCreator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/data/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Slot.h"
+#include "game/Helpers/EnumNames.h"
+#include "game/Helpers/LevelCreatorSlot.h"
+#include "game/Managers/GameManager.h"
+
+using engine::Log;
+
+namespace {
+
+constexpr float kDepthCut = 0.04f;
+constexpr float kRowInset = 0.02f;
+
+// The letter that makes a slot show this box type when read back (the written 'N' would keep
+// the template's type instead).
+char16_t ReadLetter(BoxType type)
+{
+    switch (type) {
+    case BoxType::Default:
+        return u'D';
+    case BoxType::Destructible:
+        return u'X';
+    case BoxType::Indestructible:
+        return u'I';
+    case BoxType::Openable:
+        return u'O';
+    default:
+        return u'E';
+    }
+}
+
+std::string VectorText(float x, float y, float z)
+{
+    return "(" + engine::FormatNumber(x) + ", " + engine::FormatNumber(y) + ", " + engine::FormatNumber(z) + ")";
+}
+
+// The record as a file: one member per line, one stage per line, so a diff of two versions of a
+// level reads like the board it changes.
+std::string FileText(const LevelData& record)
+{
+    engine::Json json = record.ToJson();
+    std::string text = "{\n";
+    std::vector<std::string> keys = json.Keys();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const std::string& key = keys[k];
+        engine::Json value = json.Get(key);
+        text += "  \"" + key + "\": ";
+        if (key == "subLevels" && value.Size() > 0) {
+            text += "[\n";
+            for (size_t s = 0; s < value.Size(); ++s) {
+                text += "    " + value.At(s).Dump() + (s + 1 < value.Size() ? ",\n" : "\n");
+            }
+            text += "  ]";
+        } else {
+            text += value.Dump();
+        }
+        text += k + 1 < keys.size() ? ",\n" : "\n";
+    }
+    return text + "}\n";
+}
+
+// Writes beside the target and renames over it, so a failed write never leaves half a level.
+bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& reason)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            reason = "the file could not be written";
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        reason = ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string NotShownFault(const Grid* board, int32_t cols, int32_t rows, Enums::GridSize size)
+{
+    if (!board) {
+        return "not shown yet; generate the grid first";
+    }
+    if (board->numOfCols != cols || board->numOfRows != rows ||
+        board->slots.size() != static_cast<size_t>(cols * rows)) {
+        return "shows " + std::to_string(board->numOfCols) + "x" + std::to_string(board->numOfRows) +
+               " slots but gridSize is " + EnumNames::Name(size) + "; generate the grid first";
+    }
+    for (const auto& slot : board->slots) {
+        if (!slot) {
+            return "a slot is missing; generate the grid again";
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+LevelCreator::LevelCreator()
+{
+    RegisterMethod("InstantiateGrid", &LevelCreator::InstantiateGrid);
+}
+
+void LevelCreator::Start()
+{
+    // A board brought back decides the size; the record only gives it when there is none.
+    if (levelData && !_restoreBoard) {
+        LoadLevel();
+    }
+    GenerateGrid();
+}
+
+void LevelCreator::LoadLevel()
+{
+    gridSize = levelData->gridSize;
+}
+
+void LevelCreator::GenerateGrid()
+{
+    if (gridContainer && gridContainer->transform->ChildCount() > 0) {
+        engine::Destroy(gridContainer->transform->GetChild(0)->gameObject);
+    }
+    // Only the last request builds: two boards at once would fight over the one Grid.
+    CancelInvoke("InstantiateGrid");
+    Invoke("InstantiateGrid", kGridDelay);
+}
+
+void LevelCreator::InstantiateGrid()
+{
+    GameManager* game = GameManager::Instance();
+    engine::Prefab board = game ? game->GetGrid(gridSize) : engine::Prefab();
+    if (!gridContainer || !board.IsSet()) {
+        Log::Error("LevelCreator: no board of " + EnumNames::Name(gridSize) +
+                   (gridContainer ? " in the game manager" : ": the creator has no grid container"));
+        return;
+    }
+    engine::GameObject* copy = board.Instantiate(gridContainer->transform);
+    gridBase = copy->GetComponent<Grid>();
+    copy->SetActive(true);
+
+    std::vector<Slot*> slots = copy->GetComponentsInChildren<Slot>(true);
+    for (Slot* slot : slots) {
+        // The press reaches whatever object of the slot the ray hits: the platform or its box.
+        for (engine::Collider* collider : slot->gameObject->GetComponentsInChildren<engine::Collider>(true)) {
+            if (!collider->GetComponent<LevelCreatorSlot>()) {
+                collider->gameObject->AddComponent<LevelCreatorSlot>()->creator = this;
+            }
+        }
+    }
+    if (levelData) {
+        SetLevelData(slots);
+    }
+    if (_restoreBoard) {
+        ApplySlots(slots, *_restoreBoard);
+        _restoreBoard.reset();
+    }
+    for (Slot* slot : slots) {
+        KeepPressable(slot);
+    }
+}
+
+void LevelCreator::SetLevelData(const std::vector<Slot*>& slots)
+{
+    ApplySlots(slots, *levelData);
+}
+
+void LevelCreator::ApplySlots(const std::vector<Slot*>& slots, const LevelData& record)
+{
+    if (record.gridSize != gridSize || record.gridSlots.size() < slots.size() ||
+        record.gridSlotLevel.size() < slots.size()) {
+        Log::Error("LevelCreator: the record of level " + std::to_string(record.level) + " is for " +
+                   EnumNames::Name(record.gridSize) + ", the board is " + EnumNames::Name(gridSize) +
+                   "; the board is shown without its slots");
+        return;
+    }
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Slot* slot = slots[i];
+        slot->SetNewBoxType(static_cast<char16_t>(record.gridSlots[i]));
+        slot->slotLevel = record.gridSlotLevel[i];
+        slot->slotType = LevelData::SlotTypeOfLevel(slot->slotLevel);
+        slot->SetSlotType();
+    }
+}
+
+void LevelCreator::RestoreBoard(std::shared_ptr<const LevelData> slots)
+{
+    _restoreBoard = std::move(slots);
+}
+
+std::shared_ptr<LevelData> LevelCreator::BuildRecord(std::string* fault) const
+{
+    auto fail = [&](std::string text) -> std::shared_ptr<LevelData> {
+        if (fault) {
+            *fault = std::move(text);
+        }
+        return nullptr;
+    };
+    if (level < 1) {
+        return fail("level: " + std::to_string(level) + "; level numbers start at 1");
+    }
+    auto record = std::make_shared<LevelData>(level);
+    int32_t cols = 0, rows = 0;
+    record->ConvertGrid(gridSize, cols, rows);
+    if (cols == 0 || rows == 0) {
+        return fail("gridSize: unknown size " + std::to_string(static_cast<int32_t>(gridSize)));
+    }
+    if (std::string notShown = NotShownFault(gridBase.Get(), cols, rows, gridSize); !notShown.empty()) {
+        return fail("board: " + notShown);
+    }
+    record->gridSlots.assign(static_cast<size_t>(cols * rows), 'E');
+    record->gridSlotLevel.assign(static_cast<size_t>(cols * rows), LevelData::kDefaultSlotLevel);
+    record->gridSize = gridSize;
+    record->subLevels = subLevels;
+    record->itemsTypesInLevel = itemsTypes;
+    record->maxItemsInLevel = maxItemsInLevel;
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < cols; ++c) {
+            size_t i = static_cast<size_t>(r * cols + c);
+            const Slot& slot = *gridBase->slots[i];
+            record->gridSlots[i] = LevelData::GetCurrentSlotType(slot);
+            record->gridSlotLevel[i] = LevelData::GetCurrentSlotLevel(slot);
+        }
+    }
+
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+        return fail("the creator's scene has no game manager to check the goods against");
+    }
+    if (std::string invalid = LevelData::Validate(*record, game->itemCategories); !invalid.empty()) {
+        return fail(invalid);
+    }
+    // The format allows a stage without goals, but such a stage ends at its first pack.
+    for (size_t s = 0; s < record->subLevels.size(); ++s) {
+        if (record->subLevels[s].goals.empty()) {
+            return fail("subLevels[" + std::to_string(s) + "].goals: none; a stage needs at least one goal");
+        }
+    }
+    if (fault) {
+        fault->clear();
+    }
+    return record;
+}
+
+bool LevelCreator::SaveLevel()
+{
+    if (levelData && levelData->level != level) {
+        return Fail("Level is different from the level data. Please change the level.");
+    }
+    // Checked before any number moves, so a refused save leaves the creator as it was.
+    std::string fault;
+    std::shared_ptr<LevelData> record = BuildRecord(&fault);
+    if (!record) {
+        return Fail("Level not saved: " + fault);
+    }
+    if (!levelData && LevelExists(level)) {
+        Log::Error("Level already exists. Changing level num to next in line.");
+        level = GetNextLevelNumber();
+        record->level = level;
+    }
+    std::filesystem::path file = LevelFilePath(level);
+    std::error_code ec;
+    bool replacing = std::filesystem::exists(file, ec);
+    if (replacing && !allowOverwrite) {
+        return Fail("Level not saved: " + file.string() +
+                    " already exists; tick \"Overwrite\" to replace it or choose another level number");
+    }
+    std::string reason;
+    if (!WriteFileAtomically(file, FileText(*record), reason)) {
+        return Fail("Level not saved: " + file.string() + ": " + reason);
+    }
+    if (replacing) {
+        allowOverwrite = false;
+    }
+    levelData = record;
+    Succeed(std::string(replacing ? "Replaced" : "Saved") + " level " + std::to_string(level) + " in " +
+            file.string());
+    return true;
+}
+
+bool LevelCreator::LoadLevelFile(int32_t number)
+{
+    if (number < 1) {
+        return Fail("Level not loaded: level numbers start at 1, not " + std::to_string(number));
+    }
+    GameManager* game = GameManager::Instance();
+    if (!game) {
+        return Fail("Level not loaded: the creator's scene has no game manager");
+    }
+    std::shared_ptr<LevelData> record;
+    std::string refusal;
+    {
+        // The asset loader writes the one line that names the file and its fault; the panel
+        // shows that same line.
+        engine::LogCapture capture;
+        record = game->GetLevelData(number);
+        if (!capture.ErrorLines().empty()) {
+            refusal = capture.ErrorLines().back();
+        }
+    }
+    if (!record) {
+        lastFailed = true;
+        lastMessage = refusal.empty() ? "Level not loaded: " + LevelFilePath(number) : refusal;
+        return false;
+    }
+    if (record->level != number) {
+        return Fail("Level not loaded: " + LevelFilePath(number) + " holds level " + std::to_string(record->level) +
+                    ", not " + std::to_string(number));
+    }
+    levelData = record;
+    level = record->level;
+    gridSize = record->gridSize;
+    subLevels = record->subLevels;
+    itemsTypes = record->itemsTypesInLevel;
+    maxItemsInLevel = record->maxItemsInLevel;
+    _restoreBoard.reset();
+    GenerateGrid();
+    Succeed("Loaded level " + std::to_string(number) + " from " + LevelFilePath(number));
+    return true;
+}
+
+bool LevelCreator::PlayLevel()
+{
+    std::string fault;
+    std::shared_ptr<LevelData> record = BuildRecord(&fault);
+    if (!record) {
+        return Fail("Level not played: " + fault);
+    }
+    if (!playLevel) {
+        return Fail("Level not played: this scene cannot start a level");
+    }
+    Succeed("Playing level " + std::to_string(record->level));
+    playLevel(record);
+    return true;
+}
+
+void LevelCreator::ForgetLevelData()
+{
+    levelData.reset();
+}
+
+bool LevelCreator::LevelExists(int i) const
+{
+    // A file that is there but broken still holds the number: a new level never lands on it.
+    return engine::Assets::JsonExists(GameManager::LevelAssetName(i));
+}
+
+int LevelCreator::GetNextLevelNumber() const
+{
+    return FirstFreeLevelNumber();
+}
+
+int32_t LevelCreator::FirstFreeLevelNumber()
+{
+    // From 1, not from the level asked for: the lowest gap is filled first.
+    int32_t n = 1;
+    while (n < std::numeric_limits<int32_t>::max() && engine::Assets::JsonExists(GameManager::LevelAssetName(n))) {
+        ++n;
+    }
+    return n;
+}
+
+std::string LevelCreator::LevelFilePath(int32_t number)
+{
+    return engine::Assets::JsonPath(GameManager::LevelAssetName(number));
+}
+
+Slot* LevelCreator::SlotAt(int index) const
+{
+    if (!gridBase || index < 0 || index >= static_cast<int>(gridBase->slots.size())) {
+        return nullptr;
+    }
+    return gridBase->slots[static_cast<size_t>(index)].Get();
+}
+
+int LevelCreator::SlotCount() const
+{
+    return gridBase ? static_cast<int>(gridBase->slots.size()) : 0;
+}
+
+BoxType LevelCreator::NextBoxType(BoxType type)
+{
+    switch (type) {
+    case BoxType::Default:
+        return BoxType::Destructible;
+    case BoxType::Destructible:
+        return BoxType::Indestructible;
+    case BoxType::Indestructible:
+        return BoxType::Openable;
+    case BoxType::Openable:
+        return BoxType::Empty;
+    default:
+        return BoxType::Default;
+    }
+}
+
+int32_t LevelCreator::NextSlotLevel(int32_t slotLevel)
+{
+    if (slotLevel == LevelData::kDefaultSlotLevel) {
+        return 0;
+    }
+    if (slotLevel == LevelData::kEmptySlotLevel) {
+        return LevelData::kDefaultSlotLevel;
+    }
+    // Cracks climb to the last level a platform survives, then the platform is a hole.
+    return slotLevel >= 0 && slotLevel < Slot::kBreakLevel - 1 ? slotLevel + 1 : LevelData::kEmptySlotLevel;
+}
+
+void LevelCreator::CycleBoxType(int index)
+{
+    Slot* slot = SlotAt(index);
+    if (!slot) {
+        Log::Error("LevelCreator: no slot " + std::to_string(index) + " on the board");
+        return;
+    }
+    slot->SetNewBoxType(ReadLetter(NextBoxType(slot->currentBoxType)));
+}
+
+void LevelCreator::CycleSlotLevel(int index)
+{
+    Slot* slot = SlotAt(index);
+    if (!slot) {
+        Log::Error("LevelCreator: no slot " + std::to_string(index) + " on the board");
+        return;
+    }
+    slot->SetNewSlotType(NextSlotLevel(LevelData::GetCurrentSlotLevel(*slot)));
+    KeepPressable(slot);
+}
+
+void LevelCreator::OnSlotPressed(Slot* slot)
+{
+    if (!gridBase || !slot) {
+        return;
+    }
+    int index = -1;
+    for (size_t i = 0; i < gridBase->slots.size(); ++i) {
+        if (gridBase->slots[i].Get() == slot) {
+            index = static_cast<int>(i);
+        }
+    }
+    if (index < 0) {
+        return;
+    }
+    bool shift = engine::Input::GetKey(engine::Key::LeftShift) || engine::Input::GetKey(engine::Key::RightShift);
+    if (clickCyclesPlatform != shift) {
+        CycleSlotLevel(index);
+    } else {
+        CycleBoxType(index);
+    }
+}
+
+void LevelCreator::KeepPressable(Slot* slot)
+{
+    if (auto* collider = slot ? slot->GetComponent<engine::Collider>() : nullptr) {
+        collider->SetEnabled(true);
+    }
+}
+
+void LevelCreator::AlignGridRows()
+{
+    Grid* board = gridBase.Get();
+    if (!board) {
+        Log::Error("AlignGridRows: no board is shown");
+        return;
+    }
+    engine::Transform* root = board->transform;
+    gridRows.clear();
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        gridRows.emplace_back(root->GetChild(i)->gameObject);
+    }
+    skinnedMeshRenderer = board->GetComponent<engine::SkinnedMeshRenderer>();
+    if (!skinnedMeshRenderer) {
+        Log::Error("AlignGridRows: the board carries no deformable mesh to measure");
+        return;
+    }
+    if (gridRows.empty()) {
+        Log::Error("AlignGridRows: the board has no rows");
+        return;
+    }
+    bakedMesh = std::make_shared<engine::Mesh>();
+    skinnedMeshRenderer->BakeMesh(*bakedMesh);
+    float depth = CalculateCustomBoundingBox(*bakedMesh) - kDepthCut;
+
+    auto* rowMesh = gridRows[0]->GetComponentInChildren<engine::MeshRenderer>();
+    if (!rowMesh) {
+        Log::Error("AlignGridRows: row 0 has no mesh to measure");
+        return;
+    }
+    float rowDepth = rowMesh->WorldBounds().Size().z;
+    auto n = static_cast<float>(gridRows.size());
+    float gap = (depth - rowDepth * n) / (n + 2);
+    Log::Debug(engine::FormatNumber(gap));
+    Log::Debug(engine::FormatNumber(rowDepth));
+    for (size_t i = 0; i < gridRows.size(); ++i) {
+        engine::Transform* row = gridRows[i]->transform;
+        engine::Vector3 p = row->LocalPosition();
+        p.z = depth / 2 - rowDepth / 2 - kRowInset - gap - static_cast<float>(i) * (rowDepth + gap);
+        row->SetLocalPosition(p);
+    }
+}
+
+float LevelCreator::CalculateCustomBoundingBox(const engine::Mesh& mesh)
+{
+    const std::vector<engine::Vector3>& vertices = mesh.Vertices();
+    if (vertices.empty()) {
+        Log::Error("Baked mesh has no vertices. Ensure the mesh is properly assigned.");
+        return 0;
+    }
+    engine::Vector3 lo = vertices[0], hi = vertices[0];
+    for (const engine::Vector3& v : vertices) {
+        lo = engine::Vector3(std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z));
+        hi = engine::Vector3(std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z));
+    }
+    engine::Vector3 size = hi - lo;
+    Log::Debug("Custom Bounding Box Size: " + VectorText(size.x, size.y, size.z));
+    return size.z;
+}
+
+bool LevelCreator::Fail(const std::string& line)
+{
+    Log::Error(line);
+    lastMessage = line;
+    lastFailed = true;
+    return false;
+}
+
+void LevelCreator::Succeed(const std::string& line)
+{
+    Log::Debug(line);
+    lastMessage = line;
+    lastFailed = false;
+}

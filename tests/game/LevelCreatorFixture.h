@@ -1,0 +1,170 @@
+#pragma once
+// The "LevelCreator" scene headless, on a copy of the repository's assets in a temporary folder,
+// so saving writes level files there and never into the repository.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Assets.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/timing/Timing.h"
+
+#include "GameTestSupport.h"
+#include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Slot.h"
+#include "game/Helpers/LevelCreator.h"
+#include "game/Helpers/LevelData.h"
+#include "game/Managers/GameManager.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/LevelCreatorScene.h"
+
+class LevelCreatorTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    void SetUp() override
+    {
+        ResetEngine();
+        std::filesystem::copy(CRATE_SORT_SOURCE_DIR "/assets", assets.Path(),
+                              std::filesystem::copy_options::recursive);
+        engine::Assets::SetRoot(assets.Path());
+        engine::Random::InitState(5);
+        store = std::make_unique<engine::KeyValueStore>();
+        store->OpenInMemory();
+        GameManager::SetStore(store.get());
+        GameManager::InstanceToNull();
+        game::ForgetLevelCreatorSession();
+        game::RegisterGameScene();
+        game::RegisterLevelCreatorScene();
+        log = std::make_unique<engine::LogCapture>();
+    }
+
+    void TearDown() override
+    {
+        ResetEngine();
+        game::SetGameScenePresetLevel(nullptr);
+        game::ForgetLevelCreatorSession();
+        GameManager::SetStore(nullptr);
+        GameManager::InstanceToNull();
+        engine::Assets::SetRoot("");
+        log.reset();
+    }
+
+    static void ResetEngine()
+    {
+        engine::World::Get().Reset();
+        engine::SceneManager::Reset();
+        engine::timing::Reset();
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Physics::ResetSettings();
+        engine::Screen::SetSize(1080, 1920);
+    }
+
+    static void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            engine::World::Get().Frame(kFrame);
+        }
+    }
+
+    // Builds the scene and waits until its board is shown and started.
+    void Open()
+    {
+        ASSERT_TRUE(engine::SceneManager::LoadScene(game::kLevelCreatorScene));
+        creator = engine::FindObjectOfType<LevelCreator>();
+        ASSERT_NE(creator, nullptr);
+        Frames(6);
+        ASSERT_TRUE(creator->gridBase) << "the board was never shown";
+    }
+
+    // Shows a board of that size, as the panel's size choice does.
+    void ShowBoard(Enums::GridSize size)
+    {
+        creator->gridSize = size;
+        creator->GenerateGrid();
+        Frames(6);
+    }
+
+    // A stage setting every record check accepts.
+    void PlayableSettings()
+    {
+        creator->subLevels = {SubLevel({Goal("Cola", 2), Goal(Goal::kRandomID, 1)}, 90)};
+        creator->itemsTypes = {Item::ItemCategory::Drink, Item::ItemCategory::RawFood};
+        creator->maxItemsInLevel = 4;
+    }
+
+    std::string LevelsDir() const { return (std::filesystem::path(assets.Path()) / "Levels").string(); }
+    std::string FileOf(int n) const { return LevelsDir() + "/LevelData_" + std::to_string(n) + ".json"; }
+    bool FileExists(int n) const { return std::filesystem::exists(FileOf(n)); }
+
+    void WriteLevelFile(int n, const std::string& text) const
+    {
+        std::ofstream(FileOf(n), std::ios::binary | std::ios::trunc) << text;
+    }
+    // Removes every level file but those numbered in `keep`.
+    void KeepOnlyLevels(std::initializer_list<int> keep) const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(LevelsDir())) {
+            std::string name = entry.path().filename().string();
+            bool kept = false;
+            for (int n : keep) {
+                kept |= name == "LevelData_" + std::to_string(n) + ".json";
+            }
+            if (!kept && name.rfind("LevelData_", 0) == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+
+    // Every file of the levels folder with its contents: what a refused save must leave alone.
+    std::map<std::string, std::string> LevelsFolder() const
+    {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(LevelsDir())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            out[entry.path().filename().string()] = text.str();
+        }
+        return out;
+    }
+
+    std::shared_ptr<LevelData> LoadedLevel(int n) const { return GameManager::Instance()->GetLevelData(n); }
+
+    Slot* SlotAt(int i) const { return creator->SlotAt(i); }
+
+    gametest::TempDir assets;
+    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::LogCapture> log;
+    LevelCreator* creator = nullptr;
+};
+
+// Two records say the same level: board, stages, kinds and goods.
+inline void ExpectSameLevel(const LevelData& a, const LevelData& b)
+{
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.gridSize, b.gridSize);
+    EXPECT_EQ(a.cols, b.cols);
+    EXPECT_EQ(a.rows, b.rows);
+    EXPECT_EQ(a.gridSlots, b.gridSlots);
+    EXPECT_EQ(a.gridSlotLevel, b.gridSlotLevel);
+    ASSERT_EQ(a.subLevels.size(), b.subLevels.size());
+    for (size_t s = 0; s < a.subLevels.size(); ++s) {
+        EXPECT_EQ(a.subLevels[s].time, b.subLevels[s].time) << "stage " << s;
+        ASSERT_EQ(a.subLevels[s].goals.size(), b.subLevels[s].goals.size()) << "stage " << s;
+        for (size_t g = 0; g < a.subLevels[s].goals.size(); ++g) {
+            EXPECT_EQ(a.subLevels[s].goals[g].itemID, b.subLevels[s].goals[g].itemID);
+            EXPECT_EQ(a.subLevels[s].goals[g].count, b.subLevels[s].goals[g].count);
+        }
+    }
+    EXPECT_EQ(a.itemsTypesInLevel, b.itemsTypesInLevel);
+    EXPECT_EQ(a.maxItemsInLevel, b.maxItemsInLevel);
+}

@@ -1,0 +1,194 @@
+// The level creator's scene: presses on the board through the engine's pointer events, the
+// authoring panel played by a script, and Play into the game scene and back.
+#include "LevelCreatorFixture.h"
+
+#include "engine/app/DebugUiHost.h"
+#include "engine/app/DebugUiScript.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/render/Camera.h"
+
+#include "game/Managers/LevelManager.h"
+#include "game/Scenes/LevelCreatorPanel.h"
+
+namespace {
+
+class LevelCreatorSceneTest : public LevelCreatorTest {
+protected:
+    void SetUp() override
+    {
+        LevelCreatorTest::SetUp();
+        engine::DebugUiHost::SetScript(&script);
+    }
+    void TearDown() override
+    {
+        engine::DebugUiHost::SetScript(nullptr);
+        LevelCreatorTest::TearDown();
+    }
+
+    // A press and its release on whatever of the slot the camera sees first (box or platform).
+    void TapSlot(int index, bool shift = false)
+    {
+        Slot* slot = SlotAt(index);
+        ASSERT_NE(slot, nullptr);
+        float lift = slot->currentBoxType == BoxType::Empty ? 0 : 0.3f;
+        engine::Vector3 screen =
+            engine::Camera::Main()->WorldToScreenPoint(slot->transform->Position() + engine::Vector3(0, lift, 0));
+        if (shift) {
+            engine::InputSimulator::KeyDown(engine::Key::LeftShift);
+        }
+        engine::InputSimulator::PointerDown(screen.x, screen.y);
+        Frames(1);
+        engine::InputSimulator::PointerUp();
+        if (shift) {
+            engine::InputSimulator::KeyUp(engine::Key::LeftShift);
+        }
+        Frames(1);
+    }
+
+    static std::string Path(const std::string& control)
+    {
+        return std::string(LevelCreatorPanel::kWindowTitle) + "/" + control;
+    }
+
+    engine::DebugUiScript script;
+};
+
+TEST_F(LevelCreatorSceneTest, PressesOnTheBoardCycleBoxesAndShiftPressesPlatforms)
+{
+    Open();
+    ShowBoard(Enums::GridSize::Grid_4x6);
+    // Corners and a middle slot: the camera sees the whole board beside the panel.
+    for (int index : {0, 3, 13, 20, 23}) {
+        TapSlot(index);
+        EXPECT_EQ(SlotAt(index)->currentBoxType, BoxType::Destructible) << "slot " << index;
+        EXPECT_EQ(SlotAt(index)->slotType, SlotType::DEFAULT) << "slot " << index;
+    }
+    TapSlot(13, true);
+    EXPECT_EQ(LevelData::GetCurrentSlotLevel(*SlotAt(13)), 0);
+    EXPECT_EQ(SlotAt(13)->currentBoxType, BoxType::Destructible);
+    for (int crack = 1; crack <= 5; ++crack) {
+        TapSlot(13, true);
+    }
+    EXPECT_EQ(SlotAt(13)->slotType, SlotType::EMPTY);
+    // Emptied of its box (X, I, O, nothing), the hole is pressed on its own platform and still
+    // answers.
+    for (int k = 0; k < 3; ++k) {
+        TapSlot(13);
+    }
+    ASSERT_EQ(SlotAt(13)->currentBoxType, BoxType::Empty);
+    TapSlot(13, true);
+    EXPECT_EQ(SlotAt(13)->slotType, SlotType::DEFAULT);
+    // The mode choice swaps what a plain press sets.
+    creator->clickCyclesPlatform = true;
+    TapSlot(5);
+    EXPECT_EQ(LevelData::GetCurrentSlotLevel(*SlotAt(5)), 0);
+    EXPECT_EQ(SlotAt(5)->currentBoxType, BoxType::Default);
+}
+
+TEST_F(LevelCreatorSceneTest, ThePanelSetsUpAndSavesALevel)
+{
+    Open();
+    script.Choose(Path("Grid size"), "Grid_3x6");
+    script.SetInt(Path("Level"), 14);
+    script.SetInt(Path("Stages"), 2);
+    script.SetBool(Path("Block"), true);
+    script.SetBool(Path("ProcessedFood"), false);
+    script.SetInt(Path("Different goods"), 5);
+    Frames(7);
+    script.SetInt(Path("Stage 2/Time (s)"), 45);
+    script.Choose(Path("Stage 2/Goal 1/Good"), "Cola");
+    script.SetInt(Path("Stage 2/Goal 1/Count"), 2);
+    script.Press(Path("Stage 1/Add goal"));
+    Frames(1);
+    script.Press(Path("Stage 1/Goal 1/Remove goal"));
+    Frames(1);
+    script.Press(Path("Save"));
+    Frames(1);
+    EXPECT_TRUE(script.Pending().empty()) << script.Pending().front();
+
+    ASSERT_TRUE(FileExists(14)) << creator->lastMessage;
+    auto saved = LoadedLevel(14);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->gridSize, Enums::GridSize::Grid_3x6);
+    EXPECT_EQ(saved->gridSlots.size(), 18u);
+    ASSERT_EQ(saved->subLevels.size(), 2u);
+    EXPECT_EQ(saved->subLevels[0].time, 90);
+    ASSERT_EQ(saved->subLevels[0].goals.size(), 1u);
+    EXPECT_EQ(saved->subLevels[0].goals[0].count, 1) << "the scene's goal of three was removed, the added one kept";
+    EXPECT_EQ(saved->subLevels[1].time, 45);
+    ASSERT_EQ(saved->subLevels[1].goals.size(), 1u);
+    EXPECT_EQ(saved->subLevels[1].goals[0].itemID, "Cola");
+    EXPECT_EQ(saved->subLevels[1].goals[0].count, 2);
+    EXPECT_EQ(saved->itemsTypesInLevel,
+              (std::vector<Item::ItemCategory>{Item::ItemCategory::Drink, Item::ItemCategory::RawFood,
+                                               Item::ItemCategory::Block}));
+    EXPECT_EQ(saved->maxItemsInLevel, 5);
+
+    // The panel shows the outcome and the board as the record writes it.
+    Frames(1);
+    auto texts = script.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), creator->lastMessage), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "N  N  N "), texts.end());
+}
+
+TEST_F(LevelCreatorSceneTest, PlayRunsTheBoardAsBuiltAndTheWayBackRestoresIt)
+{
+    Open();
+    ShowBoard(Enums::GridSize::Grid_4x4);
+    PlayableSettings();
+    creator->level = 2; // a taken number: played as built, not the file's level
+    creator->CycleBoxType(0);
+    creator->CycleBoxType(5), creator->CycleBoxType(5), creator->CycleBoxType(5), creator->CycleBoxType(5);
+    for (int k = 0; k < 3; ++k) {
+        creator->CycleSlotLevel(10);
+    }
+    std::string fault;
+    auto built = creator->BuildRecord(&fault);
+    ASSERT_TRUE(built) << fault;
+
+    script.Press(Path("Play"));
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kGameScene);
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->levelData);
+    ExpectSameLevel(*level->levelData, *built);
+    ASSERT_TRUE(level->gridBase);
+    EXPECT_EQ(level->gridBase->numOfCols, 4);
+    EXPECT_EQ(level->gridBase->slots[5]->currentBoxType, BoxType::Empty);
+    EXPECT_EQ(level->gridBase->slots[10]->slotLevel, 2);
+    EXPECT_FALSE(GameManager::Instance()->playTutorial);
+    ASSERT_TRUE(script.Find(Path("Back to the creator")));
+
+    script.Press(Path("Back to the creator"));
+    Frames(8);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kLevelCreatorScene);
+    creator = engine::FindObjectOfType<LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_FALSE(creator->levelData) << "playing does not make the board a recorded level";
+    auto back = creator->BuildRecord(&fault);
+    ASSERT_TRUE(back) << fault;
+    ExpectSameLevel(*back, *built);
+    EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
+
+    // Back in the creator, the game scene no longer plays the creator's board.
+    engine::SceneManager::LoadScene(game::kGameScene);
+    Frames(2);
+    ASSERT_TRUE(LevelManager::Instance()->levelData);
+    EXPECT_NE(LevelManager::Instance()->levelData->gridSlots, built->gridSlots);
+    EXPECT_FALSE(script.Find(Path("Back to the creator")));
+}
+
+TEST_F(LevelCreatorSceneTest, PlayRefusesSettingsThatMakeNoLevel)
+{
+    Open();
+    creator->subLevels[0].time = 0;
+    log->Clear();
+    script.Press(Path("Play"));
+    Frames(2);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), game::kLevelCreatorScene);
+    ASSERT_EQ(log->ErrorLines().size(), 1u);
+    EXPECT_EQ(log->ErrorLines()[0], "Level not played: subLevels[0].time: 0 is below 1");
+}
+
+} // namespace

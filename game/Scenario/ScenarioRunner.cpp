@@ -15,7 +15,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Timing.h"
+#include "engine/ui/Button.h"
 
+#include "game/Gameplay/Boost.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -331,7 +333,15 @@ private:
             }
             return Tap(camera->WorldToScreenPoint(slot->transform->Position()));
         }
-        case Kind::Boost:
+        case Kind::Boost: {
+            // A Bomb clicked here is aimed; a following tap on the board throws it.
+            Boost* boost = Boost::Find(step.text);
+            if (!boost || !boost->button) {
+                return step.where + ": the scene has no " + step.text + " boost button";
+            }
+            boost->button->Click();
+            return {};
+        }
         case Kind::Key:
             return step.where + ": not available yet";
         case Kind::LevelMove: {

@@ -20,6 +20,7 @@
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Scenes/BoardTemplates.h"
+#include "game/Scenes/BoostLayout.h"
 
 using namespace engine;
 
@@ -106,6 +107,7 @@ void BuildGameScene()
     GameObject::Create("UIManager")->AddComponent<UIManager>();
     GameObject::Create("Tutorial")->AddComponent<Tutorial>();
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    BuildBoostBar(FindBoostBar());
 }
 
 } // namespace

@@ -94,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BoardSlotWithoutABoxOfGoods", std::string("{") + kLevel + R"(, "board": {"1": ["Cola"]},
                     "steps": [{"wait": 0.1}]})",
                     "board.1: the slot holds no box of goods"},
-        RefusedCase{"BoostNotYetThere", R"({"steps": [{"boost": "Bomb"}]})", "steps[0].boost: not available yet"},
         RefusedCase{"KeyNotYetThere", R"({"steps": [{"key": "N"}]})", "steps[0].key: not available yet"}),
     [](const auto& info) { return std::string(info.param.name); });
 

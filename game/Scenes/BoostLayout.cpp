@@ -1,0 +1,226 @@
+#include "game/Scenes/BoostLayout.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/UI.h"
+
+#include "game/Art/UiSprites.h"
+#include "game/Gameplay/Boost.h"
+#include "game/Helpers/Enums.h"
+
+using namespace engine;
+
+namespace game {
+
+namespace {
+
+struct ButtonLook {
+    Enums::Boosts type;
+    const char* name;
+    const char* icon;
+    const char* colour;
+    int unlockLevel;
+    // Where the button sits across the bar, 0..1.
+    float across;
+};
+
+constexpr ButtonLook kButtons[] = {
+    {Enums::Boosts::Freeze, "FreezeBoost", "snowflake", "#5DADE2", BoostLayout::kFreezeUnlockLevel, 0.2f},
+    {Enums::Boosts::Bomb, "BombBoost", "bomb", "#EC7063", BoostLayout::kBombUnlockLevel, 0.5f},
+    {Enums::Boosts::ReRoll, "ReRollBoost", "reroll", "#58D68D", BoostLayout::kReRollUnlockLevel, 0.8f},
+};
+
+Color Hex(const char* hex)
+{
+    Color c;
+    Color::FromHex(hex, c);
+    return c;
+}
+
+RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
+{
+    auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+// A picture that never catches the pointer, so presses reach the button beneath it.
+Image* Picture(const std::string& name, Transform* parent, const char* sprite, Vector2 anchor, Vector2 size)
+{
+    auto* image = Element(name, parent, anchor, {}, size)->gameObject->AddComponent<Image>();
+    image->sprite = sprite;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size)
+{
+    auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+    rect->Stretch();
+    auto* label = rect->gameObject->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->outlineWidth = 0.15f;
+    return label;
+}
+
+Transform* FindNamed(Transform* root, const std::string& name)
+{
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        Transform* child = root->GetChild(i);
+        if (child->gameObject->name == name) {
+            return child;
+        }
+        if (Transform* deeper = FindNamed(child, name)) {
+            return deeper;
+        }
+    }
+    return nullptr;
+}
+
+Transform* OwnBar()
+{
+    GameObject* canvasObject = GameObject::Create(BoostLayout::kOwnCanvas);
+    canvasObject->layer = LayerMask::NameToLayer("UI");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    canvasObject->AddComponent<Canvas>()->sortingOrder = 10;
+    auto* bar = GameObject::Create(BoostLayout::kBoostBar, canvasObject->transform)->AddComponent<RectTransform>();
+    bar->SetAnchors({0, 0}, {1, 0});
+    bar->SetPivot({0.5f, 0});
+    bar->SetSizeDelta({0, BoostLayout::kOwnBarHeight});
+    bar->SetAnchoredPosition({0, 0});
+    return bar->transform;
+}
+
+// A flat black card under the board; its alpha rises while the bomb is aimed.
+GameObject* DarkCard()
+{
+    GameObject* card = GameObject::Create("BombDark");
+    card->transform->SetRotation(Quaternion::Euler(90, 0, 0));
+    card->transform->SetLocalScale(Vector3(40, 40, 1));
+    card->AddComponent<MeshFilter>(Primitives::Quad());
+    auto material = std::make_shared<Material>("BombDark", Color(0, 0, 0, 0));
+    material->blendMode = BlendMode::Transparent;
+    material->unlit = true;
+    material->doubleSided = true;
+    auto* renderer = card->AddComponent<MeshRenderer>(material);
+    renderer->castShadows = false;
+    renderer->receiveShadows = false;
+    return card;
+}
+
+GameObject* Explosion()
+{
+    GameObject* effect = GameObject::Create("BombExplosion");
+    auto* burst = effect->AddComponent<ParticleSystem>();
+    burst->main.duration = 0.8f;
+    burst->main.loop = false;
+    burst->main.startLifetime = {0.5f, 0.9f};
+    burst->main.startSpeed = {3.0f, 6.0f};
+    burst->main.startSize = {0.15f, 0.35f};
+    burst->main.startColor = Hex("#FFD54F");
+    burst->main.startColor2 = Hex("#FF7043");
+    burst->main.gravityModifier = 0.5f;
+    burst->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    burst->emission.rateOverTime = 0;
+    burst->emission.bursts = {{0, 40}};
+    burst->shape.shapeType = ParticleSystemShapeType::Hemisphere;
+    burst->shape.radius = 0.4f;
+    burst->sizeOverLifetime.enabled = true;
+    burst->colorOverLifetime.enabled = true;
+    auto material = std::make_shared<Material>("BombSpark", Hex("#FFB74D"));
+    material->blendMode = BlendMode::Additive;
+    material->unlit = true;
+    burst->material = material;
+    return effect;
+}
+
+Boost* BuildButton(const ButtonLook& look, Transform* bar)
+{
+    float size = BoostLayout::kButtonSize;
+    RectTransform* rect = Element(look.name, bar, {look.across, 0.5f}, {}, {size, size});
+    GameObject* go = rect->gameObject;
+    auto* face = go->AddComponent<Image>();
+    face->sprite = "button";
+    face->type = ImageType::Sliced;
+    face->color = Hex(look.colour);
+    auto* button = go->AddComponent<Button>();
+    button->targetGraphic = face;
+
+    Picture("Icon", rect->transform, look.icon, {0.5f, 0.5f}, {size * 0.7f, size * 0.7f});
+
+    auto* boost = go->AddComponent<Boost>();
+    boost->boostType = look.type;
+    boost->levelToUnlock = look.unlockLevel;
+    boost->button = button;
+
+    // The charges; the boost keeps this label hidden.
+    auto* countBadge = Element("Count", rect->transform, {0.85f, 0.15f}, {}, {80, 80});
+    boost->countText = Label("Text", countBadge->transform, "", 48);
+
+    Image* lock =
+        Picture("Lock", rect->transform, UiSprites::Has("lock") ? "lock" : "circle", {0.5f, 0.5f}, {size, size});
+    lock->color = Color(0.1f, 0.1f, 0.12f, 0.75f);
+    boost->lockImg = lock;
+
+    Image* ad = Picture("NoCharge", rect->transform, "circle", {0.85f, 0.85f}, {80, 80});
+    ad->color = Hex("#F4D03F");
+    boost->adImg = ad;
+
+    Ref<Boost> target(boost);
+    button->onClick.AddListener([target] {
+        if (target) {
+            target->ClickBoost();
+        }
+    });
+    return boost;
+}
+
+} // namespace
+
+Transform* FindBoostBar()
+{
+    GameObject* hud = GameObject::Find(BoostLayout::kHudCanvas);
+    if (!hud || !hud->GetComponent<Canvas>()) {
+        return nullptr;
+    }
+    return FindNamed(hud->transform, BoostLayout::kBoostBar);
+}
+
+Transform* BuildBoostBar(Transform* boostBar)
+{
+    // Buttons take pointer presses through the interface's input.
+    UISystem::Install();
+    if (!boostBar) {
+        boostBar = FindBoostBar();
+    }
+    if (!boostBar) {
+        boostBar = OwnBar();
+    }
+    for (const ButtonLook& look : kButtons) {
+        Boost* boost = BuildButton(look, boostBar);
+        if (look.type != Enums::Boosts::Bomb) {
+            continue;
+        }
+        Image* bomb = Picture("BombImage", boost->transform, "bomb", {0.5f, 0.5f}, {160, 160});
+        boost->bombImg = bomb->gameObject;
+        boost->darkImg = DarkCard()->GetComponent<MeshRenderer>();
+        GameObject* explosion = Explosion();
+        explosion->SetActive(false);
+        boost->bombParticle = explosion;
+    }
+    return boostBar;
+}
+
+} // namespace game

@@ -24,6 +24,10 @@ public:
     bool BeginWindow(const std::string& title, float x, float y, float width, float height) override
     {
         ImGui::SetNextWindowPos(ImVec2(x, y), ImGuiCond_FirstUseEver);
+        if (height <= 0) {
+            ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, 1e6f));
+            return ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+        }
         ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
         return ImGui::Begin(title.c_str());
     }

@@ -10,7 +10,7 @@ class LevelCreatorCamera : public engine::Component {
 public:
     engine::Ref<LevelCreator> creator;
 
-    static constexpr float kPitch = 65;
+    static constexpr float kPitch = 78;
     static constexpr float kDistance = 20;
     // World units kept free around the board.
     static constexpr float kMargin = 0.8f;

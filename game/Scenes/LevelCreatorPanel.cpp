@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/DebugUi.h"
+#include "engine/core/Screen.h"
 
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
@@ -82,7 +83,9 @@ void LevelCreatorPanel::Draw(engine::DebugUi& ui)
     if (!c) {
         return;
     }
-    if (ui.BeginWindow(kWindowTitle, 8, 8, kWidth - 16, 0)) {
+    // The whole height of the screen: the stages of a long level scroll.
+    const float height = std::max(static_cast<float>(engine::Screen::height) - 16, 200.0f);
+    if (ui.BeginWindow(kWindowTitle, 8, 8, kWidth - 16, height)) {
         DrawBoard(ui, *c);
         ui.Separator();
         DrawStages(ui, *c);
@@ -213,8 +216,9 @@ void LevelCreatorPanel::DrawActions(engine::DebugUi& ui, LevelCreator& c)
     if (ui.Button("New level")) {
         c.ForgetLevelData();
     }
-    ui.Text(c.levelData ? "Editing level " + std::to_string(c.levelData->level) + " as recorded"
-                        : "A new level: a taken number moves to the first free one");
+    ui.Text(c.levelData ? "Editing level " + std::to_string(c.levelData->level) +
+                              ": Save keeps its number; New level saves the board under another"
+                        : "A new level: saving under a taken number moves it to the first free one");
     if (!c.lastMessage.empty()) {
         ui.TextColored(c.lastMessage, c.lastFailed ? kErrorColor : kDoneColor);
     }

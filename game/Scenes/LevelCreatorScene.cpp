@@ -1,6 +1,7 @@
 #include "game/Scenes/LevelCreatorScene.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/DebugUi.h"
@@ -36,6 +37,7 @@ struct Session {
     std::shared_ptr<LevelData> levelData;
     // The level played: its board is the one the author had built.
     std::shared_ptr<LevelData> played;
+    std::string lastMessage;
 };
 
 Session& CurrentSession()
@@ -70,6 +72,7 @@ void ApplySession(LevelCreator& creator, const Session& s)
     creator.maxItemsInLevel = s.maxItemsInLevel;
     creator.clickCyclesPlatform = s.clickCyclesPlatform;
     creator.levelData = s.levelData;
+    creator.lastMessage = s.lastMessage;
     if (s.played) {
         // The record played may differ in size from the one edited; the board follows the played one.
         creator.gridSize = s.played->gridSize;
@@ -89,6 +92,7 @@ void Play(const LevelCreator& creator, std::shared_ptr<LevelData> record)
     s.clickCyclesPlatform = creator.clickCyclesPlatform;
     s.levelData = creator.levelData;
     s.played = record;
+    s.lastMessage = "Back from playing level " + std::to_string(record->level);
 
     // The game plays a preset record whose number is the level to play.
     SetGameScenePresetLevel(record);

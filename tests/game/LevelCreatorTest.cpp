@@ -12,6 +12,7 @@
 #include "game/Gameplay/Box.h"
 #include "game/Helpers/EnumNames.h"
 #include "game/Helpers/LevelCreatorSlot.h"
+#include "game/Scenes/BoardTemplates.h"
 
 namespace {
 
@@ -77,6 +78,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LevelCreatorBoardTest,
                                            SizeCase{Enums::GridSize::Grid_4x5, 4, 5},
                                            SizeCase{Enums::GridSize::Grid_4x6, 4, 6}),
                          [](const auto& info) { return EnumNames::Name(info.param.size); });
+
+TEST_F(LevelCreatorTest, APresetRecordGivesOnlyItsSizeAndSlotsOnTheFirstFrame)
+{
+    std::shared_ptr<LevelData> preset;
+    {
+        engine::ConstructionScope scope;
+        auto* gm = GameManager::Template().Instantiate()->GetComponent<GameManager>();
+        RegisterBoardTemplates(*gm);
+        preset = gm->GetLevelData(9);
+        ASSERT_TRUE(preset);
+        engine::GameObject* container = engine::GameObject::Create("GridContainer");
+        creator = engine::GameObject::Create("LevelCreator")->AddComponent<LevelCreator>();
+        creator->gridContainer = container;
+        creator->levelData = preset;
+        creator->level = 9;
+        creator->gridSize = Enums::GridSize::Grid_3x4;
+        creator->subLevels = {SubLevel({Goal("Cola", 1)}, 33)};
+        creator->maxItemsInLevel = 2;
+    }
+    Frames(6);
+    ASSERT_TRUE(creator->gridBase);
+    EXPECT_EQ(creator->gridSize, preset->gridSize);
+    EXPECT_NE(preset->gridSize, Enums::GridSize::Grid_3x4) << "pick a level of another size";
+    // The scene's stage settings stay; the board shows the record's slots.
+    EXPECT_EQ(creator->subLevels[0].time, 33);
+    EXPECT_EQ(creator->maxItemsInLevel, 2);
+    creator->itemsTypes = {Item::ItemCategory::Drink};
+    std::string fault;
+    auto shown = creator->BuildRecord(&fault);
+    ASSERT_TRUE(shown) << fault;
+    EXPECT_EQ(shown->gridSlotLevel, preset->gridSlotLevel);
+    ASSERT_EQ(shown->gridSlots.size(), preset->gridSlots.size());
+    for (size_t i = 0; i < shown->gridSlots.size(); ++i) {
+        EXPECT_EQ(shown->gridSlots[i], preset->gridSlots[i] == 'D' ? 'N' : preset->gridSlots[i]) << "slot " << i;
+    }
+}
 
 TEST_F(LevelCreatorTest, RegeneratingTwiceInOneFrameStillShowsOneBoard)
 {

@@ -275,7 +275,9 @@ struct GLRenderBackend::Impl {
 
     // The scene's multisampled target and a plain one for reading pixels back.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    int sceneWidth = 0, sceneHeight = 0, samples = -1;
+    int sceneWidth = 0, sceneHeight = 0, sceneSamples = 0, samples = -1;
+    GLint maxSamples = -1;
+    GLuint lastTarget = 0;
     GLuint captureFbo = 0, captureColor = 0;
     int captureWidth = 0, captureHeight = 0;
 
@@ -432,14 +434,21 @@ struct GLRenderBackend::Impl {
         }
     }
 
-    void EnsureSceneTarget(int w, int h)
+    // The framebuffer the scene is drawn into: a multisampled one resolved onto the window's,
+    // or, without anti-aliasing, the window's own (which spares a full-screen copy).
+    GLuint EnsureSceneTarget(int w, int h)
     {
         int wanted = std::max(RenderSettings::antiAliasing, 0);
-        GLint maxSamples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        if (maxSamples < 0) {
+            glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        }
         wanted = wanted <= 1 ? 0 : std::min(wanted, static_cast<int>(maxSamples));
-        if (sceneFbo && w == sceneWidth && h == sceneHeight && wanted == samples) {
-            return;
+        samples = wanted;
+        if (wanted == 0) {
+            return 0;
+        }
+        if (sceneFbo && w == sceneWidth && h == sceneHeight && wanted == sceneSamples) {
+            return sceneFbo;
         }
         if (!sceneFbo) {
             glGenFramebuffers(1, &sceneFbo);
@@ -459,7 +468,8 @@ struct GLRenderBackend::Impl {
         }
         sceneWidth = w;
         sceneHeight = h;
-        samples = wanted;
+        sceneSamples = wanted;
+        return sceneFbo;
     }
 
     void EnsureShadowMap(int size)
@@ -789,7 +799,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     if (++s.frameCounter % 120 == 0) {
         s.ReleaseUnused();
     }
-    s.EnsureSceneTarget(frame.width, frame.height);
+    GLuint target = s.EnsureSceneTarget(frame.width, frame.height);
     s.UploadInstances(frame);
 
     bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows && !frame.shadowCasters.empty();
@@ -797,7 +807,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
         s.ShadowPass(frame);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -808,12 +818,15 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     }
     s.OverlayPass(frame);
 
-    // Resolve onto the window's framebuffer, which the window swaps afterwards.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (target != 0) {
+        // Resolve onto the window's framebuffer, which the window swaps afterwards.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.lastTarget = target;
 
     for (RenderOverlay* o : RenderOverlay::All()) {
         o->DrawNative(frame.width, frame.height);
@@ -848,11 +861,17 @@ bool GLRenderBackend::ReadPixels(RgbaImage& out)
         s.captureWidth = w;
         s.captureHeight = h;
     }
-    // Read from our own resolved copy: the window's pixels may be undefined where it is hidden.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.captureFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.captureFbo);
+    // Resolved into a copy of our own, the multisampled pixels can be read; a frame drawn
+    // straight into the window is read from its back buffer, before the swap.
+    if (s.lastTarget != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.lastTarget);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.captureFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.captureFbo);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+    }
     out = RgbaImage(w, h);
     std::vector<uint8_t> rows(out.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

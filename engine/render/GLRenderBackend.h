@@ -1,8 +1,8 @@
 #pragma once
 // The OpenGL 3.3 back end: draws a RenderFrame into the context current on this thread
-// (made by the window). The scene goes into a multisampled framebuffer — shadow map first, then
-// opaque batches, blended batches and the overlay — which is resolved onto the window's
-// framebuffer; the window then swaps. Every batch is one instanced draw call.
+// (made by the window): the shadow map first, then opaque batches, blended batches and the
+// overlay, into a multisampled framebuffer that is resolved onto the window's (or straight into
+// the window's without anti-aliasing); the window then swaps. Every batch is one instanced draw.
 #include <memory>
 #include <string>
 
@@ -23,7 +23,7 @@ public:
 
     std::string Name() const override;
     void Draw(const RenderFrame& frame) override;
-    // Pixels of the last drawn frame, overlay included.
+    // Pixels of the last drawn frame, overlay included; call it before the window swaps.
     bool ReadPixels(RgbaImage& out) override;
     void Finish() override;
 

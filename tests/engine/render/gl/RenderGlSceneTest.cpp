@@ -46,14 +46,18 @@ Light* Sun(Vector3 euler)
 
 } // namespace
 
-TEST(RenderGlTest, LitSceneWithInstancedBoxesAndShadow)
+class RenderGlAaTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RenderGlAaTest, LitSceneWithInstancedBoxesAndShadow)
 {
+    const int samples = GetParam();
     // Three boxes sharing one mesh and one material (one instanced draw) on a ground slab;
     // the light comes from the front right, so each box throws its shadow back to the left.
     Vector3 boxes[] = {{-2, 0.5f, 0}, {0, 0.5f, 0}, {2, 0.5f, 0}};
     auto red = std::make_shared<Material>("Red", Color{0.9f, 0.15f, 0.1f});
     auto ground = std::make_shared<Material>("Ground", Color{0.85f, 0.85f, 0.8f});
     auto build = [&] {
+        RenderSettings::antiAliasing = samples;
         Box("Ground", {0, -0.05f, 0}, {12, 0.1f, 12}, ground);
         for (Vector3 p : boxes) {
             Box("Crate", p, {1, 1, 1}, red);
@@ -62,7 +66,7 @@ TEST(RenderGlTest, LitSceneWithInstancedBoxesAndShadow)
         Sun({-50, 30, 0});
     };
     RgbaImage img;
-    RENDER_OR_SKIP("lit-scene", build, 3, 360, 640, img);
+    RENDER_OR_SKIP("lit-scene-" + std::to_string(samples), build, 3, 360, 640, img);
 
     // Re-make the camera for the maths (the scene is gone after the run).
     World::Get().Reset();
@@ -90,6 +94,9 @@ TEST(RenderGlTest, LitSceneWithInstancedBoxesAndShadow)
     EXPECT_NEAR(corner.b, bg.b * 255, 2);
     World::Get().Reset();
 }
+
+// Multisampled and resolved, or drawn straight into the window: the same picture.
+INSTANTIATE_TEST_SUITE_P(Samples, RenderGlAaTest, ::testing::Values(0, 4));
 
 TEST(RenderGlTest, ParticlesOverlayAndEdgesAreDrawnWhereExpected)
 {

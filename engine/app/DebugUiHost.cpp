@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <vector>
-
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <vector>
 
 #include "engine/app/DebugUiScript.h"
 #include "engine/core/Log.h"
@@ -254,9 +253,9 @@ void DebugUiHost::OnDestroy()
 {
     ImGuiBackend& backend = ImGuiBackend::Get();
     auto& hosts = backend.hosts;
-    hosts.erase(std::remove_if(hosts.begin(), hosts.end(),
-                               [this](const Ref<DebugUiHost>& h) { return !h || h.Get() == this; }),
-                hosts.end());
+    hosts.erase(
+        std::remove_if(hosts.begin(), hosts.end(), [this](const Ref<DebugUiHost>& h) { return !h || h.Get() == this; }),
+        hosts.end());
     if (hosts.empty()) {
         backend.Stop();
     }

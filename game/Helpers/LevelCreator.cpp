@@ -305,8 +305,7 @@ bool LevelCreator::SaveLevel()
         allowOverwrite = false;
     }
     levelData = record;
-    Succeed(std::string(replacing ? "Replaced" : "Saved") + " level " + std::to_string(level) + " in " +
-            file.string());
+    Succeed(std::string(replacing ? "Replaced" : "Saved") + " level " + std::to_string(level) + " in " + file.string());
     return true;
 }
 

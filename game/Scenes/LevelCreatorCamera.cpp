@@ -30,7 +30,8 @@ void LevelCreatorCamera::Frame()
     const auto screenHeight = static_cast<float>(engine::Screen::height);
     const float panel = LevelCreatorPanel::kWidth;
     // On a narrow screen the board takes it whole and the panel floats over it.
-    cam->pixelRect = screenWidth >= 2 * panel ? engine::Rect{panel, 0, screenWidth - panel, screenHeight} : engine::Rect{};
+    cam->pixelRect =
+        screenWidth >= 2 * panel ? engine::Rect{panel, 0, screenWidth - panel, screenHeight} : engine::Rect{};
 
     int32_t cols = 0, rows = 0;
     if (!LevelData::GridDimensions(c->gridSize, cols, rows)) {

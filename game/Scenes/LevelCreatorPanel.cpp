@@ -69,7 +69,9 @@ std::vector<std::string> LevelCreatorPanel::BoardRows(const LevelCreator& creato
             }
             int32_t level = LevelData::GetCurrentSlotLevel(*slot);
             row += LevelData::GetCurrentSlotType(*slot);
-            row += level == LevelData::kEmptySlotLevel ? '_' : level >= 0 ? static_cast<char>('0' + std::min(level, 9)) : ' ';
+            row += level == LevelData::kEmptySlotLevel ? '_'
+                   : level >= 0                        ? static_cast<char>('0' + std::min(level, 9))
+                                                       : ' ';
             row += c + 1 < board->numOfCols ? " " : "";
         }
         rows.push_back(row);

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "GameTestSupport.h"
+
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
@@ -16,7 +18,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/timing/Timing.h"
 
-#include "GameTestSupport.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Helpers/LevelCreator.h"
@@ -32,8 +33,7 @@ protected:
     void SetUp() override
     {
         ResetEngine();
-        std::filesystem::copy(CRATE_SORT_SOURCE_DIR "/assets", assets.Path(),
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy(CRATE_SORT_SOURCE_DIR "/assets", assets.Path(), std::filesystem::copy_options::recursive);
         engine::Assets::SetRoot(assets.Path());
         engine::Random::InitState(5);
         store = std::make_unique<engine::KeyValueStore>();

@@ -70,14 +70,12 @@ TEST_P(LevelCreatorBoardTest, ShowsOneBoardOfTheSizeWithPressableSlots)
     EXPECT_EQ(record->gridSlotLevel, std::vector<int32_t>(static_cast<size_t>(c.cols * c.rows), -1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LevelCreatorBoardTest,
-                         ::testing::Values(SizeCase{Enums::GridSize::Grid_3x4, 3, 4},
-                                           SizeCase{Enums::GridSize::Grid_3x5, 3, 5},
-                                           SizeCase{Enums::GridSize::Grid_3x6, 3, 6},
-                                           SizeCase{Enums::GridSize::Grid_4x4, 4, 4},
-                                           SizeCase{Enums::GridSize::Grid_4x5, 4, 5},
-                                           SizeCase{Enums::GridSize::Grid_4x6, 4, 6}),
-                         [](const auto& info) { return EnumNames::Name(info.param.size); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LevelCreatorBoardTest,
+    ::testing::Values(SizeCase{Enums::GridSize::Grid_3x4, 3, 4}, SizeCase{Enums::GridSize::Grid_3x5, 3, 5},
+                      SizeCase{Enums::GridSize::Grid_3x6, 3, 6}, SizeCase{Enums::GridSize::Grid_4x4, 4, 4},
+                      SizeCase{Enums::GridSize::Grid_4x5, 4, 5}, SizeCase{Enums::GridSize::Grid_4x6, 4, 6}),
+    [](const auto& info) { return EnumNames::Name(info.param.size); });
 
 TEST_F(LevelCreatorTest, APresetRecordGivesOnlyItsSizeAndSlotsOnTheFirstFrame)
 {
@@ -134,8 +132,10 @@ TEST_F(LevelCreatorTest, BoxTypeCyclesThroughEveryKindAndBack)
         std::string shown;
         char saved;
     };
-    const std::vector<Step> steps = {{BoxType::Destructible, "X", 'X'}, {BoxType::Indestructible, "I", 'I'},
-                                     {BoxType::Openable, "O", 'O'},     {BoxType::Empty, "", 'E'},
+    const std::vector<Step> steps = {{BoxType::Destructible, "X", 'X'},
+                                     {BoxType::Indestructible, "I", 'I'},
+                                     {BoxType::Openable, "O", 'O'},
+                                     {BoxType::Empty, "", 'E'},
                                      {BoxType::Default, "D", 'N'}};
     Slot* slot = SlotAt(4);
     EXPECT_EQ(slot->currentBoxType, BoxType::Default);
@@ -171,7 +171,7 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     Open();
     ShowBoard(Enums::GridSize::Grid_4x5);
     creator->level = 11;
-    creator->CycleBoxType(1);                          // X
+    creator->CycleBoxType(1);                           // X
     creator->CycleBoxType(6), creator->CycleBoxType(6); // I
     for (int k = 0; k < 3; ++k) {
         creator->CycleBoxType(9); // O
@@ -185,8 +185,8 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     for (int k = 0; k < 6; ++k) {
         creator->CycleSlotLevel(12); // hole
     }
-    creator->subLevels = {SubLevel({Goal("Cola", 2), Goal(Goal::kRandomID, 1)}, 75),
-                          SubLevel({Goal("Apple", 3)}, 120), SubLevel({Goal(Goal::kRandomID, 4)}, 45)};
+    creator->subLevels = {SubLevel({Goal("Cola", 2), Goal(Goal::kRandomID, 1)}, 75), SubLevel({Goal("Apple", 3)}, 120),
+                          SubLevel({Goal(Goal::kRandomID, 4)}, 45)};
     creator->itemsTypes = {Item::ItemCategory::Drink, Item::ItemCategory::RawFood};
     creator->maxItemsInLevel = 5;
 
@@ -198,7 +198,11 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     ASSERT_TRUE(loaded) << "the saved file does not pass the game's record checks";
     ASSERT_TRUE(creator->levelData);
     ExpectSameLevel(*loaded, *creator->levelData);
-    EXPECT_EQ(loaded->gridSlots, "NXNN" "NNIN" "NONN" "NNNN" "NNNE");
+    EXPECT_EQ(loaded->gridSlots, "NXNN"
+                                 "NNIN"
+                                 "NONN"
+                                 "NNNN"
+                                 "NNNE");
     EXPECT_EQ(loaded->gridSlotLevel[7], 3);
     EXPECT_EQ(loaded->gridSlotLevel[12], -2);
     EXPECT_EQ(loaded->gridSlotLevel[0], -1);
@@ -269,12 +273,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownGood", [](LevelCreator& c) { c.subLevels[0].goals[1].itemID = "Pebble"; },
                     "subLevels[0].goals[1].itemID"},
         RefusalCase{"NoStage", [](LevelCreator& c) { c.subLevels.clear(); }, "subLevels: no stage"},
-        RefusalCase{"FourStages", [](LevelCreator& c) {
+        RefusalCase{"FourStages",
+                    [](LevelCreator& c) {
                         SubLevel stage = c.subLevels[0];
                         c.subLevels.assign(4, stage);
-                    }, "4 stages"},
-        RefusalCase{"StageWithoutGoals",
-                    [](LevelCreator& c) { c.subLevels.push_back(SubLevel({}, 30)); }, "subLevels[1].goals"},
+                    },
+                    "4 stages"},
+        RefusalCase{"StageWithoutGoals", [](LevelCreator& c) { c.subLevels.push_back(SubLevel({}, 30)); },
+                    "subLevels[1].goals"},
         RefusalCase{"EmptyKind", [](LevelCreator& c) { c.itemsTypes.push_back(Item::ItemCategory::Empty); },
                     "itemsTypesInLevel[2]"},
         RefusalCase{"TooManyGoods", [](LevelCreator& c) { c.maxItemsInLevel = 60; }, "maxItemsInLevel"},
@@ -317,7 +323,11 @@ TEST_F(LevelCreatorTest, ReplacingALevelFileTakesTheOverwriteChoiceEachTime)
     ASSERT_TRUE(replaced);
     // The file held "EED EXE EEE DEE EED": the first slot now holds a box of goods, and the
     // boxes read from 'D' are written as 'N'.
-    EXPECT_EQ(replaced->gridSlots, "NEN" "EXE" "EEE" "NEE" "EEN");
+    EXPECT_EQ(replaced->gridSlots, "NEN"
+                                   "EXE"
+                                   "EEE"
+                                   "NEE"
+                                   "EEN");
     EXPECT_NE(LevelsFolder().at("LevelData_3.json"), before.at("LevelData_3.json"));
 
     const auto afterReplace = LevelsFolder();
@@ -407,22 +417,21 @@ TEST_P(LevelCreatorBadFileTest, LeavesTheCreatorAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LevelCreatorBadFileTest,
-    ::testing::Values(
-        BadFileCase{"Missing", 77, "", "LevelData_77"},
-        BadFileCase{"NotJson", 12, "{ \"level\": 12, ", "LevelData_12"},
-        BadFileCase{"UnknownLetter", 12,
-                    R"({"level": 12, "gridSize": "Grid_3x4", "gridSlots": "NNNNNNNNNNNQ",
+    ::testing::Values(BadFileCase{"Missing", 77, "", "LevelData_77"},
+                      BadFileCase{"NotJson", 12, "{ \"level\": 12, ", "LevelData_12"},
+                      BadFileCase{"UnknownLetter", 12,
+                                  R"({"level": 12, "gridSize": "Grid_3x4", "gridSlots": "NNNNNNNNNNNQ",
                         "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
                         "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
                         "itemsTypesInLevel": ["Drink"], "maxItemsInLevel": 4})",
-                    "gridSlots: unknown letter 'Q'"},
-        BadFileCase{"OtherNumberInside", 12,
-                    R"({"level": 13, "gridSize": "Grid_3x4", "gridSlots": "NNNNNNNNNNNN",
+                                  "gridSlots: unknown letter 'Q'"},
+                      BadFileCase{"OtherNumberInside", 12,
+                                  R"({"level": 13, "gridSize": "Grid_3x4", "gridSlots": "NNNNNNNNNNNN",
                         "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
                         "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
                         "itemsTypesInLevel": ["Drink"], "maxItemsInLevel": 4})",
-                    "holds level 13"},
-        BadFileCase{"NumberZero", 0, "", "level numbers start at 1"}),
+                                  "holds level 13"},
+                      BadFileCase{"NumberZero", 0, "", "level numbers start at 1"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(LevelCreatorTest, LoadingAFileTakesItsSettingsAndBoard)

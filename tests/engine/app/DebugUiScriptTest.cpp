@@ -1,8 +1,8 @@
 // The scripted author of panels: actions find their control by path, values stay in range, and
 // what a panel drew can be read back.
-#include <gtest/gtest.h>
-
 #include "engine/app/DebugUiScript.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

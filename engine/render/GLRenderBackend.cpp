@@ -540,6 +540,7 @@ struct GLRenderBackend::Impl {
         if (range.count == 0 || b.instanceCount == 0) {
             return;
         }
+        glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(g->vao);
         PointInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset),
@@ -815,6 +816,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (frame.hasCamera) {
         s.ScenePass(frame, shadows);
+        glFrontFace(GL_CCW);
     }
     s.OverlayPass(frame);
 

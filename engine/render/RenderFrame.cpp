@@ -108,9 +108,18 @@ std::shared_ptr<const Material> DefaultParticleMaterial()
 }
 
 // Opaque batches: material (by first appearance), mesh, sub-mesh, shadow receiving.
-using OpaqueKey = std::tuple<int, uint64_t, int, bool>;
+using OpaqueKey = std::tuple<int, uint64_t, int, bool, bool>;
 // Shadow casters: only the geometry and face culling matter.
-using CasterKey = std::tuple<uint64_t, int, bool>;
+using CasterKey = std::tuple<uint64_t, int, bool, bool>;
+
+// A negative scale turns the triangles' winding around; such copies draw with the other face
+// culled, so they go in batches of their own.
+bool Mirrored(const Matrix4x4& m)
+{
+    Vector3 x{m.At(0, 0), m.At(1, 0), m.At(2, 0)}, y{m.At(0, 1), m.At(1, 1), m.At(2, 1)},
+        z{m.At(0, 2), m.At(1, 2), m.At(2, 2)};
+    return Vector3::Dot(Vector3::Cross(x, y), z) < 0;
+}
 
 struct OpaqueGroup {
     std::shared_ptr<const Mesh> mesh;
@@ -125,6 +134,7 @@ struct BlendedItem {
     int subMesh;
     std::shared_ptr<const Material> material;
     bool receiveShadows;
+    bool mirrored;
     std::vector<InstanceData> instances;
 };
 
@@ -134,16 +144,19 @@ struct Caster {
     std::shared_ptr<const Material> material;
     Matrix4x4 matrix;
     Bounds bounds;
+    bool mirrored;
 };
 
 void Append(RenderFrame& frame, std::vector<DrawBatch>& list, std::shared_ptr<const Mesh> mesh, int subMesh,
-            std::shared_ptr<const Material> material, bool receiveShadows, const std::vector<InstanceData>& instances)
+            std::shared_ptr<const Material> material, bool receiveShadows, bool mirrored,
+            const std::vector<InstanceData>& instances)
 {
     DrawBatch b;
     b.mesh = std::move(mesh);
     b.subMesh = subMesh;
     b.material = std::move(material);
     b.receiveShadows = receiveShadows;
+    b.mirrored = mirrored;
     b.firstInstance = static_cast<uint32_t>(frame.instances.size());
     b.instanceCount = static_cast<uint32_t>(instances.size());
     frame.instances.insert(frame.instances.end(), instances.begin(), instances.end());
@@ -271,6 +284,7 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         const auto& materials = r->SharedMaterials();
         int subMeshes = std::min(mesh->SubMeshCount(), static_cast<int>(materials.size()));
         bool opaqueHere = false;
+        bool mirrored = Mirrored(m);
         for (int s = 0; s < subMeshes; ++s) {
             if (mesh->GetTriangles(s).empty()) {
                 continue;
@@ -280,7 +294,7 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
                 mat = MissingMaterial();
             }
             if (!mat->IsBlended() && wantShadows && r->castShadows) {
-                casters.push_back({mesh, s, mat, m, wb});
+                casters.push_back({mesh, s, mat, m, wb, mirrored});
             }
             if (!visible) {
                 continue;
@@ -288,12 +302,13 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
             frame.stats.triangles += static_cast<int>(mesh->GetTriangles(s).size() / 3);
             if (mat->IsBlended()) {
                 float depth = Vector3::Dot(wb.center - frame.cameraPosition, forward);
-                blended.push_back({depth, mesh, s, mat, r->receiveShadows, {MakeInstance(m, Color::White())}});
+                blended.push_back(
+                    {depth, mesh, s, mat, r->receiveShadows, mirrored, {MakeInstance(m, Color::White())}});
                 continue;
             }
             opaqueHere = true;
             auto [it, fresh] = materialOrder.try_emplace(mat.get(), static_cast<int>(materialOrder.size()));
-            OpaqueGroup& g = opaque[{it->second, mesh->Id(), s, r->receiveShadows}];
+            OpaqueGroup& g = opaque[{it->second, mesh->Id(), s, r->receiveShadows, mirrored}];
             if (g.instances.empty()) {
                 g.mesh = mesh;
                 g.material = mat;
@@ -345,10 +360,10 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         }
         if (mat->IsBlended()) {
             float depth = Vector3::Dot(wb.center - frame.cameraPosition, forward);
-            blended.push_back({depth, mesh, 0, mat, false, std::move(instances)});
+            blended.push_back({depth, mesh, 0, mat, false, false, std::move(instances)});
         } else {
             auto [it, fresh] = materialOrder.try_emplace(mat.get(), static_cast<int>(materialOrder.size()));
-            OpaqueGroup& g = opaque[{it->second, mesh->Id(), 0, true}];
+            OpaqueGroup& g = opaque[{it->second, mesh->Id(), 0, true, false}];
             if (g.instances.empty()) {
                 g.mesh = mesh;
                 g.material = mat;
@@ -366,7 +381,8 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
     std::stable_sort(groups.begin(), groups.end(),
                      [](const auto& a, const auto& b) { return a.second->largest < b.second->largest; });
     for (auto& [key, g] : groups) {
-        Append(frame, frame.opaque, g->mesh, std::get<2>(*key), g->material, std::get<3>(*key), g->instances);
+        Append(frame, frame.opaque, g->mesh, std::get<2>(*key), g->material, std::get<3>(*key), std::get<4>(*key),
+               g->instances);
     }
 
     // Far to near; neighbours that share everything still go in one draw.
@@ -376,19 +392,20 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         std::vector<InstanceData> run = blended[i].instances;
         size_t j = i + 1;
         while (j < blended.size() && blended[j].mesh == blended[i].mesh && blended[j].subMesh == blended[i].subMesh &&
-               blended[j].material == blended[i].material && blended[j].receiveShadows == blended[i].receiveShadows) {
+               blended[j].material == blended[i].material && blended[j].receiveShadows == blended[i].receiveShadows &&
+               blended[j].mirrored == blended[i].mirrored) {
             run.insert(run.end(), blended[j].instances.begin(), blended[j].instances.end());
             ++j;
         }
         Append(frame, frame.blended, blended[i].mesh, blended[i].subMesh, blended[i].material,
-               blended[i].receiveShadows, run);
+               blended[i].receiveShadows, blended[i].mirrored, run);
         i = j;
     }
 
     if (wantShadows && FitShadowVolume(frame, receivers, casters)) {
         std::map<CasterKey, OpaqueGroup> groups;
         for (const Caster& c : casters) {
-            CasterKey key{c.mesh->Id(), c.subMesh, c.material->doubleSided};
+            CasterKey key{c.mesh->Id(), c.subMesh, c.material->doubleSided, c.mirrored};
             OpaqueGroup& g = groups[key];
             if (g.instances.empty()) {
                 g.mesh = c.mesh;
@@ -397,7 +414,8 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
             g.instances.push_back(MakeInstance(c.matrix, Color::White()));
         }
         for (auto& [key, g] : groups) {
-            Append(frame, frame.shadowCasters, g.mesh, std::get<1>(key), g.material, false, g.instances);
+            Append(frame, frame.shadowCasters, g.mesh, std::get<1>(key), g.material, false, std::get<3>(key),
+                   g.instances);
         }
     } else {
         frame.light.shadows = false;

@@ -29,6 +29,7 @@ struct DrawBatch {
     int subMesh = 0;
     std::shared_ptr<const Material> material;
     bool receiveShadows = true;
+    bool mirrored = false; // negatively scaled: the winding is reversed
     uint32_t firstInstance = 0; // into RenderFrame::instances
     uint32_t instanceCount = 0;
 };

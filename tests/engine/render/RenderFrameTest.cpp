@@ -91,6 +91,24 @@ TEST_F(RenderTest, InstancesCarryWorldAndNormalMatrices)
     EXPECT_EQ(f.instances[0].color, Color::White());
 }
 
+TEST_F(RenderTest, MirroredCopiesGoInTheirOwnBatch)
+{
+    auto mat = std::make_shared<Material>();
+    MakeRenderer("plain", {-1, 0, 0}, mat);
+    MakeRenderer("flipped", {1, 0, 0}, mat)->transform->SetLocalScale({-1, 1, 1});
+    MakeRenderer("turned", {0, 0, 1}, mat)->transform->SetLocalScale({-1, -1, 1}); // a half turn, not a mirror
+    MakeCamera();
+    MakeLight();
+    RenderFrame f = Build();
+    ASSERT_EQ(f.opaque.size(), 2u);
+    int mirrored = 0;
+    for (auto& b : f.opaque) {
+        mirrored += b.mirrored ? static_cast<int>(b.instanceCount) : 0;
+    }
+    EXPECT_EQ(mirrored, 1);
+    ASSERT_EQ(f.shadowCasters.size(), 2u);
+}
+
 TEST_F(RenderTest, SwappedMaterialsSplitTheBatch)
 {
     auto normal = std::make_shared<Material>("default");

@@ -60,7 +60,8 @@ TEST_P(RenderGlAaTest, LitSceneWithInstancedBoxesAndShadow)
         RenderSettings::antiAliasing = samples;
         Box("Ground", {0, -0.05f, 0}, {12, 0.1f, 12}, ground);
         for (Vector3 p : boxes) {
-            Box("Crate", p, {1, 1, 1}, red);
+            // The last one is mirrored: it must not turn inside out.
+            Box("Crate", p, p.x > 1 ? Vector3{-1, 1, 1} : Vector3{1, 1, 1}, red);
         }
         LookDownCamera();
         Sun({-50, 30, 0});
@@ -72,12 +73,16 @@ TEST_P(RenderGlAaTest, LitSceneWithInstancedBoxesAndShadow)
     World::Get().Reset();
     Screen::SetSize(360, 640);
     Camera* cam = LookDownCamera();
+    std::vector<int> tops;
     for (Vector3 p : boxes) {
         Vector3 top = cam->WorldToScreenPoint(p + Vector3{0, 0.5f, 0});
         Rgb c = At(img, top.x, top.y);
         EXPECT_GT(c.r, 2 * c.g) << "box top at " << top.x << "," << top.y;
         EXPECT_GT(c.r, 2 * c.b);
+        tops.push_back(c.r);
     }
+    // Lit alike from above, mirrored or not (an inside-out box shows its dark underside).
+    EXPECT_NEAR(tops[2], tops[1], 12);
     // Ground in the open versus ground just beside a box on the side away from the light.
     Light* sun = Sun({-50, 30, 0});
     Vector3 away = Vector3{sun->Direction().x, 0, sun->Direction().z}.Normalized();

@@ -1,0 +1,50 @@
+#pragma once
+// Lays a label's runs out in its rectangle, in the label's own units: UTF-8 decoded, glyphs
+// from the font (or its fallbacks), kerning, words wrapped at the rectangle's width (and at
+// line breaks), lines stacked by line height, each line and the block aligned in the rectangle.
+// Inline sprites are as tall as their line's letters and as wide as their picture's aspect.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class SpriteLibrary;
+
+struct PlacedGlyph {
+    GlyphRef glyph;
+    float size = 0;  // font size of its run
+    Vector2 pen;     // on the baseline, from the rectangle's lower-left corner
+    Color color;
+    int line = 0;
+};
+
+struct PlacedSprite {
+    std::string sprite;
+    Rect rect; // from the rectangle's lower-left corner
+    Color color;
+    int line = 0;
+};
+
+struct TextLayoutResult {
+    std::vector<PlacedGlyph> glyphs; // visible glyphs only; spaces take room but are not listed
+    std::vector<PlacedSprite> sprites;
+    std::vector<Rect> lines; // each line's box: its width and its ascender-to-descender height
+    Rect bounds;             // union of the lines
+};
+
+class TextLayout {
+public:
+    // `runs` as Text::Runs gives them; `font` null draws with the default font. A rectangle
+    // width of 0 or below wraps nothing.
+    static TextLayoutResult Build(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize,
+                                  TextAlignment alignment, FontLibrary& fonts, SpriteLibrary& sprites);
+
+    // Code points of UTF-8 text; a malformed byte reads as U+FFFD.
+    static std::u32string DecodeUtf8(const std::string& text);
+};
+
+} // namespace engine

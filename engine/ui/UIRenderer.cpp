@@ -1,0 +1,425 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+namespace {
+Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+
+// Local rectangle coordinates to screen pixels: the element's transform flattened onto the
+// screen. Three points of it carry rotation, scale and position alike.
+struct Affine {
+    Vector2 origin, ax, ay;
+
+    Vector2 operator()(Vector2 p) const { return origin + ax * p.x + ay * p.y; }
+    bool AxisAligned() const
+    {
+        return std::fabs(ax.y) < 1e-4f && std::fabs(ay.x) < 1e-4f && ax.x > 0 && ay.y > 0;
+    }
+    float PixelsPerUnit() const { return std::sqrt(ax.Length() * ay.Length()); }
+};
+
+Affine AffineOf(Transform* t)
+{
+    Vector2 o = XY(t->TransformPoint({0, 0, 0}));
+    return {o, XY(t->TransformPoint({1, 0, 0})) - o, XY(t->TransformPoint({0, 1, 0})) - o};
+}
+
+Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+// Quads of one texture gathered into one call of the draw list.
+class QuadBatch {
+public:
+    void Add(const Affine& m, Rect r, Rect uv, Color c)
+    {
+        AddCorners(m({r.x, r.y}), m({r.xMax(), r.y}), m({r.xMax(), r.yMax()}), m({r.x, r.yMax()}), uv, c);
+    }
+    void AddCorners(Vector2 bl, Vector2 br, Vector2 tr, Vector2 tl, Rect uv, Color c)
+    {
+        auto base = static_cast<uint32_t>(_vertices.size());
+        _vertices.push_back({bl, {uv.x, uv.y}, c});
+        _vertices.push_back({br, {uv.xMax(), uv.y}, c});
+        _vertices.push_back({tr, {uv.xMax(), uv.yMax()}, c});
+        _vertices.push_back({tl, {uv.x, uv.yMax()}, c});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            _indices.push_back(base + i);
+        }
+    }
+    std::vector<OverlayVertex>& Vertices() { return _vertices; }
+    std::vector<uint32_t>& Indices() { return _indices; }
+    bool Empty() const { return _indices.empty(); }
+    void Flush(OverlayDrawList& list, std::shared_ptr<const Texture2D> texture)
+    {
+        if (!_indices.empty()) {
+            list.AddTriangles(_vertices, _indices, std::move(texture));
+        }
+        _vertices.clear();
+        _indices.clear();
+    }
+
+private:
+    std::vector<OverlayVertex> _vertices;
+    std::vector<uint32_t> _indices;
+};
+
+struct GlyphQuad {
+    GlyphAtlas* atlas = nullptr;
+    GlyphAtlas::Region region;
+    Rect local;
+    float scale = 1; // label units per atlas pixel
+    Color color;
+};
+
+struct TextDraw {
+    std::vector<GlyphQuad> outline;
+    std::vector<GlyphQuad> fill;
+    std::vector<PlacedSprite> sprites;
+    Vector2 corner; // the rectangle's lower-left corner in its own units
+};
+
+struct Item {
+    Graphic* graphic = nullptr;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    RectTransform* rect = nullptr;
+    Affine m;
+    bool clipped = false;
+    Rect clip;
+    TextDraw draw;
+};
+
+Rect Intersect(Rect a, Rect b)
+{
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The clip of the masks above a graphic, up to its canvas.
+bool ClipOf(Graphic* g, Transform* canvasRoot, Rect& clip)
+{
+    bool any = false;
+    for (Transform* t = g->transform->Parent(); t; t = t->Parent()) {
+        auto* mask = t->gameObject->GetComponent<RectMask>();
+        auto* rect = t->gameObject->GetComponent<RectTransform>();
+        if (mask && mask->IsEnabled() && rect) {
+            Rect r = rect->WorldRect();
+            clip = any ? Intersect(clip, r) : r;
+            any = true;
+        }
+        if (t == canvasRoot) {
+            break;
+        }
+    }
+    return any;
+}
+} // namespace
+
+struct UIRenderer::Impl {
+    SpriteLibrary& sprites;
+    FontLibrary& fonts;
+    Stats stats;
+    std::vector<Item> items;
+    QuadBatch batch;
+
+    Impl(SpriteLibrary& s, FontLibrary& f) : sprites(s), fonts(f) {}
+
+    void Collect()
+    {
+        items.clear();
+        for (Canvas* canvas : Canvas::All()) {
+            if (!canvas->gameObject->ActiveInHierarchy()) {
+                continue;
+            }
+            canvas->Refresh();
+            for (Graphic* g : canvas->Graphics()) {
+                Item it;
+                it.graphic = g;
+                it.image = dynamic_cast<Image*>(g);
+                it.text = it.image ? nullptr : dynamic_cast<Text*>(g);
+                it.rect = g->Rect();
+                if (!it.rect || (!it.image && !it.text)) {
+                    continue;
+                }
+                it.m = AffineOf(g->transform);
+                it.clipped = ClipOf(g, canvas->transform, it.clip);
+                items.push_back(std::move(it));
+            }
+        }
+    }
+
+    // Lays a label out and fetches its glyph pictures; the quads are made once every label of
+    // the frame has its glyphs, since a growing atlas moves texture coordinates.
+    void PrepareText(Item& it)
+    {
+        Text& text = *it.text;
+        TextDraw& d = it.draw;
+        d = TextDraw{};
+        if (text.text.empty() || text.color.a <= 0) {
+            return;
+        }
+        Rect r = it.rect->GetRect();
+        d.corner = {r.x, r.y};
+        // Runs come out opaque; the label's alpha then fades tagged colours as well.
+        Color opaque{text.color.r, text.color.g, text.color.b, 1};
+        std::vector<TextRun> runs = text.richText ? Text::ParseRichText(text.text, opaque, text.fontSize)
+                                                  : std::vector<TextRun>{TextRun{text.text, opaque, text.fontSize, false, ""}};
+        TextLayoutResult layout =
+            TextLayout::Build(runs, text.font.get(), {r.width, r.height}, text.alignment, fonts, sprites);
+        float ppu = it.m.PixelsPerUnit();
+        bool outline = text.outlineWidth > 0 && text.outlineColor.a > 0;
+        Color outlineColor = WithAlpha(text.outlineColor, text.color.a);
+        for (const PlacedGlyph& g : layout.glyphs) {
+            int px = FontLibrary::PixelSizeFor(g.size * ppu);
+            float scale = g.size / static_cast<float>(px);
+            auto quad = [&](const GlyphImage* img, Color c) {
+                GlyphQuad q;
+                q.atlas = img->atlas;
+                q.region = img->region;
+                q.local = {d.corner.x + g.pen.x + img->left * scale, d.corner.y + g.pen.y + img->bottom * scale,
+                           img->width * scale, img->height * scale};
+                q.scale = scale;
+                q.color = c;
+                return q;
+            };
+            if (outline) {
+                const GlyphImage* img = fonts.Image(g.glyph, px, text.outlineWidth * kOutlineScale * px);
+                if (img && img->atlas) {
+                    d.outline.push_back(quad(img, outlineColor));
+                }
+            }
+            const GlyphImage* img = fonts.Image(g.glyph, px);
+            if (img && img->atlas) {
+                d.fill.push_back(quad(img, WithAlpha(g.color, text.color.a)));
+            }
+        }
+        for (PlacedSprite s : layout.sprites) {
+            s.rect.x += d.corner.x;
+            s.rect.y += d.corner.y;
+            s.color = Color(1, 1, 1, s.color.a * text.color.a);
+            d.sprites.push_back(std::move(s));
+        }
+    }
+
+    void AddGlyph(const Affine& m, const GlyphQuad& q)
+    {
+        Rect uv = q.atlas->UV(q.region);
+        // Upright text at its exact pixel size lands on whole pixels, so it stays sharp.
+        if (m.AxisAligned() && std::fabs(m.ax.x * q.scale - 1) < 0.01f && std::fabs(m.ay.y * q.scale - 1) < 0.01f) {
+            Vector2 p = m({q.local.x, q.local.y});
+            p = {std::round(p.x), std::round(p.y)};
+            auto w = static_cast<float>(q.region.width), h = static_cast<float>(q.region.height);
+            batch.AddCorners(p, {p.x + w, p.y}, {p.x + w, p.y + h}, {p.x, p.y + h}, uv, q.color);
+            return;
+        }
+        batch.Add(m, q.local, uv, q.color);
+    }
+
+    // Glyphs of one pass, one draw per atlas, atlases in order of first use.
+    void EmitGlyphs(OverlayDrawList& list, const Affine& m, const std::vector<GlyphQuad>& quads)
+    {
+        std::vector<GlyphAtlas*> order;
+        for (const GlyphQuad& q : quads) {
+            if (std::find(order.begin(), order.end(), q.atlas) == order.end()) {
+                order.push_back(q.atlas);
+            }
+        }
+        for (GlyphAtlas* atlas : order) {
+            for (const GlyphQuad& q : quads) {
+                if (q.atlas == atlas) {
+                    AddGlyph(m, q);
+                    ++stats.glyphs;
+                }
+            }
+            batch.Flush(list, atlas->Texture());
+        }
+    }
+
+    void EmitText(OverlayDrawList& list, const Item& it)
+    {
+        const TextDraw& d = it.draw;
+        if (d.fill.empty() && d.outline.empty() && d.sprites.empty()) {
+            return;
+        }
+        ++stats.texts;
+        EmitGlyphs(list, it.m, d.outline);
+        EmitGlyphs(list, it.m, d.fill);
+        for (const PlacedSprite& s : d.sprites) {
+            const Sprite* sprite = sprites.Find(s.sprite);
+            if (!sprite) {
+                continue;
+            }
+            batch.Add(it.m, s.rect, {0, 0, 1, 1}, s.color);
+            batch.Flush(list, sprite->texture);
+            ++stats.sprites;
+        }
+    }
+
+    void EmitImage(OverlayDrawList& list, const Item& it)
+    {
+        const Image& image = *it.image;
+        if (image.color.a <= 0) {
+            return;
+        }
+        Rect r = it.rect->GetRect();
+        if (r.width <= 0 || r.height <= 0) {
+            return;
+        }
+        const Sprite* sprite = sprites.Find(image.sprite);
+        std::shared_ptr<const Texture2D> texture = sprite ? sprite->texture : nullptr;
+        if (image.type == ImageType::Sliced && sprite && sprite->border.Any()) {
+            AddSliced(it.m, r, *sprite, image.color);
+        } else {
+            if (image.preserveAspect && sprite) {
+                r = FitAspect(r, sprite->Aspect(), it.rect->Pivot());
+            }
+            Rect uv{0, 0, 1, 1};
+            if (image.type == ImageType::Filled) {
+                float fill = Mathf::Clamp01(image.fillAmount);
+                if (fill <= 0) {
+                    return;
+                }
+                r.width *= fill;
+                uv.width = fill;
+            }
+            batch.Add(it.m, r, uv, image.color);
+        }
+        batch.Flush(list, texture);
+        ++stats.images;
+    }
+
+    // The largest rectangle of the aspect inside `r`, placed by the pivot.
+    static Rect FitAspect(Rect r, float aspect, Vector2 pivot)
+    {
+        if (aspect <= 0) {
+            return r;
+        }
+        float w = r.width, h = r.height;
+        if (w / h > aspect) {
+            w = h * aspect;
+        } else {
+            h = w / aspect;
+        }
+        return {r.x + (r.width - w) * pivot.x, r.y + (r.height - h) * pivot.y, w, h};
+    }
+
+    // Nine-slice: a 4 × 4 grid of vertices, the corners unstretched (sprite pixels are canvas
+    // units, so the canvas scale sizes them), the edges and the middle stretched.
+    void AddSliced(const Affine& m, Rect r, const Sprite& sprite, Color c)
+    {
+        const SpriteBorder& b = sprite.border;
+        float tw = static_cast<float>(sprite.texture->Width()), th = static_cast<float>(sprite.texture->Height());
+        float left = b.left, right = b.right, bottom = b.bottom, top = b.top;
+        // A rectangle smaller than its borders shrinks them alike.
+        if (left + right > r.width && left + right > 0) {
+            float k = r.width / (left + right);
+            left *= k;
+            right *= k;
+        }
+        if (bottom + top > r.height && bottom + top > 0) {
+            float k = r.height / (bottom + top);
+            bottom *= k;
+            top *= k;
+        }
+        const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+        const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
+        const float us[4] = {0, b.left / tw, 1 - b.right / tw, 1};
+        const float vs[4] = {0, b.bottom / th, 1 - b.top / th, 1};
+        auto& v = batch.Vertices();
+        auto& idx = batch.Indices();
+        auto base = static_cast<uint32_t>(v.size());
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                v.push_back({m({xs[x], ys[y]}), {us[x], vs[y]}, c});
+            }
+        }
+        for (uint32_t y = 0; y < 3; ++y) {
+            for (uint32_t x = 0; x < 3; ++x) {
+                uint32_t i0 = base + y * 4 + x;
+                for (uint32_t i : {i0, i0 + 1, i0 + 5, i0, i0 + 5, i0 + 4}) {
+                    idx.push_back(i);
+                }
+            }
+        }
+    }
+
+    void Draw(OverlayDrawList& list)
+    {
+        stats = Stats{};
+        fonts.BeginFrame();
+        Collect();
+        // A full atlas that starts over mid-frame drops glyphs fetched before: fetch them again.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            uint64_t restarts = fonts.Restarts();
+            for (Item& it : items) {
+                if (it.text) {
+                    PrepareText(it);
+                }
+            }
+            if (fonts.Restarts() == restarts) {
+                break;
+            }
+        }
+        bool clipped = false;
+        Rect clip;
+        for (const Item& it : items) {
+            if (it.clipped != clipped || (clipped && !(it.clip == clip))) {
+                if (clipped) {
+                    list.PopClip();
+                }
+                if (it.clipped) {
+                    list.PushClip(it.clip);
+                }
+                clipped = it.clipped;
+                clip = it.clip;
+            }
+            if (it.image) {
+                EmitImage(list, it);
+            } else {
+                EmitText(list, it);
+            }
+        }
+        if (clipped) {
+            list.PopClip();
+        }
+        fonts.Publish();
+    }
+};
+
+UIRenderer::UIRenderer(SpriteLibrary& sprites, FontLibrary& fonts) : _impl(std::make_unique<Impl>(sprites, fonts)) {}
+
+UIRenderer::UIRenderer() : UIRenderer(SpriteLibrary::Main(), FontLibrary::Main()) {}
+
+UIRenderer::~UIRenderer() = default;
+
+UIRenderer& UIRenderer::Install()
+{
+    // Never destroyed: the overlay registry may be gone by the time statics are torn down.
+    static UIRenderer* renderer = [] {
+        auto* r = new UIRenderer();
+        RenderOverlay::Add(r);
+        return r;
+    }();
+    return *renderer;
+}
+
+void UIRenderer::DrawOverlay(OverlayDrawList& list, int /*screenWidth*/, int /*screenHeight*/) { _impl->Draw(list); }
+
+const UIRenderer::Stats& UIRenderer::LastStats() const { return _impl->stats; }
+
+} // namespace engine

@@ -45,7 +45,8 @@ public:
     int DrawableHeight() const;
     // Resizes the window so that it draws at this many pixels.
     void SetDrawableSize(int width, int height);
-    // Whether the swap waits for the display's refresh (refused under Xvfb and offscreen).
+    // Whether the driver accepted waiting for the display's refresh at each swap (Xvfb refuses;
+    // the offscreen driver accepts but does not wait, so the frame loop paces itself as well).
     bool VsyncActive() const;
     std::string VideoDriver() const;
 

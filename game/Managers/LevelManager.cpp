@@ -274,6 +274,11 @@ void LevelManager::Update()
         EndGame(false);
         return;
     }
+    // A recorded freeze holds the stage timer until the freeze itself has run out.
+    if (freezeTimeLeft > 0) {
+        freezeTimeLeft = std::max(0.0f, freezeTimeLeft - engine::Time::deltaTime);
+        return;
+    }
     timeLeft -= engine::Time::deltaTime;
     UIManager* ui = UIManager::Instance();
     if (ui) {

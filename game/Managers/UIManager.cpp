@@ -1,20 +1,80 @@
 #include "game/Managers/UIManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/timing/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITween.h"
 
+#include "game/Gameplay/AudioManager.h"
+#include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Shelf.h"
+#include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
+#include "game/UI/GoalUI.h"
+
+using engine::Image;
+using engine::Ref;
+using engine::Tween;
+using engine::UITween;
+using engine::Vector2;
+using engine::Vector3;
 
 namespace {
-// The shortest text that reads back as the same float: 0.25, 0.33333334, 1.
+
+// The shortest text that reads back as the same float: 0.25, 0.22222222, 1.
 std::string Number(float value)
 {
     char text[32];
     auto written = std::to_chars(text, text + sizeof(text), value);
     return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("0");
 }
+
+// At least two digits, zero-padded, with the sign in front: 5 -> "05", -1 -> "-01".
+std::string TwoDigits(long long value)
+{
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    if (digits.size() < 2) {
+        digits.insert(0, 2 - digits.size(), '0');
+    }
+    return value < 0 ? "-" + digits : digits;
+}
+
+engine::Color Quantized(engine::Color c)
+{
+    auto channel = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255) / 255; };
+    return engine::Color(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+
+void SetShown(engine::GameObject* go, bool shown)
+{
+    if (go) {
+        go->SetActive(shown);
+    }
+}
+
+template <class T>
+T* At(const std::vector<Ref<T>>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+void PlayEffect(AudioManager::Clip AudioManager::*clip)
+{
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayEffect(audio->*clip);
+    }
+}
+
 } // namespace
 
 UIManager::UIManager()
@@ -23,86 +83,423 @@ UIManager::UIManager()
     RegisterMethod<UIManager>("WinScreen", &UIManager::WinScreen);
 }
 
+void UIManager::Start()
+{
+    GameManager* game = GameManager::Instance();
+    if (game && game->isDebug) {
+        SetShown(debugText.Get(), true);
+    }
+    LevelManager* level = LevelManager::Instance();
+    Grid* grid = level ? level->gridBase.Get() : nullptr;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!stagePanel || !grid || !grid->uiHook || !camera) {
+        return;
+    }
+    // Under the board's hook, half-way between the hook and where the scene put the strip.
+    Vector3 p = camera->WorldToScreenPoint(grid->uiHook->transform->Position());
+    engine::Transform* panel = stagePanel->transform;
+    panel->SetPosition(Vector3(p.x, (p.y + panel->Position().y) * 0.5f, p.z));
+}
+
+void UIManager::Update()
+{
+    FollowFreeze();
+}
+
 void UIManager::SetLevel(int currentLevel)
 {
     shownLevel = currentLevel;
     calls.push_back("SetLevel " + std::to_string(currentLevel));
+    if (levelText) {
+        levelText->text = std::to_string(currentLevel);
+    }
 }
 
 void UIManager::ShowTutorial()
 {
     calls.push_back("ShowTutorial");
+    if (levelText && levelText->transform->Parent()) {
+        levelText->transform->Parent()->gameObject->SetActive(false);
+    }
+    SetShown(tutorialScreen.Get(), true);
 }
 
 void UIManager::HideTutorial()
 {
     calls.push_back("HideTutorial");
+    SetShown(tutorialScreen.Get(), false);
+}
+
+std::string UIManager::FormatTimer(float timeLeft)
+{
+    // Truncated towards zero, as a whole number of seconds; out-of-range values are pinned.
+    double seconds = std::isnan(timeLeft) ? 0.0 : std::clamp(static_cast<double>(timeLeft), -2e9, 2e9);
+    long long t = static_cast<long long>(seconds);
+    return TwoDigits(t / 60) + ":" + TwoDigits(t % 60);
 }
 
 void UIManager::UpdateTimer(float timeLeft)
 {
     shownTime = timeLeft;
+    if (timerText) {
+        timerText->text = FormatTimer(timeLeft);
+    }
 }
 
 void UIManager::LowTimeWarning()
 {
-    if (!lowTimeWarning) {
-        calls.push_back("LowTimeWarning");
+    // Called every frame under 15 s. The frame's own flags tell whether the warning runs; the
+    // hierarchy is not asked, so a hidden HUD (capture mode) does not restart it every frame.
+    bool on = redFrame ? redFrame->gameObject->ActiveSelf() && redFrame->IsEnabled() : lowTimeWarning;
+    if (on) {
+        return;
     }
+    calls.push_back("LowTimeWarning");
     lowTimeWarning = true;
+    if (timerText) {
+        // The outline is an 8-bit colour: every step lands on whole channel values.
+        engine::Text* label = timerText.Get();
+        Tween::To<engine::Color>(
+            label, [label] { return label->outlineColor; },
+            [label](engine::Color c) { label->outlineColor = Quantized(c); }, Utils::HexToColor(kWarningOutline),
+            kWarningSeconds);
+    }
+    SetShown(timerRedIcon ? timerRedIcon->gameObject : nullptr, true);
+    if (!redFrame) {
+        return;
+    }
+    Image* frame = redFrame.Get();
+    frame->gameObject->SetActive(true);
+    UITween::Fade(frame, 1, kWarningSeconds).OnComplete([frame] {
+        UITween::Fade(frame, kWarningLowOpacity, kWarningSeconds).SetLoops(-1, engine::LoopType::Yoyo);
+    });
 }
 
 void UIManager::StopLowTimeWarning()
 {
     lowTimeWarning = false;
+    if (timerText) {
+        Tween::Kill(timerText.Get());
+        timerText->outlineColor = Utils::HexToColor(kNormalOutline);
+    }
+    SetShown(timerRedIcon ? timerRedIcon->gameObject : nullptr, false);
+    if (redFrame) {
+        Tween::Kill(redFrame.Get());
+        redFrame->gameObject->SetActive(false);
+    }
 }
 
 void UIManager::UpdateSublevel()
 {
     calls.push_back("UpdateSublevel");
     StopLowTimeWarning();
-    if (LevelManager* level = LevelManager::Instance()) {
+    LevelManager* level = LevelManager::Instance();
+    if (level) {
         shownTime = level->timeLeft;
+        if (timerText) {
+            timerText->text = FormatTimer(level->timeLeft);
+        }
     }
-    StartCoroutine(SetNewGoalUI());
+    // One sequence at a time: a stage that ends during its own intro hands over to the next.
+    if (_intro.IsRunning()) {
+        StopCoroutine(_intro);
+    }
+    _intro = StartCoroutine(SetNewGoalUI());
+    UpdateStageUI(level ? level->currentSubLevel : 0);
 }
 
-engine::Coroutine UIManager::SetNewGoalUI()
+void UIManager::UpdateStageUI(int currentStage)
 {
-    introRunning = true;
-    LevelManager* level = LevelManager::Instance();
-    int goals = level ? static_cast<int>(level->currentGoal.size()) : 0;
-    if (Shelf* shelf = Shelf::Instance()) {
-        shelf->DisableDrag();
+    if (currentStage == 0) {
+        InitStageUI();
+        return;
     }
-    co_await engine::Seconds(kIntroLead);
-    if (_shownGoals > 0) {
-        co_await engine::Seconds(kIntroClearOld);
+    if (currentStage < 0 || currentStage >= static_cast<int>(stageImages.size())) {
+        if (!stageImages.empty()) {
+            engine::Log::Error("The stage strip has no marker for stage " + std::to_string(currentStage));
+        }
+        return;
     }
-    _shownGoals = goals;
-    for (int i = 0; i < goals; ++i) {
-        co_await engine::Seconds(kIntroPerGoal);
+    PlayEffect(&AudioManager::levelUp);
+    int done = currentStage - 1;
+    if (Image* marker = At(stageImages, done)) {
+        marker->color = _green;
+        Tween::Scale(marker->transform, 1, kMarkerDoneSeconds);
     }
-    co_await engine::Seconds(kIntroTail);
-    if (Shelf* shelf = Shelf::Instance()) {
-        shelf->EnableDrag();
+    if (Image* icon = At(stageActiveIcons, done)) {
+        icon->gameObject->SetActive(false);
     }
-    if (LevelManager* controller = LevelManager::Instance()) {
-        controller->Resume();
-        controller->SetPausedTime(false);
+    if (Image* marker = At(stageImages, currentStage)) {
+        marker->color = _orange;
     }
-    introRunning = false;
+    RaiseMarker(currentStage);
+}
+
+void UIManager::InitStageUI()
+{
+    for (int i = 0; i < static_cast<int>(stageImages.size()); ++i) {
+        if (Image* marker = At(stageImages, i)) {
+            marker->color = i == 0 ? _orange : _brown;
+        }
+    }
+    RaiseMarker(0);
+    for (const Ref<Image>& bar : stageBars) {
+        if (engine::RectTransform* rect = bar ? bar->Rect() : nullptr) {
+            rect->SetSizeDelta(Vector2(0, rect->SizeDelta().y));
+        }
+    }
+}
+
+void UIManager::RaiseMarker(int stage)
+{
+    Image* marker = At(stageImages, stage);
+    if (!marker) {
+        return;
+    }
+    engine::Transform* t = marker->transform;
+    Ref<Image> icon = At(stageActiveIcons, stage);
+    Tween::Scale(t, kMarkerGrow, kMarkerGrowSeconds).OnComplete([t, icon] {
+        Tween::Scale(t, kMarkerCurrent, kMarkerCurrentSeconds).OnComplete([icon] {
+            if (icon) {
+                icon->gameObject->SetActive(true);
+            }
+        });
+    });
 }
 
 void UIManager::UpdateBar(int currentStage, float progress)
 {
     engine::Log::Debug("Update Bar " + std::to_string(currentStage) + " " + Number(progress));
     calls.push_back("UpdateBar " + std::to_string(currentStage) + " " + Number(progress));
+    if (currentStage > static_cast<int>(stageBars.size()) - 1 || currentStage < 0) {
+        return;
+    }
+    Image* first = At(stageBars, 0);
+    Image* bar = At(stageBars, currentStage);
+    engine::RectTransform* track = first && first->Rect() ? first->Rect()->ParentRect() : nullptr;
+    engine::RectTransform* rect = bar ? bar->Rect() : nullptr;
+    if (!track || !rect) {
+        return;
+    }
+    float full = track->Size().x;
+    UITween::SizeDelta(rect, Vector2(full * progress, rect->SizeDelta().y), kBarSeconds);
 }
 
-void UIManager::UpdateGoal(const Goal& goal, engine::Vector3 /*pos*/)
+void UIManager::UpdateFreezeFrame()
+{
+    if (!blueFrame) {
+        return;
+    }
+    LevelManager* level = LevelManager::Instance();
+    float left = level ? level->GetFreezeTimeLeft() : 0;
+    Image* frame = blueFrame.Get();
+    Ref<UIManager> self = this;
+    UITween::Fade(frame, 0.3f, std::clamp(left / 5, 0.5f, 3.0f))
+        .SetIgnoreTimeScale()
+        .OnComplete([frame, self] {
+            LevelManager* controller = LevelManager::Instance();
+            float again = controller ? controller->GetFreezeTimeLeft() : 0;
+            UITween::Fade(frame, 1, std::clamp(again / 5, 0.5f, 2.0f)).SetIgnoreTimeScale().OnComplete([self] {
+                if (self) {
+                    self->UpdateFreezeFrame();
+                }
+            });
+        });
+}
+
+void UIManager::FollowFreeze()
+{
+    // The blue frame pulses exactly while a recorded freeze holds the stage timer.
+    LevelManager* level = LevelManager::Instance();
+    bool frozen = level && level->GetFreezeTimeLeft() > 0;
+    if (frozen == _freezePulse) {
+        return;
+    }
+    if (!frozen) {
+        StopFreezePulse();
+        return;
+    }
+    _freezePulse = true;
+    if (blueFrame) {
+        blueFrame->SetAlpha(1);
+        blueFrame->gameObject->SetActive(true);
+    }
+    UpdateFreezeFrame();
+}
+
+void UIManager::StopFreezePulse()
+{
+    _freezePulse = false;
+    if (blueFrame) {
+        Tween::Kill(blueFrame.Get());
+        blueFrame->gameObject->SetActive(false);
+    }
+}
+
+engine::Coroutine UIManager::SetNewGoalUI()
+{
+    int serial = ++_introSerial;
+    LevelManager* level = LevelManager::Instance();
+    std::vector<Goal> goals = level ? level->currentGoal : std::vector<Goal>();
+    int stage = level ? level->currentSubLevel : 0;
+    if (Shelf* shelf = Shelf::Instance()) {
+        shelf->DisableDrag();
+    }
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
+    if (panel) {
+        // A sequence that overtakes an unfinished one keeps the place the panel rests at.
+        if (!introRunning) {
+            _panelHome = panel->Position();
+        }
+        Tween::Kill(panel);
+        Vector3 middle(static_cast<float>(engine::Screen::width / 2), engine::Screen::height / 1.5f, 0);
+        Tween::Move(panel, middle, kPanelMoveSeconds);
+    }
+    introRunning = true;
+    if (dark) {
+        Tween::Kill(dark.Get());
+        dark->gameObject->SetActive(true);
+        dark->SetAlpha(0);
+        UITween::Fade(dark.Get(), kDarkOpacity, kDarkFadeSeconds);
+    }
+    co_await engine::Seconds(kIntroLead);
+
+    int old = panel ? panel->ChildCount() : 0;
+    for (int i = 0; i < old; ++i) {
+        engine::Transform* child = panel->GetChild(i);
+        Tween::Scale(child, kOldGoalGrow, kOldGoalGrowSeconds).OnComplete([child] {
+            Tween::Scale(child, 0, kOldGoalShrinkSeconds);
+        });
+    }
+    if (old > 0) {
+        co_await engine::Seconds(kIntroClearOld);
+    }
+    panel = goalContainer ? goalContainer->transform : nullptr;
+    for (int i = 0; panel && i < panel->ChildCount(); ++i) {
+        engine::Destroy(panel->GetChild(i)->gameObject);
+    }
+
+    goalUIs.assign(goals.size(), nullptr);
+    _panelStage = stage;
+    for (size_t i = 0; i < goals.size(); ++i) {
+        panel = goalContainer ? goalContainer->transform : nullptr;
+        engine::GameObject* widget = panel ? goalUITemplate.Instantiate(panel) : nullptr;
+        GoalUI* goalUI = widget ? widget->GetComponent<GoalUI>() : nullptr;
+        if (goalUI) {
+            if (auto* rect = widget->GetComponent<engine::RectTransform>()) {
+                float offset = (static_cast<float>(i) - (static_cast<float>(goals.size()) - 1) / 2) * kGoalSpacing;
+                rect->SetAnchoredPosition(Vector2(offset, 0));
+            }
+            widget->transform->SetLocalScale(Vector3::Zero());
+            goalUI->PlayAnimation();
+            GameManager* game = GameManager::Instance();
+            LevelManager* controller = LevelManager::Instance();
+            // The goal as it stands now: boxes packed since the stage loaded already count.
+            Goal* live = nullptr;
+            if (controller && controller->currentSubLevel == stage && i < controller->currentGoal.size() &&
+                controller->currentGoal[i].itemID == goals[i].itemID) {
+                live = &controller->currentGoal[i];
+            }
+            int count = live ? live->count : goals[i].count;
+            goalUI->Init(game ? game->GetItemByID(goals[i].itemID) : nullptr, count);
+            if (count == 0 && live) {
+                goalUI->UpdateGoal(*live);
+            }
+            goalUIs[i] = goalUI;
+        } else if (widget) {
+            engine::Log::Error("The goal widget template has no GoalUI");
+        }
+        co_await engine::Seconds(kIntroPerGoal);
+    }
+
+    panel = goalContainer ? goalContainer->transform : nullptr;
+    if (panel) {
+        Tween::Move(panel, _panelHome, kPanelMoveSeconds);
+    }
+    Ref<UIManager> self = this;
+    if (dark) {
+        UITween::Fade(dark.Get(), kDarkOpacity, kDarkFadeSeconds).OnComplete([self, serial] {
+            if (self && self->_introSerial == serial) {
+                self->FinishIntro();
+            }
+        });
+        dark->gameObject->SetActive(false);
+    } else {
+        StartCoroutine(FinishIntroLater(serial));
+    }
+    co_await engine::NextFrame{};
+}
+
+engine::Coroutine UIManager::FinishIntroLater(int serial)
+{
+    co_await engine::Seconds(kIntroTail);
+    if (_introSerial == serial) {
+        FinishIntro();
+    }
+}
+
+void UIManager::FinishIntro()
+{
+    if (dark) {
+        dark->SetAlpha(0);
+    }
+    if (Shelf* shelf = Shelf::Instance()) {
+        shelf->EnableDrag();
+    }
+    if (LevelManager* level = LevelManager::Instance()) {
+        level->Resume();
+        level->SetPausedTime(false);
+    }
+    introRunning = false;
+}
+
+void UIManager::UpdateGoal(const Goal& goal, Vector3 pos)
 {
     calls.push_back("UpdateGoal " + goal.itemID + " " + std::to_string(goal.count));
+    GameManager* game = GameManager::Instance();
+    LevelManager* level = LevelManager::Instance();
+    engine::Transform* board = level && level->gridBase ? level->gridBase->transform : nullptr;
+    engine::GameObject* trail = nullptr;
+    if (game && game->starTrailParticle.IsSet()) {
+        trail = game->starTrailParticle.Instantiate(pos, engine::Quaternion::Identity(), board);
+    }
+    if (!trail) {
+        // Without a trail effect the flight still paces the widget's update.
+        trail = engine::GameObject::Create("StarTrail", board);
+        trail->transform->SetPosition(pos);
+    }
+    int stage = level ? level->currentSubLevel : 0;
+    Ref<UIManager> self = this;
+    engine::GameObject* flying = trail;
+    Tween::LocalMove(trail->transform, kTrailEnd, kTrailFlight)
+        .SetDelay(kTrailWait)
+        .OnComplete([self, goal, stage, flying] {
+            if (self) {
+                self->LandTrail(goal, stage);
+            }
+            engine::Destroy(flying, kTrailLinger);
+        });
+}
+
+void UIManager::LandTrail(const Goal& goal, int stage)
+{
+    // A trail of a stage that has given way to the next one updates nothing: its widgets are
+    // shrinking or gone, and the goals now current belong to another stage. After the last
+    // stage is won no other stage takes over, so its trails still land.
+    LevelManager* level = LevelManager::Instance();
+    if (!level || stage != _panelStage) {
+        return;
+    }
+    bool won = level->currentSubLevel >= static_cast<int>(level->subLevels.size());
+    if (level->currentSubLevel != stage && !won) {
+        return;
+    }
+    for (const Ref<GoalUI>& widget : goalUIs) {
+        if (widget && widget->CompareGoal(goal)) {
+            widget->UpdateGoal(goal);
+            return;
+        }
+    }
 }
 
 void UIManager::EndGame(bool hasWon)
@@ -114,13 +511,28 @@ void UIManager::EndGame(bool hasWon)
     }
     if (hasWon) {
         Invoke("WinScreen", kWinScreenDelay);
+        return;
     }
+    LevelManager* level = LevelManager::Instance();
+    if (level && level->timeLeft > 0) {
+        SetShown(outOfSpaceScreen.Get(), true);
+        SetShown(outOfTimeScreen.Get(), false);
+    }
+    SetShown(loseScreen.Get(), true);
 }
 
 void UIManager::WinScreen()
 {
     calls.push_back("WinScreen");
+    PlayEffect(&AudioManager::stageComplete);
+    SetShown(winScreen.Get(), true);
     if (LevelManager* level = LevelManager::Instance()) {
         level->Pause();
     }
+}
+
+void UIManager::HideEndGameScreens()
+{
+    SetShown(loseScreen.Get(), false);
+    SetShown(outOfSpaceScreen.Get(), false);
 }

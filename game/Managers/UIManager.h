@@ -1,27 +1,86 @@
 #pragma once
-// The in-game interface as the level controller talks to it. Until the HUD's widgets exist it
-// keeps what it was told (level, timer, goals, bars, end of game) and runs the stage intro that
-// holds dragging and the stage timer before a stage starts.
+// The in-game interface: level badge, stage timer with its low-time warning, the stage strip, the
+// goal panel with its trails, the freeze pulse, the tutorial overlay and the end screens. It keeps
+// no game state; each operation answers a call of the level controller, the tutorial or its own
+// goal panel sequence. Its widgets are set by the scene (HudLayout); any that is missing is skipped.
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
 #include "engine/timing/Coroutine.h"
 
 #include "game/Helpers/Goal.h"
 #include "game/Helpers/Singleton.h"
+#include "game/Helpers/Utils.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+class GoalUI;
+class HudLayout;
 
 class UIManager : public Singleton<UIManager> {
 public:
-    // The stage intro as the goal panel paces it: 0.3 s, 0.4 s more when an earlier row of goals
-    // shrinks away, 0.5 s per goal; the stage timer starts 0.2 s after that.
+    // The goal panel sequence: 0.3 s, 0.4 s more when an earlier row of goals shrinks away,
+    // 0.5 s per goal; play resumes when the dimming's last fade ends 0.2 s after that.
     static constexpr float kIntroLead = 0.3f;
     static constexpr float kIntroClearOld = 0.4f;
     static constexpr float kIntroPerGoal = 0.5f;
     static constexpr float kIntroTail = 0.2f;
+    static constexpr float kPanelMoveSeconds = 0.5f;
+    static constexpr float kDarkOpacity = 0.8f;
+    static constexpr float kDarkFadeSeconds = 0.2f;
+    static constexpr float kOldGoalGrow = 1.1f;
+    static constexpr float kOldGoalGrowSeconds = 0.1f;
+    static constexpr float kOldGoalShrinkSeconds = 0.3f;
+    // Distance between the centres of neighbouring goal widgets in the panel's row.
+    static constexpr float kGoalSpacing = 190;
     static constexpr float kWinScreenDelay = 2.5f;
+    // A goal trail waits, flies to its end point under the board, and lingers after arriving.
+    static constexpr float kTrailWait = 1;
+    static constexpr float kTrailFlight = 1;
+    static constexpr float kTrailLinger = 1;
+    static constexpr engine::Vector3 kTrailEnd{0, 0.5f, 1};
+    // The stage strip's markers grow to 1.8, rest at 1.3 while current and at 1 when done.
+    static constexpr float kMarkerGrow = 1.8f;
+    static constexpr float kMarkerGrowSeconds = 0.5f;
+    static constexpr float kMarkerCurrent = 1.3f;
+    static constexpr float kMarkerCurrentSeconds = 0.3f;
+    static constexpr float kMarkerDoneSeconds = 2;
+    static constexpr float kBarSeconds = 1;
+    static constexpr float kWarningSeconds = 1;
+    static constexpr float kWarningLowOpacity = 0.5f;
+    static constexpr const char* kWarningOutline = "#FF4517";
+    static constexpr const char* kNormalOutline = "#373737";
+
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::Text> timerText;
+    engine::Ref<engine::Image> timerIcon;
+    engine::Ref<engine::Image> timerRedIcon;
+    engine::Ref<engine::Image> timerBlueIcon;
+    engine::Ref<engine::Image> redFrame;
+    engine::Ref<engine::Image> blueFrame;
+    engine::Ref<engine::GameObject> goalContainer;
+    engine::Prefab goalUITemplate;
+    engine::Ref<engine::Image> dark;
+    engine::Ref<engine::GameObject> winScreen;
+    engine::Ref<engine::GameObject> loseScreen;
+    engine::Ref<engine::GameObject> pauseScreen;
+    std::vector<engine::Ref<engine::Image>> stageImages;
+    std::vector<engine::Ref<engine::Image>> stageBars;
+    std::vector<engine::Ref<engine::Image>> stageActiveIcons;
+    engine::Ref<engine::GameObject> stagePanel;
+    engine::Ref<engine::GameObject> debugText;
+    std::vector<engine::Ref<GoalUI>> goalUIs;
 
     UIManager();
+
+    void Start() override;
+    void Update() override;
 
     void SetLevel(int currentLevel);
     void ShowTutorial();
@@ -31,29 +90,63 @@ public:
     void StopLowTimeWarning();
     // Deferred by the name "UpdateSublevel" from the level controller.
     void UpdateSublevel();
+    void UpdateStageUI(int currentStage);
     void UpdateBar(int currentStage, float progress);
+    void UpdateFreezeFrame();
     void UpdateGoal(const Goal& goal, engine::Vector3 pos);
     void EndGame(bool hasWon);
     // Deferred by the name "WinScreen" from EndGame.
     void WinScreen();
+    void HideEndGameScreens();
 
-    // Whether the end screens are shown; no screen exists yet, so none is.
-    bool IsWinScreenShown() const { return false; }
-    bool IsLoseScreenShown() const { return false; }
-    bool IsOutOfTimeShown() const { return false; }
-    bool IsOutOfSpaceShown() const { return false; }
-    // True from a stage's "UpdateSublevel" until its intro has resumed the level.
+    bool IsWinScreenShown() const { return Shown(winScreen); }
+    bool IsLoseScreenShown() const { return Shown(loseScreen); }
+    // The two loss panels as they stand inside the loss screen, shown or not themselves.
+    bool IsOutOfTimeShown() const { return Shown(outOfTimeScreen); }
+    bool IsOutOfSpaceShown() const { return Shown(outOfSpaceScreen); }
+    bool IsTutorialShown() const { return Shown(tutorialScreen); }
+    // True from a stage's goal panel sequence until it has resumed the level.
     bool IsIntroRunning() const { return introRunning; }
+    // True while the freeze pulse runs on the blue frame.
+    bool IsFreezePulseOn() const { return _freezePulse; }
 
     // What the interface was told, for tests: one line per call ("SetLevel 3", "UpdateBar 0 0.5").
     std::vector<std::string> calls;
     int shownLevel = 0;
+    // The last time handed to UpdateTimer, unrounded.
     float shownTime = 0;
     bool lowTimeWarning = false;
     bool introRunning = false;
 
 private:
+    friend class HudLayout;
+
+    static std::string FormatTimer(float timeLeft);
+    static bool Shown(const engine::Ref<engine::GameObject>& screen) { return screen && screen->ActiveSelf(); }
+    void InitStageUI();
+    // Grows a stage marker to 1.8, settles it at 1.3 and then shows its current-stage icon.
+    void RaiseMarker(int stage);
     engine::Coroutine SetNewGoalUI();
-    // Goal widgets of the stage before; their shrinking lengthens the next intro.
-    int _shownGoals = 0;
+    void FinishIntro();
+    engine::Coroutine FinishIntroLater(int serial);
+    void FollowFreeze();
+    void StopFreezePulse();
+    void LandTrail(const Goal& goal, int stage);
+
+    engine::Ref<engine::GameObject> outOfTimeScreen;
+    engine::Ref<engine::GameObject> outOfSpaceScreen;
+    engine::Ref<engine::GameObject> tutorialScreen;
+
+    engine::Color _orange = Utils::HexToColor("#FF9500");
+    engine::Color _green = Utils::HexToColor("#BFDF20");
+    engine::Color _brown = Utils::HexToColor("#B2774D");
+
+    engine::CoroutineHandle _intro;
+    // Where the goal panel rests between its sequences (world position, screen pixels).
+    engine::Vector3 _panelHome;
+    // The stage whose goals the widgets in goalUIs show; -1 before the first sequence.
+    int _panelStage = -1;
+    // Bumped by every goal panel sequence, so the completion of an overtaken one does nothing.
+    int _introSerial = 0;
+    bool _freezePulse = false;
 };

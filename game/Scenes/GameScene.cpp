@@ -18,9 +18,9 @@
 #include "game/Helpers/LevelData.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
-#include "game/Managers/UIManager.h"
 #include "game/Scenes/BoardTemplates.h"
 #include "game/Scenes/BoostLayout.h"
+#include "game/Scenes/HudLayout.h"
 
 using namespace engine;
 
@@ -104,7 +104,7 @@ void BuildGameScene()
     level->levelData = PresetLevel();
 
     BuildShelf();
-    GameObject::Create("UIManager")->AddComponent<UIManager>();
+    HudLayout::Build();
     GameObject::Create("Tutorial")->AddComponent<Tutorial>();
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     BuildBoostBar(FindBoostBar());

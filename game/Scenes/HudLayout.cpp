@@ -1,0 +1,444 @@
+#include "game/Scenes/HudLayout.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/UI.h"
+
+#include "game/Gameplay/AudioManager.h"
+#include "game/Gameplay/Box.h"
+#include "game/Gameplay/DragAndDrop.h"
+#include "game/Gameplay/Shelf.h"
+#include "game/Helpers/CanvasSetterResolution.h"
+#include "game/Helpers/LocalizedFontSetter.h"
+#include "game/Helpers/Utils.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/UI/GoalUI.h"
+#include "game/UI/SaveAreaResponsivity.h"
+
+using namespace engine;
+
+namespace {
+
+// Sprite names of the interface's sprite library.
+constexpr const char* kPanel = "panel";
+constexpr const char* kButton = "button";
+constexpr const char* kBarTrack = "bar_track";
+constexpr const char* kBarFill = "bar_fill";
+constexpr const char* kCircle = "circle";
+constexpr const char* kCheckmark = "checkmark";
+constexpr const char* kStar = "star";
+constexpr const char* kClock = "clock";
+constexpr const char* kSnowflake = "snowflake";
+constexpr const char* kPause = "pause";
+// A nine-sliced screen edge with a clear middle, for the warning and freeze frames.
+constexpr const char* kFrame = "frame";
+
+const Vector2 kTop{0.5f, 1};
+const Vector2 kCentre{0.5f, 0.5f};
+
+Color Hex(const char* text) { return Utils::HexToColor(text); }
+
+RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
+{
+    GameObject* go = GameObject::Create(name, parent);
+    go->layer = LayerMask::NameToLayer("UI");
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform* Stretched(const std::string& name, Transform* parent)
+{
+    RectTransform* rect = Element(name, parent, kCentre, {}, {});
+    rect->Stretch();
+    return rect;
+}
+
+// Decoration never catches the pointer: presses go on to the board and the shelf beneath.
+Image* AddImage(RectTransform* rect, const std::string& sprite, Color color, bool sliced = false)
+{
+    auto* image = rect->gameObject->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    image->type = sliced ? ImageType::Sliced : ImageType::Simple;
+    image->preserveAspect = !sliced;
+    return image;
+}
+
+Text* AddText(RectTransform* rect, float fontSize, Color color = Color::White())
+{
+    auto* text = rect->gameObject->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->outlineColor = Hex("#373737");
+    text->outlineWidth = 0.2f;
+    return text;
+}
+
+// A label that shows a term of the localization table and follows the language.
+Text* AddLocalized(RectTransform* rect, const std::string& key, float fontSize, Color color = Color::White())
+{
+    Text* text = AddText(rect, fontSize, color);
+    rect->gameObject->AddComponent<LocalizedFontSetter>()->localizedKey = key;
+    return text;
+}
+
+Button* AddButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                  const std::string& key, Color color, std::function<void()> onClick)
+{
+    RectTransform* rect = Element(name, parent, anchor, position, size);
+    Image* image = AddImage(rect, kButton, color, true);
+    image->raycastTarget = true;
+    auto* button = rect->gameObject->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->onClick.AddListener([onClick = std::move(onClick)] {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->PlayEffect(audio->buttonClickClip);
+        }
+        onClick();
+    });
+    if (!key.empty()) {
+        RectTransform* label = Stretched("Label", rect->transform);
+        AddLocalized(label, key, 56);
+    }
+    return button;
+}
+
+// A modal screen: a dimming that covers the whole screen and takes every press, so nothing
+// beneath it (board, shelf, boost buttons) can be touched, and a panel in the middle.
+RectTransform* ModalScreen(const std::string& name, Transform* canvas, const std::string& titleKey, Vector2 panelSize,
+                           Color titleColor)
+{
+    RectTransform* screen = Stretched(name, canvas);
+    Image* dim = AddImage(screen, "", Color(0, 0, 0, 0.65f));
+    dim->raycastTarget = true;
+    RectTransform* panel = Element("Panel", screen->transform, kCentre, {}, panelSize);
+    AddImage(panel, kPanel, Hex("#FFF4E0"), true);
+    RectTransform* title = Element("Title", panel->transform, kTop, {0, -90}, {panelSize.x - 60, 110});
+    AddLocalized(title, titleKey, 80, titleColor);
+    screen->gameObject->SetActive(false);
+    return panel;
+}
+
+LevelManager* Level() { return LevelManager::Instance(); }
+
+struct TopBar {
+    Text* levelText = nullptr;
+    Text* timerText = nullptr;
+    Image* timerIcon = nullptr;
+    Image* timerRedIcon = nullptr;
+    Image* timerBlueIcon = nullptr;
+};
+
+TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
+{
+    TopBar bar;
+    RectTransform* badge = Element("LevelBadge", safeArea, {0, 1}, {160, -HudLayout::kTopBarY}, {260, 96});
+    AddImage(badge, kPanel, Hex("#3B6FB6"), true);
+    RectTransform* label = Element("LevelLabel", badge->transform, {0, 0.5f}, {80, 0}, {140, 80});
+    AddLocalized(label, "level", 40);
+    RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {110, 80});
+    bar.levelText = AddText(number, 56);
+
+    RectTransform* timer = Element("Timer", safeArea, kTop, {0, -HudLayout::kTopBarY}, {270, 96});
+    AddImage(timer, kPanel, Hex("#2B2F44"), true);
+    // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
+    Vector2 iconAt{55, 0};
+    bar.timerIcon = AddImage(Element("TimerIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Color::White());
+    bar.timerRedIcon =
+        AddImage(Element("TimerRedIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Hex("#FF4517"));
+    bar.timerRedIcon->gameObject->SetActive(false);
+    bar.timerBlueIcon =
+        AddImage(Element("TimerBlueIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kSnowflake, Hex("#6EC6FF"));
+    bar.timerBlueIcon->gameObject->SetActive(false);
+    RectTransform* time = Element("TimerText", timer->transform, {1, 0.5f}, {-90, 0}, {170, 84});
+    bar.timerText = AddText(time, 60);
+    bar.timerText->text = "00:00";
+    bar.timerText->outlineWidth = 0.3f;
+
+    Ref<PauseMenu> menu = pause;
+    Button* button = AddButton("PauseButton", safeArea, {1, 1}, {-75, -HudLayout::kTopBarY}, {100, 100}, "",
+                               Hex("#F2B134"), [menu] {
+                                   if (menu) {
+                                       menu->Open();
+                                   }
+                               });
+    AddImage(Stretched("Icon", button->transform), kPause, Color::White());
+    return bar;
+}
+
+// Three markers joined by two bars; bar i fills while stage i is played.
+void BuildStageStrip(Transform* safeArea, UIManager& ui)
+{
+    RectTransform* panel = Element("StagePanel", safeArea, kTop, {0, -HudLayout::kStagePanelY}, {440, 80});
+    ui.stagePanel = panel->gameObject;
+    constexpr float kSpacing = 170;
+    constexpr float kMarker = 48;
+    for (int i = 0; i < 2; ++i) {
+        float x = (i - 0.5f) * kSpacing;
+        RectTransform* track = Element("Track" + std::to_string(i), panel->transform, kCentre, {x, 0},
+                                       {kSpacing - kMarker, 22});
+        AddImage(track, kBarTrack, Color::White(), true);
+        RectTransform* fill = Element("Bar" + std::to_string(i), track->transform, {0, 0.5f}, {}, {0, 22});
+        fill->SetPivot({0, 0.5f});
+        fill->SetAnchoredPosition({0, 0});
+        ui.stageBars.push_back(AddImage(fill, kBarFill, Hex("#BFDF20"), true));
+    }
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* marker = Element("Stage" + std::to_string(i), panel->transform, kCentre,
+                                        {(i - 1) * kSpacing, 0}, {kMarker, kMarker});
+        ui.stageImages.push_back(AddImage(marker, kCircle, Hex("#B2774D")));
+        RectTransform* icon = Element("Active", marker->transform, kCentre, {}, {32, 32});
+        Image* star = AddImage(icon, kStar, Color::White());
+        star->gameObject->SetActive(false);
+        ui.stageActiveIcons.push_back(star);
+    }
+}
+
+void BuildWinScreen(Transform* canvas, UIManager& ui)
+{
+    RectTransform* panel = ModalScreen("WinScreen", canvas, "level_complete", {820, 720}, Hex("#2E9E44"));
+    ui.winScreen = panel->transform->Parent()->gameObject;
+    for (int i = 0; i < 3; ++i) {
+        float lift = i == 1 ? 40.0f : 0.0f;
+        AddImage(Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 40 + lift},
+                         {170, 170}),
+                 kStar, Color::White());
+    }
+    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "next_level", Hex("#5FD16E"),
+              [] {
+                  if (LevelManager* level = Level()) {
+                      level->LoadNextLevel();
+                  }
+              });
+}
+
+// Returns the two loss panels, which only the layout may hand to the manager.
+std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager& ui)
+{
+    RectTransform* panel = ModalScreen("LoseScreen", canvas, "level_failed", {820, 720}, Hex("#C0392B"));
+    ui.loseScreen = panel->transform->Parent()->gameObject;
+    // The two reasons share one place; a fresh scene shows the time-out one.
+    RectTransform* outOfTime = Element("OutOfTime", panel->transform, kCentre, {0, 30}, {700, 260});
+    AddImage(Element("Icon", outOfTime->transform, kTop, {0, -70}, {140, 140}), kClock, Color::White());
+    AddLocalized(Element("Text", outOfTime->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_time", 60,
+                 Hex("#373737"));
+    RectTransform* outOfSpace = Element("OutOfSpace", panel->transform, kCentre, {0, 30}, {700, 260});
+    AddImage(Element("Icon", outOfSpace->transform, kTop, {0, -70}, {140, 140}), kPanel, Hex("#B2774D"), true);
+    AddLocalized(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space", 60,
+                 Hex("#373737"));
+    outOfSpace->gameObject->SetActive(false);
+    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "retry", Hex("#F2B134"), [] {
+        if (LevelManager* level = Level()) {
+            level->EndAndRestart();
+        }
+    });
+    return {outOfTime->gameObject, outOfSpace->gameObject};
+}
+
+void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
+{
+    RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {760, 640}, Hex("#3B6FB6"));
+    ui.pauseScreen = panel->transform->Parent()->gameObject;
+    menu.pauseScreen = ui.pauseScreen;
+    Ref<PauseMenu> self = &menu;
+    AddButton("ResumeButton", panel->transform, kCentre, {0, 20}, {520, 140}, "resume", Hex("#5FD16E"), [self] {
+        if (self) {
+            self->Resume();
+        }
+    });
+    AddButton("RestartButton", panel->transform, kCentre, {0, -180}, {520, 140}, "restart", Hex("#F2B134"), [self] {
+        if (self) {
+            self->Restart();
+        }
+    });
+}
+
+} // namespace
+
+UIManager* HudLayout::Build()
+{
+    if (GameManager* game = GameManager::Instance(); game && !game->starTrailParticle.IsSet()) {
+        game->starTrailParticle = StarTrailTemplate();
+    }
+
+    GameObject* canvasObject = GameObject::Create(kCanvasName);
+    canvasObject->layer = LayerMask::NameToLayer("UI");
+    auto* canvasRect = canvasObject->AddComponent<RectTransform>();
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {kReferenceWidth, kReferenceHeight};
+    // Picks the scaler's match for the screen's shape before the canvas first fits itself.
+    canvasObject->AddComponent<CanvasSetterResolution>()->onlySetSafeArea = true;
+    canvasObject->AddComponent<Canvas>();
+    auto* pause = canvasObject->AddComponent<PauseMenu>();
+    Transform* canvas = canvasRect->transform;
+
+    // The manager stays off the canvas, so hiding the HUD never stops its sequences.
+    auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
+    ui->goalUITemplate = GoalWidgetTemplate();
+
+    // Screen frames lie under everything else.
+    RectTransform* red = Stretched("RedFrame", canvas);
+    ui->redFrame = AddImage(red, kFrame, Color(1, 0.27f, 0.09f, 0), true);
+    red->gameObject->SetActive(false);
+    RectTransform* blue = Stretched("BlueFrame", canvas);
+    ui->blueFrame = AddImage(blue, kFrame, Hex("#6EC6FF"), true);
+    blue->gameObject->SetActive(false);
+
+    RectTransform* safeArea = Stretched("SafeArea", canvas);
+    safeArea->gameObject->AddComponent<SaveAreaResponsivity>();
+    TopBar top = BuildTopBar(safeArea->transform, pause);
+    ui->levelText = top.levelText;
+    ui->timerText = top.timerText;
+    ui->timerIcon = top.timerIcon;
+    ui->timerRedIcon = top.timerRedIcon;
+    ui->timerBlueIcon = top.timerBlueIcon;
+    BuildStageStrip(safeArea->transform, *ui);
+    RectTransform* boostBar = Element(kBoostBarName, safeArea->transform, {0.5f, 0}, {}, {0, kBoostBarHeight});
+    boostBar->SetAnchors({0, 0}, {1, 0});
+    boostBar->SetPivot({0.5f, 0});
+    boostBar->SetSizeDelta({0, kBoostBarHeight});
+    boostBar->SetAnchoredPosition({0, kBoostBarBottom});
+
+    // The dimming of the goal panel sequence covers the HUD and takes the presses meanwhile; the
+    // goal panel itself is drawn above it.
+    RectTransform* dark = Stretched("Dark", canvas);
+    ui->dark = AddImage(dark, "", Color(0, 0, 0, 0));
+    ui->dark->raycastTarget = true;
+    dark->gameObject->SetActive(false);
+    RectTransform* goalArea = Stretched("GoalArea", canvas);
+    goalArea->gameObject->AddComponent<SaveAreaResponsivity>();
+    RectTransform* goals = Element("GoalContainer", goalArea->transform, kTop, {0, -kGoalPanelY}, {600, 110});
+    ui->goalContainer = goals->gameObject;
+
+    RectTransform* tutorial = Element("TutorialScreen", safeArea->transform, kTop, {0, -kTopBarY}, {620, 96});
+    AddImage(tutorial, kPanel, Hex("#3B6FB6"), true);
+    AddLocalized(Stretched("Text", tutorial->transform), "tutorial_drag", 38);
+    tutorial->gameObject->SetActive(false);
+    ui->tutorialScreen = tutorial->gameObject;
+
+    BuildWinScreen(canvas, *ui);
+    auto [outOfTime, outOfSpace] = BuildLoseScreen(canvas, *ui);
+    ui->outOfTimeScreen = outOfTime;
+    ui->outOfSpaceScreen = outOfSpace;
+    BuildPauseScreen(canvas, *ui, *pause);
+
+    RectTransform* debug = Element("DebugText", canvas, {0, 0}, {170, 30}, {320, 50});
+    AddText(debug, 30, Hex("#FFE36B"))->text = "DEBUG";
+    debug->gameObject->SetActive(false);
+    ui->debugText = debug->gameObject;
+    return ui;
+}
+
+Prefab HudLayout::GoalWidgetTemplate()
+{
+    return Prefab("GoalUI", [](GameObject& root) {
+        root.layer = LayerMask::NameToLayer("UI");
+        auto* rect = root.AddComponent<RectTransform>();
+        rect->SetSizeDelta({110, 110});
+        auto* tile = root.AddComponent<Image>();
+        tile->sprite = kPanel;
+        tile->type = ImageType::Sliced;
+        tile->raycastTarget = false;
+        auto* goal = root.AddComponent<GoalUI>();
+        goal->icon = AddImage(Element("Icon", root.transform, kCentre, {0, 8}, {84, 84}), "", Color::White());
+        Text* count = AddText(Element("Count", root.transform, {1, 0}, {-24, 20}, {80, 50}), 42);
+        count->alignment = TextAlignment::Right;
+        goal->countText = count;
+        RectTransform* mark = Element("Checkmark", root.transform, {1, 0}, {-20, 20}, {60, 60});
+        goal->checkmark = AddImage(mark, kCheckmark, Color::White());
+        mark->gameObject->SetActive(false);
+    });
+}
+
+Prefab HudLayout::StarTrailTemplate()
+{
+    static const auto material = [] {
+        auto m = std::make_shared<Material>("StarTrail", Hex("#FFE36B"));
+        m->blendMode = BlendMode::Additive;
+        m->unlit = true;
+        return m;
+    }();
+    return Prefab("StarTrail", [](GameObject& root) {
+        auto* effect = root.AddComponent<ParticleSystem>();
+        effect->main.duration = 1;
+        effect->main.loop = true;
+        effect->main.startLifetime = {0.35f, 0.6f};
+        effect->main.startSpeed = {0.1f, 0.4f};
+        effect->main.startSize = {0.12f, 0.24f};
+        effect->main.startColor = Hex("#FFD34D");
+        effect->main.startColor2 = Hex("#FFF6C2");
+        effect->main.simulationSpace = ParticleSystemSimulationSpace::World;
+        effect->main.maxParticles = 120;
+        effect->emission.rateOverTime = 45;
+        effect->emission.bursts = {ParticleBurst{0, 12}};
+        effect->shape.radius = 0.15f;
+        effect->colorOverLifetime.enabled = true;
+        effect->sizeOverLifetime.enabled = true;
+        effect->material = material;
+    });
+}
+
+bool PauseMenu::IsOpen() const
+{
+    return pauseScreen && pauseScreen->ActiveSelf();
+}
+
+void PauseMenu::Open()
+{
+    UIManager* ui = UIManager::Instance();
+    LevelManager* level = LevelManager::Instance();
+    if (!level || !pauseScreen || IsOpen() || (ui && (ui->IsWinScreenShown() || ui->IsLoseScreenShown()))) {
+        return;
+    }
+    _timerHeld = level->IsPausedTime();
+    _dragging.clear();
+    if (Shelf* shelf = Shelf::Instance()) {
+        for (const Ref<Box>& box : shelf->ShelfBoxes()) {
+            if (DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr) {
+                _dragging.emplace_back(drag, drag->canDrag);
+            }
+        }
+    }
+    level->Pause();
+    pauseScreen->SetActive(true);
+}
+
+void PauseMenu::Resume()
+{
+    if (!IsOpen()) {
+        return;
+    }
+    pauseScreen->SetActive(false);
+    LevelManager* level = LevelManager::Instance();
+    if (!level) {
+        return;
+    }
+    level->Resume();
+    level->SetPausedTime(_timerHeld);
+    for (const auto& [drag, could] : _dragging) {
+        if (drag) {
+            drag->canDrag = could;
+        }
+    }
+    _dragging.clear();
+}
+
+void PauseMenu::Restart()
+{
+    if (LevelManager* level = LevelManager::Instance()) {
+        level->EndAndRestart();
+    }
+}

@@ -4,9 +4,8 @@
 // frames, and the ratio of the medians. Runs offscreen without a display, or on the display
 // given (e.g. under xvfb-run -a -s "-screen 0 1280x2000x24"). Each frame waits for the GPU
 // before it is timed.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -81,8 +80,8 @@ void BuildBoard()
     auto slot = std::make_shared<Material>("Slot", Color{0.75f, 0.78f, 0.8f});
     auto crate = std::make_shared<Material>("Crate", Color{0.8f, 0.6f, 0.35f});
     std::shared_ptr<Material> goods[5];
-    Color tints[5] = {{0.9f, 0.2f, 0.2f}, {0.2f, 0.7f, 0.3f}, {0.95f, 0.8f, 0.2f}, {0.3f, 0.4f, 0.9f},
-                      {0.8f, 0.4f, 0.8f}};
+    Color tints[5] = {
+        {0.9f, 0.2f, 0.2f}, {0.2f, 0.7f, 0.3f}, {0.95f, 0.8f, 0.2f}, {0.3f, 0.4f, 0.9f}, {0.8f, 0.4f, 0.8f}};
     for (int i = 0; i < 5; ++i) {
         goods[i] = std::make_shared<Material>("Good", tints[i]);
     }
@@ -104,8 +103,8 @@ void BuildBoard()
                 Add("Crate", p + Vector3{0, 0.45f, 0}, {1.2f, 0.7f, 1.2f}, Primitives::Cube(), crate);
                 for (int g = 0; g < 3; ++g) {
                     int kind = (r + c + g) % 5;
-                    Add("Good", p + Vector3{(g - 1) * 0.36f, 0.95f, 0}, {0.32f, 0.32f, 0.32f},
-                        goodMeshes[(r + g) % 3], goods[kind]);
+                    Add("Good", p + Vector3{(g - 1) * 0.36f, 0.95f, 0}, {0.32f, 0.32f, 0.32f}, goodMeshes[(r + g) % 3],
+                        goods[kind]);
                 }
             }
         }

@@ -1,7 +1,6 @@
 #include "engine/app/Window.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -27,36 +26,59 @@ std::optional<Key> KeyFromSdl(SDL_Keycode k)
         return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     }
     switch (k) {
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_SPACE:
+        return Key::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_UP: return Key::UpArrow;
-    case SDLK_DOWN: return Key::DownArrow;
-    case SDLK_LEFT: return Key::LeftArrow;
-    case SDLK_RIGHT: return Key::RightArrow;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_UP:
+        return Key::UpArrow;
+    case SDLK_DOWN:
+        return Key::DownArrow;
+    case SDLK_LEFT:
+        return Key::LeftArrow;
+    case SDLK_RIGHT:
+        return Key::RightArrow;
+    case SDLK_LSHIFT:
+        return Key::LeftShift;
+    case SDLK_RSHIFT:
+        return Key::RightShift;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
+    case SDLK_RCTRL:
+        return Key::RightControl;
+    case SDLK_LALT:
+        return Key::LeftAlt;
+    case SDLK_RALT:
+        return Key::RightAlt;
+    default:
+        return std::nullopt;
     }
 }
 
 int MouseButtonIndex(Uint8 sdlButton)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -130,9 +152,14 @@ struct Window::Impl {
     }
 };
 
-Window::Window() : _impl(std::make_unique<Impl>()) {}
+Window::Window() : _impl(std::make_unique<Impl>())
+{
+}
 
-Window::~Window() { Close(); }
+Window::~Window()
+{
+    Close();
+}
 
 bool Window::HasDisplay()
 {
@@ -169,8 +196,8 @@ bool Window::Open(const WindowOptions& o)
         flags |= SDL_WINDOW_RESIZABLE;
     }
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                flags);
+    s.window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!s.window) {
         Log::Error(std::string("window: cannot open a ") + std::to_string(o.width) + "x" + std::to_string(o.height) +
                    " window: " + SDL_GetError());
@@ -198,9 +225,15 @@ bool Window::Open(const WindowOptions& o)
     return true;
 }
 
-void Window::Close() { _impl->Destroy(); }
+void Window::Close()
+{
+    _impl->Destroy();
+}
 
-bool Window::IsOpen() const { return _impl->window != nullptr; }
+bool Window::IsOpen() const
+{
+    return _impl->window != nullptr;
+}
 
 bool Window::PumpEvents()
 {
@@ -305,9 +338,15 @@ void Window::SwapBuffers()
     }
 }
 
-int Window::DrawableWidth() const { return _impl->drawableWidth; }
+int Window::DrawableWidth() const
+{
+    return _impl->drawableWidth;
+}
 
-int Window::DrawableHeight() const { return _impl->drawableHeight; }
+int Window::DrawableHeight() const
+{
+    return _impl->drawableHeight;
+}
 
 void Window::SetDrawableSize(int width, int height)
 {
@@ -323,7 +362,10 @@ void Window::SetDrawableSize(int width, int height)
     s.UpdateSize();
 }
 
-bool Window::VsyncActive() const { return _impl->vsync; }
+bool Window::VsyncActive() const
+{
+    return _impl->vsync;
+}
 
 std::string Window::VideoDriver() const
 {
@@ -338,10 +380,19 @@ int Window::AddEventHook(EventHook hook)
     return id;
 }
 
-void Window::RemoveEventHook(int id) { _impl->hooks.erase(id); }
+void Window::RemoveEventHook(int id)
+{
+    _impl->hooks.erase(id);
+}
 
-void* Window::NativeWindow() const { return _impl->window; }
+void* Window::NativeWindow() const
+{
+    return _impl->window;
+}
 
-void* Window::NativeContext() const { return _impl->context; }
+void* Window::NativeContext() const
+{
+    return _impl->context;
+}
 
 } // namespace engine

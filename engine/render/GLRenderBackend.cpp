@@ -1,11 +1,10 @@
 #include "engine/render/GLRenderBackend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <epoxy/gl.h>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -177,7 +176,10 @@ struct Vertex {
     float uv[2];
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v)
+{
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
@@ -349,7 +351,9 @@ struct GLRenderBackend::Impl {
             Vector3 n = i < nor.size() ? nor[i] : Vector3::Up();
             Color c = i < col.size() ? col[i] : Color::White();
             Vector2 t = i < uv.size() ? uv[i] : Vector2{};
-            v = {{pos[i].x, pos[i].y, pos[i].z}, {n.x, n.y, n.z}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
+            v = {{pos[i].x, pos[i].y, pos[i].z},
+                 {n.x, n.y, n.z},
+                 {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
                  {t.x, t.y}};
         }
         std::vector<uint32_t> indices;
@@ -372,7 +376,8 @@ struct GLRenderBackend::Impl {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
         for (GLuint a = 4; a < 12; ++a) {
@@ -739,7 +744,9 @@ struct GLRenderBackend::Impl {
     }
 };
 
-GLRenderBackend::GLRenderBackend() : _impl(std::make_unique<Impl>()) {}
+GLRenderBackend::GLRenderBackend() : _impl(std::make_unique<Impl>())
+{
+}
 
 GLRenderBackend::~GLRenderBackend() = default;
 
@@ -747,8 +754,8 @@ bool GLRenderBackend::Init()
 {
     Impl& s = *_impl;
     if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
-        Log::Error("GL: OpenGL 3.3 or newer is needed; the context offers " +
-                   std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+        Log::Error("GL: OpenGL 3.3 or newer is needed; the context offers " + std::to_string(epoxy_gl_version() / 10) +
+                   "." + std::to_string(epoxy_gl_version() % 10));
         return false;
     }
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -785,11 +792,20 @@ bool GLRenderBackend::Init()
     return true;
 }
 
-std::string GLRenderBackend::Name() const { return "GL (" + _impl->renderer + ")"; }
+std::string GLRenderBackend::Name() const
+{
+    return "GL (" + _impl->renderer + ")";
+}
 
-std::string GLRenderBackend::RendererName() const { return _impl->renderer; }
+std::string GLRenderBackend::RendererName() const
+{
+    return _impl->renderer;
+}
 
-int GLRenderBackend::Samples() const { return std::max(_impl->samples, 0); }
+int GLRenderBackend::Samples() const
+{
+    return std::max(_impl->samples, 0);
+}
 
 void GLRenderBackend::Draw(const RenderFrame& frame)
 {

@@ -14,7 +14,10 @@ std::vector<Light*>& Enabled()
 }
 } // namespace
 
-Vector3 Light::Direction() const { return transform->Forward().Normalized(); }
+Vector3 Light::Direction() const
+{
+    return transform->Forward().Normalized();
+}
 
 Light* Light::Main()
 {

@@ -11,9 +11,14 @@ const std::vector<Vector3> kNoVectors;
 const std::string kNoName;
 } // namespace
 
-Mesh::Mesh() : _subMeshes(1), _id(nextMeshId++) {}
+Mesh::Mesh() : _subMeshes(1), _id(nextMeshId++)
+{
+}
 
-Mesh::Mesh(std::string meshName) : Mesh() { name = std::move(meshName); }
+Mesh::Mesh(std::string meshName) : Mesh()
+{
+    name = std::move(meshName);
+}
 
 Mesh::Mesh(const Mesh& o)
     : name(o.name), bounds(o.bounds), _vertices(o._vertices), _normals(o._normals), _colors(o._colors), _uv(o._uv),
@@ -195,7 +200,8 @@ void Mesh::Clear()
 int Mesh::AddBlendShape(const std::string& shapeName, std::vector<Vector3> deltaVertices,
                         std::vector<Vector3> deltaNormals)
 {
-    if (deltaVertices.size() != _vertices.size() || (!deltaNormals.empty() && deltaNormals.size() != _vertices.size())) {
+    if (deltaVertices.size() != _vertices.size() ||
+        (!deltaNormals.empty() && deltaNormals.size() != _vertices.size())) {
         Log::Error("Mesh '" + name + "': blend shape '" + shapeName + "' does not have one offset per vertex");
         return -1;
     }
@@ -231,8 +237,7 @@ const std::vector<Vector3>& Mesh::BlendShapeVertices(int index) const
 
 const std::vector<Vector3>& Mesh::BlendShapeNormals(int index) const
 {
-    return index >= 0 && index < BlendShapeCount() ? _blendShapes[static_cast<size_t>(index)].deltaNormals
-                                                   : kNoVectors;
+    return index >= 0 && index < BlendShapeCount() ? _blendShapes[static_cast<size_t>(index)].deltaNormals : kNoVectors;
 }
 
 } // namespace engine

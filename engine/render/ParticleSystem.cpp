@@ -21,7 +21,10 @@ std::vector<ParticleSystem*>& Enabled()
 }
 } // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled() { return Enabled(); }
+const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled()
+{
+    return Enabled();
+}
 
 std::vector<ParticleSystem*> ParticleSystem::SystemsInTree(bool withChildren)
 {
@@ -84,9 +87,15 @@ void ParticleSystem::Clear(bool withChildren)
     }
 }
 
-bool ParticleSystem::IsEmitting() const { return _state == State::Playing && _emitting; }
+bool ParticleSystem::IsEmitting() const
+{
+    return _state == State::Playing && _emitting;
+}
 
-bool ParticleSystem::IsAlive() const { return IsEmitting() || !_particles.empty(); }
+bool ParticleSystem::IsAlive() const
+{
+    return IsEmitting() || !_particles.empty();
+}
 
 void ParticleSystem::Emit(int count)
 {
@@ -158,9 +167,9 @@ void ParticleSystem::Step(float dt)
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
     }
-    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     _particles.end());
+    _particles.erase(
+        std::remove_if(_particles.begin(), _particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        _particles.end());
 
     if (IsEmitting()) {
         float emitDt = dt;
@@ -301,7 +310,8 @@ float ParticleSystem::SizeOf(const Particle& p) const
     if (!sizeOverLifetime.enabled) {
         return p.size;
     }
-    return p.size * Mathf::Lerp(sizeOverLifetime.startSize, sizeOverLifetime.endSize, Mathf::Clamp01(p.age / p.lifetime));
+    return p.size *
+           Mathf::Lerp(sizeOverLifetime.startSize, sizeOverLifetime.endSize, Mathf::Clamp01(p.age / p.lifetime));
 }
 
 Vector3 ParticleSystem::WorldPositionOf(const Particle& p) const

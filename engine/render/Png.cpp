@@ -232,12 +232,23 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
             int c = i >= size_t(channels) ? uint8_t(prev[i - channels]) : 0;
             int x = uint8_t(src[i]);
             switch (filter) {
-            case 0: break;
-            case 1: x += a; break;
-            case 2: x += b; break;
-            case 3: x += (a + b) / 2; break;
-            case 4: x += Paeth(a, b, c); break;
-            default: error = "unknown row filter " + std::to_string(filter); return false;
+            case 0:
+                break;
+            case 1:
+                x += a;
+                break;
+            case 2:
+                x += b;
+                break;
+            case 3:
+                x += (a + b) / 2;
+                break;
+            case 4:
+                x += Paeth(a, b, c);
+                break;
+            default:
+                error = "unknown row filter " + std::to_string(filter);
+                return false;
             }
             row[i] = static_cast<char>(x & 0xFF);
         }

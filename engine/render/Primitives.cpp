@@ -19,10 +19,7 @@ struct Builder {
         return static_cast<uint32_t>(positions.size() - 1);
     }
     // Counter-clockwise seen from the side the normal points to.
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-    {
-        indices.insert(indices.end(), {a, b, c, a, c, d});
-    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { indices.insert(indices.end(), {a, b, c, a, c, d}); }
     std::shared_ptr<Mesh> Build(const char* name)
     {
         auto mesh = std::make_shared<Mesh>(name);
@@ -43,9 +40,8 @@ std::shared_ptr<Mesh> Primitives::Cube()
         Builder b;
         const Vector3 axes[6][3] = {
             // normal, u direction, v direction
-            {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-            {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-            {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+            {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+            {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
         };
         for (auto& f : axes) {
             Vector3 n = f[0], u = f[1], v = f[2];

@@ -3,8 +3,8 @@
 // the frame for inspection, so scenes render headless in tests.
 #include <string>
 
-#include "engine/render/RgbaImage.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/RgbaImage.h"
 
 namespace engine {
 

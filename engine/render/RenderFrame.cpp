@@ -206,8 +206,8 @@ bool FitShadowVolume(RenderFrame& frame, const std::vector<Bounds>& receivers, s
     float pad = 0.05f * std::max(area.Size().x, area.Size().y) + 0.01f;
     Vector3 lo = area.Min(), hi = area.Max();
     // The light view looks along -z: depth is -z.
-    Matrix4x4 projection = Matrix4x4::Orthographic(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -zMax - 0.5f,
-                                                   -zMin + 0.5f);
+    Matrix4x4 projection =
+        Matrix4x4::Orthographic(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -zMax - 0.5f, -zMin + 0.5f);
     frame.light.shadowViewProjection = projection * lightView;
     return true;
 }
@@ -316,7 +316,8 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
             g.instances.push_back(MakeInstance(m, Color::White()));
             g.largest = std::max(g.largest, wb.extents.Length());
         }
-        if (visible && opaqueHere && r->receiveShadows && (wb.center - frame.cameraPosition).SqrLength() <= shadowDistance2) {
+        if (visible && opaqueHere && r->receiveShadows &&
+            (wb.center - frame.cameraPosition).SqrLength() <= shadowDistance2) {
             receivers.push_back(wb);
         }
     }
@@ -331,8 +332,8 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
             continue;
         }
         std::shared_ptr<const Mesh> mesh = ps->mesh ? std::shared_ptr<const Mesh>(ps->mesh) : quad;
-        std::shared_ptr<const Material> mat = ps->material ? std::shared_ptr<const Material>(ps->material)
-                                                           : DefaultParticleMaterial();
+        std::shared_ptr<const Material> mat =
+            ps->material ? std::shared_ptr<const Material>(ps->material) : DefaultParticleMaterial();
         bool billboard = !ps->mesh;
         Matrix4x4 toWorld = LocalToWorldMatrix(ps->transform);
         bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
@@ -351,7 +352,8 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         }
         frame.stats.particles += static_cast<int>(items.size());
         if (mat->IsBlended()) {
-            std::stable_sort(items.begin(), items.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+            std::stable_sort(items.begin(), items.end(),
+                             [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
         }
         std::vector<InstanceData> instances;
         instances.reserve(items.size());

@@ -29,7 +29,7 @@ struct DrawBatch {
     int subMesh = 0;
     std::shared_ptr<const Material> material;
     bool receiveShadows = true;
-    bool mirrored = false; // negatively scaled: the winding is reversed
+    bool mirrored = false;      // negatively scaled: the winding is reversed
     uint32_t firstInstance = 0; // into RenderFrame::instances
     uint32_t instanceCount = 0;
 };
@@ -68,7 +68,7 @@ struct RenderFrame {
     RenderFrameLight light;
 
     std::vector<InstanceData> instances;
-    std::vector<DrawBatch> opaque;        // grouped by material, then mesh
+    std::vector<DrawBatch> opaque;        // small objects first, big ones last (early depth rejection)
     std::vector<DrawBatch> blended;       // back to front
     std::vector<DrawBatch> shadowCasters; // drawn into the shadow map
     OverlayDrawList overlay;

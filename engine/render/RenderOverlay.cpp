@@ -12,7 +12,10 @@ std::vector<RenderOverlay*>& Registered()
 }
 } // namespace
 
-RenderOverlay::~RenderOverlay() { Remove(this); }
+RenderOverlay::~RenderOverlay()
+{
+    Remove(this);
+}
 
 void RenderOverlay::Add(RenderOverlay* overlay)
 {
@@ -31,8 +34,9 @@ void RenderOverlay::Remove(RenderOverlay* overlay)
 std::vector<RenderOverlay*> RenderOverlay::All()
 {
     std::vector<RenderOverlay*> out = Registered();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RenderOverlay* a, const RenderOverlay* b) { return a->OverlayOrder() < b->OverlayOrder(); });
+    std::stable_sort(out.begin(), out.end(), [](const RenderOverlay* a, const RenderOverlay* b) {
+        return a->OverlayOrder() < b->OverlayOrder();
+    });
     return out;
 }
 

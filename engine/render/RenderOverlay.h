@@ -21,7 +21,7 @@ struct OverlayVertex {
 // A run of triangles that share a texture and a clip rectangle: one draw in the back end.
 struct OverlayCommand {
     std::shared_ptr<const Texture2D> texture; // null: plain colour
-    bool clipped = false;                      // drawn only inside `clip`
+    bool clipped = false;                     // drawn only inside `clip`
     Rect clip;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;

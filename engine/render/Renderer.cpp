@@ -74,7 +74,10 @@ Matrix4x4 Renderer::LocalToWorldMatrix() const
     return _matrix;
 }
 
-const std::vector<Renderer*>& Renderer::AllEnabled() { return Enabled(); }
+const std::vector<Renderer*>& Renderer::AllEnabled()
+{
+    return Enabled();
+}
 
 void Renderer::OnEnable()
 {

@@ -7,7 +7,10 @@ namespace engine {
 namespace {
 uint64_t nextTextureId = 1;
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 } // namespace
 
 Texture2D::Texture2D(int width, int height, Color fill) : _id(nextTextureId++)

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/app/FrameClock.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -11,10 +11,10 @@ TEST(FrameClockTest, StepsAreRealTimeClampedAgainstStalls)
         double now;
         float expected;
     } steps[] = {
-        {100.016, 0.016f},                      // an ordinary frame
-        {100.016, 0.0f},                        // no time passed
-        {102.0, FrameClock::kMaxDeltaTime},     // a two-second stall counts as a third of a second
-        {101.5, 0.0f},                          // a clock that went backwards gives no step
+        {100.016, 0.016f},                  // an ordinary frame
+        {100.016, 0.0f},                    // no time passed
+        {102.0, FrameClock::kMaxDeltaTime}, // a two-second stall counts as a third of a second
+        {101.5, 0.0f},                      // a clock that went backwards gives no step
         {101.6, 0.1f},
     };
     for (auto& s : steps) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <map>
 
 #include "RenderTestSupport.h"
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 
@@ -60,7 +60,7 @@ TEST_F(RenderTest, RenderersSharingMeshAndMaterialBecomeOneBatch)
     ASSERT_EQ(withTable.opaque.size(), 7u);
     EXPECT_EQ(withTable.opaque.back().material->name, "table");
     EXPECT_EQ(withTable.opaque.front().material->name, "goods"); // the smallest
-    EXPECT_TRUE(f.shadowCasters.empty()); // no light
+    EXPECT_TRUE(f.shadowCasters.empty());                        // no light
     EXPECT_EQ(f.DrawCallCount(), 6);
 }
 
@@ -167,9 +167,9 @@ TEST_F(RenderTest, SubMeshesTakeTheMaterialOfTheirIndex)
         std::vector<std::string> drawn; // material names, by sub-mesh
     } cases[] = {
         {{body, label}, {"body", "label"}},
-        {{body}, {"body"}},                          // sub-meshes without a material are left out
-        {{nullptr, label}, {"Missing", "label"}},    // a hole in the array shows loudly
-        {{body, label, label}, {"body", "label"}},   // extra materials change nothing
+        {{body}, {"body"}},                        // sub-meshes without a material are left out
+        {{nullptr, label}, {"Missing", "label"}},  // a hole in the array shows loudly
+        {{body, label, label}, {"body", "label"}}, // extra materials change nothing
     };
     for (auto& c : cases) {
         r->SetSharedMaterials(c.materials);

@@ -1,7 +1,8 @@
+#include "engine/render/RenderOverlay.h"
+
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "engine/render/RenderOverlay.h"
 
 using namespace engine;
 

@@ -2,7 +2,6 @@
 // Shared set-up of the headless render tests: an empty world, a 1080 × 1920 screen, default
 // render settings, and helpers that build renderers and cameras.
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "engine/core/Engine.h"

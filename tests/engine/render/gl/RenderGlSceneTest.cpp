@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderGlSupport.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"

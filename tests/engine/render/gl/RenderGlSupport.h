@@ -1,11 +1,10 @@
 #pragma once
 // Runs the real program loop on a scene the test registers and reads the screenshot back.
 // Without any OpenGL here the tests skip (visibly) unless CRATE_SORT_REQUIRE_GL is set.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/app/GameLoop.h"
@@ -69,7 +68,10 @@ inline Rgb At(const engine::RgbaImage& img, float x, float y)
     return {p[0], p[1], p[2]};
 }
 
-inline int Brightness(Rgb c) { return c.r + c.g + c.b; }
+inline int Brightness(Rgb c)
+{
+    return c.r + c.g + c.b;
+}
 
 } // namespace rendertest
 

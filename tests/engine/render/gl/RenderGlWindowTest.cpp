@@ -1,8 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include "RenderGlSupport.h"
+
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -140,9 +140,15 @@ TEST_F(RenderGlWindowTest, KeysFocusAndClosing)
     struct Case {
         SDL_Keycode sdl;
         Key key;
-    } cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_u, Key::U},         {SDLK_h, Key::H}, {SDLK_n, Key::N},
-                 {SDLK_p, Key::P},           {SDLK_7, Key::Alpha7},    {SDLK_F5, Key::F5},
-                 {SDLK_KP_ENTER, Key::Return}, {SDLK_LSHIFT, Key::LeftShift}};
+    } cases[] = {{SDLK_ESCAPE, Key::Escape},
+                 {SDLK_u, Key::U},
+                 {SDLK_h, Key::H},
+                 {SDLK_n, Key::N},
+                 {SDLK_p, Key::P},
+                 {SDLK_7, Key::Alpha7},
+                 {SDLK_F5, Key::F5},
+                 {SDLK_KP_ENTER, Key::Return},
+                 {SDLK_LSHIFT, Key::LeftShift}};
     for (auto& c : cases) {
         Deliver({KeyEvent(SDL_KEYDOWN, c.sdl)});
         EXPECT_TRUE(Input::GetKeyDown(c.key)) << KeyName(c.key);

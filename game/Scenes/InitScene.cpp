@@ -4,7 +4,10 @@
 #include "engine/core/Layers.h"
 #include "engine/data/Localization.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UI.h"
+#include "game/Helpers/FontAssetDatabase.h"
 #include "game/Init/GameProgressLoader.h"
 #include "game/Init/Initializer.h"
 #include "game/Init/ProgressBar.h"
@@ -30,6 +33,11 @@ void BuildInitScene()
 
     GameObject::Create("Initializer")->AddComponent<Initializer>();
 
+    // Kept across scenes; made before any label so localized labels find their fonts.
+    auto* fonts = GameObject::Create("FontAssetDatabase")->AddComponent<FontAssetDatabase>();
+    fonts->fontDefault = Fonts::Default();
+    fonts->fontCallback = Fonts::Fallback();
+
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->layer = LayerMask::NameToLayer("UI");
     canvasObject->AddComponent<RectTransform>();
@@ -40,7 +48,6 @@ void BuildInitScene()
     background->Stretch();
     auto* bg = background->gameObject->AddComponent<Image>();
     Color::FromHex("#2E8BC0", bg->color);
-    bg->sprite = "ui/loading_background";
 
     RectTransform* title = Element("Title", canvasObject->transform, {0.5f, 0.62f}, {}, {900, 220});
     auto* titleText = title->gameObject->AddComponent<Text>();
@@ -53,16 +60,18 @@ void BuildInitScene()
     const float barWidth = 720;
     RectTransform* track = Element("LoadingBar", canvasObject->transform, {0.5f, 0.3f}, {}, {barWidth, 64});
     auto* trackImage = track->gameObject->AddComponent<Image>();
-    trackImage->sprite = "ui/bar_track";
+    trackImage->sprite = "bar_track";
     trackImage->type = ImageType::Sliced;
     Color::FromHex("#154360", trackImage->color);
+    track->gameObject->AddComponent<RectMask>();
     RectTransform* fill = Element("Fill", track->transform, {0, 0.5f}, {0, 0}, {barWidth, 64});
     fill->SetPivot({1, 0.5f});
     auto* fillImage = fill->gameObject->AddComponent<Image>();
-    fillImage->sprite = "ui/bar_fill";
+    fillImage->sprite = "bar_fill";
     fillImage->type = ImageType::Sliced;
     Color::FromHex("#F5B041", fillImage->color);
-    RectTransform* value = Element("Value", track->transform, {0.5f, 0.5f}, {0, -80}, {400, 60});
+    // Beside the track, not in it: the track's mask would hide it.
+    RectTransform* value = Element("Value", canvasObject->transform, {0.5f, 0.3f}, {0, -80}, {400, 60});
     auto* valueText = value->gameObject->AddComponent<Text>();
     valueText->fontSize = 40;
 
@@ -71,8 +80,8 @@ void BuildInitScene()
     bar->BarSize = barWidth;
     bar->ProgressText = valueText;
     bar->ChangeFillBg = true;
-    bar->FillBgFull = "ui/bar_fill_full";
-    bar->FillBgNotFull = "ui/bar_fill";
+    bar->FillBgFull = "bar_fill";
+    bar->FillBgNotFull = "bar_fill";
 
     RectTransform* loading = Element("LoadingText", canvasObject->transform, {0.5f, 0.36f}, {}, {600, 80});
     auto* loadingText = loading->gameObject->AddComponent<Text>();

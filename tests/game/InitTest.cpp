@@ -42,7 +42,12 @@ TEST_F(InitTest, GameIsEnteredWhenTheBarIsFullAfterTwoSeconds)
     EXPECT_FALSE(Application::runInBackground);
     // The held background load never enters the scene a second time.
     HeadlessRunner::RunSeconds(1);
-    EXPECT_EQ(FindObjectsOfType<Transform>().size(), 1u);
+    // (The font database made by the start-up scene is kept across loads on purpose.)
+    size_t roots = 0;
+    for (Transform* t : FindObjectsOfType<Transform>()) {
+        roots += t->gameObject->name == "GameRoot" ? 1 : 0;
+    }
+    EXPECT_EQ(roots, 1u);
 }
 
 TEST_F(InitTest, WithoutLoadingScreenTheLoadItselfDecides)

@@ -33,13 +33,10 @@ const std::vector<std::vector<std::string>>& TutorialBoxes()
     return boxes;
 }
 
-// The highest tutorial trigger raised so far (0 before any).
+// The highest tutorial trigger raised so far (0 before any, or without a tutorial).
 int LastTriggerId(const Tutorial* tutorial)
 {
-    if (!tutorial || tutorial->Triggers().empty()) {
-        return 0;
-    }
-    return *std::max_element(tutorial->Triggers().begin(), tutorial->Triggers().end());
+    return tutorial ? tutorial->lastTriggerId : 0;
 }
 
 bool PlayTutorial()

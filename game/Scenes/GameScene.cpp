@@ -14,13 +14,13 @@
 
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Shelf.h"
-#include "game/Gameplay/Tutorial.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Scenes/BoardTemplates.h"
 #include "game/Scenes/BoostLayout.h"
 #include "game/Scenes/HudLayout.h"
+#include "game/Scenes/TutorialLayout.h"
 
 using namespace engine;
 
@@ -105,7 +105,7 @@ void BuildGameScene()
 
     BuildShelf();
     HudLayout::Build();
-    GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+    BuildTutorial();
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     BuildBoostBar(FindBoostBar());
 }

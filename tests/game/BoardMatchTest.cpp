@@ -175,8 +175,8 @@ TEST_F(BoardTest, FinishedDropTellsTheTutorialWhileDue)
 {
     StartLevel();
     DropAndSettle(1, 1, "ABE");
-    EXPECT_TRUE(tutorial->Triggers().empty());
+    EXPECT_LT(tutorial->lastTriggerId, 2);
     game->playTutorial = true;
     DropAndSettle(2, 2, "ABE");
-    EXPECT_EQ(tutorial->Triggers(), std::vector<int>{2});
+    EXPECT_EQ(tutorial->lastTriggerId, 2);
 }

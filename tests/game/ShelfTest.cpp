@@ -142,20 +142,19 @@ TEST_F(ShelfTest, TutorialBoxesComeInTableOrderDuringStepOneAndShuffledOtherwise
         {"Cola", "Cola", "Empty"}, {"SmallPetBottle", "Cola", "Empty"}, {"SmallPetBottle", "Cola", "Cola"}};
     Start(nullptr, 0, true);
     shelf->DEBUG_Box = BoardTemplates::BoxTemplate();
-    Tutorial::Instance()->SetTrigger(1);
+    // The tutorial's first frame comes before the shelf's, so the first fill already sees step one.
     Frames(1);
+    ASSERT_EQ(Tutorial::Instance()->lastTriggerId, 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Goods(shelf->BoxAt(i)), table[static_cast<size_t>(i)]) << "place " << i;
     }
 
+    Tutorial::Instance()->SetTrigger(2);
     bool shuffled = false;
     for (uint64_t seed = 1; seed <= 8 && !shuffled; ++seed) {
-        ResetEngine();
-        GameManager::InstanceToNull();
-        game::RegisterGameScene();
         engine::Random::InitState(seed);
-        Start(nullptr, 0, true);
-        Frames(1);
+        shelf->RoRollShelf();
+        Seconds(0.6f);
         std::vector<std::vector<std::string>> order;
         for (int i = 0; i < 3; ++i) {
             order.push_back(Goods(shelf->BoxAt(i)));
@@ -163,7 +162,7 @@ TEST_F(ShelfTest, TutorialBoxesComeInTableOrderDuringStepOneAndShuffledOtherwise
         EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), table.begin()));
         shuffled = order != table;
     }
-    EXPECT_TRUE(shuffled) << "without step one the tutorial boxes come in a drawn order";
+    EXPECT_TRUE(shuffled) << "after step one the tutorial boxes come in a drawn order";
 }
 
 TEST_F(ShelfTest, LevelWithoutGoodsFillsNothing)

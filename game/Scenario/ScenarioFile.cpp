@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/Helpers/LevelData.h"
+#include "engine/input/Key.h"
 #include "game/Helpers/StoreKeys.h"
 
 using engine::Json;
@@ -232,8 +233,8 @@ std::string ParseStep(const Json& json, const std::string& where, ScenarioStep& 
     }
     if (name == "key") {
         step.kind = ScenarioStep::Kind::Key;
-        if (!value.IsString() || value.AsString().empty()) {
-            return at + ": must be a key name";
+        if (!value.IsString() || !engine::KeyFromName(value.AsString())) {
+            return at + ": must be a key name such as \"N\" or \"Escape\"";
         }
         step.text = value.AsString();
         return {};
@@ -269,8 +270,8 @@ std::string ScenarioFile::Parse(const Json& json, const std::vector<ItemCategory
     if (!json.IsObject()) {
         return "the scenario must be a JSON object";
     }
-    static const std::vector<std::string> fields = {"seed",  "screen", "store",   "level",
-                                                    "board", "shelf",  "refills", "steps"};
+    static const std::vector<std::string> fields = {"seed",  "screen",  "store", "level",    "board",
+                                                    "shelf", "refills", "steps", "marketing"};
     for (const std::string& key : json.Keys()) {
         if (std::find(fields.begin(), fields.end(), key) == fields.end()) {
             return key + ": unknown field";
@@ -283,6 +284,13 @@ std::string ScenarioFile::Parse(const Json& json, const std::vector<ItemCategory
             return "seed: must be a whole number, 0 or more";
         }
         out.seed = static_cast<uint64_t>(seed.AsInt64());
+    }
+
+    if (json.Contains("marketing")) {
+        if (!json.Get("marketing").IsBool()) {
+            return "marketing: must be true or false";
+        }
+        out.marketing = json.Get("marketing").AsBool();
     }
 
     if (json.Contains("screen")) {

@@ -39,6 +39,8 @@ struct ScenarioFile {
     using Fill = std::vector<Goods>;
 
     uint64_t seed = 1;
+    // The run plays with the marketing capture mode on (its keys answer the `key` step).
+    bool marketing = false;
     int width = 1080;
     int height = 1920;
     // Store contents in the order written; values are ints, floats or texts by key.

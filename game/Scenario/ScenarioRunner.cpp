@@ -26,6 +26,7 @@
 #include "game/Helpers/CatalogueLoader.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Helpers/StoreKeys.h"
+#include "game/Scenes/MarketingLayout.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
@@ -84,6 +85,7 @@ public:
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
         game::SetGameScenePresetLevel(nullptr);
+        DisableMarketingMode();
         engine::Screen::SetSize(1080, 1920);
     }
 
@@ -117,6 +119,9 @@ public:
 
         game::SetGameScenePresetLevel(_file.inlineLevel);
         game::RegisterGameScene();
+        if (_file.marketing) {
+            EnableMarketingMode();
+        }
         if (!engine::SceneManager::LoadScene(game::kGameScene)) {
             return "the scene \"Game\" could not be built";
         }
@@ -342,8 +347,15 @@ private:
             boost->button->Click();
             return {};
         }
-        case Kind::Key:
-            return step.where + ": not available yet";
+        case Kind::Key: {
+            engine::Key key = *engine::KeyFromName(step.text);
+            engine::InputSimulator::KeyDown(key);
+            if (std::string e = Frames(1); !e.empty()) {
+                return e;
+            }
+            engine::InputSimulator::KeyUp(key);
+            return Frames(1);
+        }
         case Kind::LevelMove: {
             LevelManager* level = LevelManager::Instance();
             if (!level) {

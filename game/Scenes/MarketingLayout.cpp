@@ -73,9 +73,8 @@ void AddMarketing()
 
 void EnableMarketingMode()
 {
-    if (listener) {
-        return;
-    }
+    // Again from scratch: a reset scene manager may have forgotten the earlier listener.
+    SceneManager::RemoveSceneBuiltListener(listener);
     listener = SceneManager::AddSceneBuiltListener([](const std::string& name) {
         if (name == game::kGameScene) {
             AddMarketing();

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BoardSlotWithoutABoxOfGoods", std::string("{") + kLevel + R"(, "board": {"1": ["Cola"]},
                     "steps": [{"wait": 0.1}]})",
                     "board.1: the slot holds no box of goods"},
-        RefusedCase{"KeyNotYetThere", R"({"steps": [{"key": "N"}]})", "steps[0].key: not available yet"}),
+        RefusedCase{"KeyUnknown", R"({"steps": [{"key": "Banana"}]})",
+                    "steps[0].key: must be a key name such as \"N\" or \"Escape\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioRunnerTest, JsonSyntaxErrorNamesLineAndColumn)

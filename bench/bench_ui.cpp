@@ -1,0 +1,75 @@
+// Cost of drawing the game's interface: the real "Game" scene's HUD (panels, goal icons, timer,
+// boost buttons, their labels) turned into the overlay's triangles at 1080 × 1920, with warm
+// glyph atlases. Reports the draws (GL calls) and vertices the back end would get.
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+#include "engine/app/App.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Assets.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/ui/UIRenderer.h"
+
+#include "game/GameSetup.h"
+#include "game/Helpers/StoreKeys.h"
+#include "game/Managers/GameManager.h"
+#include "game/Scenes/GameScene.h"
+
+using namespace engine;
+
+namespace {
+void FindAssets()
+{
+    if (Assets::Exists("catalogue.json")) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
+            Assets::SetRoot((dir / "assets").string());
+            return;
+        }
+    }
+}
+} // namespace
+
+static void BM_DrawGameHud(benchmark::State& state)
+{
+    Log::SetQuiet(true);
+    FindAssets();
+    Screen::SetSize(1080, 1920);
+    World::Get().Reset();
+    SceneManager::Reset();
+    KeyValueStore store;
+    store.OpenInMemory();
+    store.SetInt(StoreKeys::kTutorial, 1);
+    store.SetInt(StoreKeys::kCurrentLevel, 3);
+    store.Save();
+    GameManager::SetStore(&store);
+    GameManager::InstanceToNull();
+    SetUpGame();
+    SceneManager::LoadScene(game::kGameScene);
+    HeadlessRunner::RunFrames(120);
+
+    UIRenderer& ui = UIRenderer::Install();
+    OverlayDrawList list;
+    for (auto _ : state) {
+        list.Clear();
+        ui.DrawOverlay(list, Screen::width, Screen::height);
+        benchmark::DoNotOptimize(list.Vertices().data());
+    }
+    state.counters["draws"] = static_cast<double>(list.Commands().size());
+    state.counters["vertices"] = static_cast<double>(list.Vertices().size());
+    state.counters["glyphs"] = ui.LastStats().glyphs;
+    state.counters["images"] = ui.LastStats().images;
+    World::Get().Reset();
+    GameManager::SetStore(nullptr);
+    GameManager::InstanceToNull();
+    Log::SetQuiet(false);
+}
+BENCHMARK(BM_DrawGameHud)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "game/Scenes/HudLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UI.h"
 
 #include "game/Gameplay/AudioManager.h"
@@ -41,6 +45,8 @@ constexpr const char* kSnowflake = "snowflake";
 constexpr const char* kPause = "pause";
 // A nine-sliced screen edge with a clear middle, for the warning and freeze frames.
 constexpr const char* kFrame = "frame";
+constexpr int kFrameSize = 128;
+constexpr int kFrameBorder = 60;
 
 const Vector2 kTop{0.5f, 1};
 const Vector2 kCentre{0.5f, 0.5f};
@@ -134,6 +140,27 @@ RectTransform* ModalScreen(const std::string& name, Transform* canvas, const std
 
 LevelManager* Level() { return LevelManager::Instance(); }
 
+// The sprite library may lack a screen frame; without one the frames would draw as plain colour
+// over the whole screen. This one is white (the image colour tints it), glowing in from the edges.
+void EnsureFrameSprite()
+{
+    SpriteLibrary& sprites = SpriteLibrary::Main();
+    if (sprites.Contains(kFrame)) {
+        return;
+    }
+    auto texture = std::make_shared<Texture2D>(kFrameSize, kFrameSize, Color::Clear());
+    texture->name = kFrame;
+    for (int y = 0; y < kFrameSize; ++y) {
+        for (int x = 0; x < kFrameSize; ++x) {
+            int edge = std::min(std::min(x, y), std::min(kFrameSize - 1 - x, kFrameSize - 1 - y));
+            float a = std::clamp(1 - static_cast<float>(edge) / kFrameBorder, 0.0f, 1.0f);
+            texture->SetPixel(x, y, Color(1, 1, 1, std::pow(a, 1.5f)));
+        }
+    }
+    texture->Apply();
+    sprites.Register(kFrame, texture, SpriteBorder::All(kFrameBorder));
+}
+
 struct TopBar {
     Text* levelText = nullptr;
     Text* timerText = nullptr;
@@ -152,7 +179,9 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {110, 80});
     bar.levelText = AddText(number, 56);
 
-    RectTransform* timer = Element("Timer", safeArea, kTop, {0, -HudLayout::kTopBarY}, {270, 96});
+    // The timer stands at the right, beside the pause button, so the tutorial's banner can take
+    // the badge's place and the room up to the timer.
+    RectTransform* timer = Element("Timer", safeArea, {1, 1}, {-290, -HudLayout::kTopBarY}, {270, 96});
     AddImage(timer, kPanel, Hex("#2B2F44"), true);
     // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
     Vector2 iconAt{55, 0};
@@ -274,6 +303,8 @@ UIManager* HudLayout::Build()
         game->starTrailParticle = StarTrailTemplate();
     }
 
+    EnsureFrameSprite();
+
     GameObject* canvasObject = GameObject::Create(kCanvasName);
     canvasObject->layer = LayerMask::NameToLayer("UI");
     auto* canvasRect = canvasObject->AddComponent<RectTransform>();
@@ -294,7 +325,7 @@ UIManager* HudLayout::Build()
     ui->redFrame = AddImage(red, kFrame, Color(1, 0.27f, 0.09f, 0), true);
     red->gameObject->SetActive(false);
     RectTransform* blue = Stretched("BlueFrame", canvas);
-    ui->blueFrame = AddImage(blue, kFrame, Hex("#6EC6FF"), true);
+    ui->blueFrame = AddImage(blue, kFrame, Hex("#9FE3FF"), true);
     blue->gameObject->SetActive(false);
 
     RectTransform* safeArea = Stretched("SafeArea", canvas);
@@ -323,9 +354,10 @@ UIManager* HudLayout::Build()
     RectTransform* goals = Element("GoalContainer", goalArea->transform, kTop, {0, -kGoalPanelY}, {600, 110});
     ui->goalContainer = goals->gameObject;
 
-    RectTransform* tutorial = Element("TutorialScreen", safeArea->transform, kTop, {0, -kTopBarY}, {620, 96});
+    RectTransform* tutorial = Element("TutorialScreen", safeArea->transform, {0, 1}, {330, -kTopBarY}, {600, 110});
     AddImage(tutorial, kPanel, Hex("#3B6FB6"), true);
-    AddLocalized(Stretched("Text", tutorial->transform), "tutorial_drag", 38);
+    RectTransform* hint = Element("Text", tutorial->transform, kCentre, {}, {560, 100});
+    AddLocalized(hint, "tutorial_drag", 36);
     tutorial->gameObject->SetActive(false);
     ui->tutorialScreen = tutorial->gameObject;
 
@@ -354,8 +386,9 @@ Prefab HudLayout::GoalWidgetTemplate()
         tile->raycastTarget = false;
         auto* goal = root.AddComponent<GoalUI>();
         goal->icon = AddImage(Element("Icon", root.transform, kCentre, {0, 8}, {84, 84}), "", Color::White());
-        Text* count = AddText(Element("Count", root.transform, {1, 0}, {-24, 20}, {80, 50}), 42);
+        Text* count = AddText(Element("Count", root.transform, {1, 0}, {-44, 26}, {80, 56}), 54);
         count->alignment = TextAlignment::Right;
+        count->outlineWidth = 0.25f;
         goal->countText = count;
         RectTransform* mark = Element("Checkmark", root.transform, {1, 0}, {-20, 20}, {60, 60});
         goal->checkmark = AddImage(mark, kCheckmark, Color::White());

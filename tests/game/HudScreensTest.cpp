@@ -211,3 +211,24 @@ TEST_F(HudScreensTest, CanvasIsNamedForTheCaptureModeAndHoldsAnEmptyBoostStrip)
     hud->SetActive(false);
     ASSERT_TRUE(UntilReady());
 }
+
+TEST_F(HudScreensTest, ScreenFramesDrawAnEdgeWithAClearMiddle)
+{
+    engine::SpriteLibrary::Main().Clear();
+    Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
+    const engine::Sprite* frame = engine::SpriteLibrary::Main().Find(ui->redFrame->sprite);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->texture, nullptr);
+    const engine::Texture2D& t = *frame->texture;
+    EXPECT_GT(t.GetPixel(0, t.Height() / 2).a, 0.9f);
+    EXPECT_EQ(t.GetPixel(t.Width() / 2, t.Height() / 2).a, 0);
+    EXPECT_TRUE(frame->border.Any());
+    EXPECT_EQ(ui->blueFrame->sprite, ui->redFrame->sprite);
+
+    // A frame the sprite library already has is kept.
+    auto own = std::make_shared<engine::Texture2D>(4, 4);
+    engine::SpriteLibrary::Main().Register(ui->redFrame->sprite, own);
+    Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
+    EXPECT_EQ(engine::SpriteLibrary::Main().Find(ui->redFrame->sprite)->texture, own);
+    engine::SpriteLibrary::Main().Clear();
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The real "Game" scene headless, as the program builds it: game manager with catalogue and
-// boards, camera, level controller, shelf, interface stand-in, tutorial and audio. Each test
+// boards, camera, level controller, shelf, HUD, tutorial and audio. Each test
 // picks the store and, when it likes, a level record played as the scene's preset.
 #include <gtest/gtest.h>
 #include <memory>

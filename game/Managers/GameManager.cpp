@@ -94,6 +94,10 @@ void GameManager::Awake()
     if (Debug_ForcePlayTutorial || playTutorial) {
         CurrentLevel = -1;
         playTutorial = true;
+    } else if (CurrentLevel == -1) {
+        // The tutorial is done but the game ended before the move to level 1 was stored:
+        // the player goes on at level 1 instead of meeting the tutorial board again.
+        CurrentLevel = 1;
     }
 #ifdef CRATE_SORT_HAS_LEVEL_MANAGER
     if (isDebug) {

@@ -140,7 +140,8 @@ TEST_F(GameManagerTest, LevelToPlayFollowsTheTutorialFlag)
     for (Case c :
          {Case{"tutorial due", 1, 7, false, -1, true}, Case{"only 1 means due", 2, 7, false, 7, false},
           Case{"tutorial done", 0, 7, false, 7, false}, Case{"nothing stored", std::nullopt, 9, false, -1, true},
-          Case{"forced tutorial", 0, 9, true, -1, true}}) {
+          Case{"forced tutorial", 0, 9, true, -1, true},
+          Case{"tutorial done, its level still stored", 0, -1, false, 1, false}}) {
         engine::World::Get().Reset();
         GameManager::InstanceToNull();
         store->DeleteKey("tutorial");
@@ -192,12 +193,12 @@ TEST_F(GameManagerTest, SaveTutorialMarksItDoneAndFlushes)
     EXPECT_EQ(manager->CurrentLevel, -1);
     EXPECT_EQ(store->CommittedValues().count("currentLevel"), 0u);
 
-    // The next run starts past the tutorial.
+    // The next run starts past the tutorial, at level 1, even though no level move was stored.
     engine::World::Get().Reset();
     GameManager::InstanceToNull();
     GameManager* next = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
     EXPECT_FALSE(next->playTutorial);
-    EXPECT_EQ(next->CurrentLevel, -1);
+    EXPECT_EQ(next->CurrentLevel, 1);
 }
 
 TEST_F(GameManagerTest, ManagerSurvivesSceneLoadsAndADuplicateGoes)

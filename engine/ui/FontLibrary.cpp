@@ -25,6 +25,9 @@ constexpr float kFauxBoldEm = 1.0f / 28.0f;
 // An atlas nobody drew from for this many frames is dropped.
 constexpr uint64_t kAtlasIdleFrames = 600;
 constexpr size_t kMaxAtlases = 48;
+// A new pixel size gets an atlas of its own after being asked for this many frames in a row;
+// until then a size within a fifth of it stands in.
+constexpr int kSettleFrames = 6;
 
 int NextPowerOfTwo(int v)
 {
@@ -63,6 +66,11 @@ struct FontLibrary::Impl {
     std::unordered_map<uint64_t, float> advances;
     std::unordered_map<uint32_t, int> systemFallback;
     std::map<std::pair<int, int>, AtlasRecord> atlases;
+    struct Streak {
+        uint64_t lastFrame = 0;
+        int frames = 0;
+    };
+    std::map<std::pair<int, int>, Streak> streaks;
     uint64_t frame = 1;
     uint64_t restarts = 0;
 
@@ -91,6 +99,7 @@ struct FontLibrary::Impl {
         advances.clear();
         systemFallback.clear();
         atlases.clear();
+        streaks.clear();
     }
 
     bool Ready()
@@ -268,6 +277,30 @@ struct FontLibrary::Impl {
         return em;
     }
 
+    int SizeToMake(int face, int px)
+    {
+        if (atlases.count({face, px})) {
+            return px;
+        }
+        Streak& s = streaks[{face, px}];
+        if (s.lastFrame != frame) {
+            s.frames = s.lastFrame + 1 == frame ? s.frames + 1 : 1;
+            s.lastFrame = frame;
+        }
+        if (s.frames >= kSettleFrames) {
+            return px;
+        }
+        int best = px, bestDistance = px / 5 + 1;
+        for (auto it = atlases.lower_bound({face, 0}); it != atlases.end() && it->first.first == face; ++it) {
+            int d = std::abs(it->first.second - px);
+            if (d < bestDistance) {
+                best = it->first.second;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+
     AtlasRecord& AtlasFor(int face, int px)
     {
         AtlasRecord& a = atlases[{face, px}];
@@ -286,6 +319,9 @@ struct FontLibrary::Impl {
             return nullptr;
         }
         px = std::min(px, kMaxPixelSize);
+        int made = SizeToMake(g.face, px);
+        outline *= static_cast<float>(made) / static_cast<float>(px);
+        px = made;
         int quarterPixels = std::clamp(static_cast<int>(std::lround(std::max(0.0f, outline) * 4)), 0, 4 * px);
         uint64_t key = static_cast<uint64_t>(g.index) | (static_cast<uint64_t>(g.fauxBold) << 32) |
                        (static_cast<uint64_t>(quarterPixels) << 33);
@@ -294,6 +330,7 @@ struct FontLibrary::Impl {
             return &it->second;
         }
         GlyphImage image;
+        image.pixelSize = px;
         std::vector<uint8_t> mask;
         int pitch = 0;
         if (!Rasterize(*f, g, px, quarterPixels / 4.0f, image, mask, pitch)) {
@@ -388,6 +425,9 @@ struct FontLibrary::Impl {
             } else {
                 ++it;
             }
+        }
+        for (auto it = streaks.begin(); it != streaks.end();) {
+            it = it->second.lastFrame + 2 < frame ? streaks.erase(it) : std::next(it);
         }
         while (atlases.size() > kMaxAtlases) {
             auto oldest = std::min_element(atlases.begin(), atlases.end(), [](const auto& a, const auto& b) {

@@ -41,6 +41,7 @@ struct FontMetrics {
 // A glyph picture: where it sits around the pen (pixels at its pixel size, from the pen on the
 // baseline to the picture's lower-left corner) and where it is in its atlas. Valid for the frame.
 struct GlyphImage {
+    int pixelSize = 0; // the size it was made at, which may differ from the one asked for
     float left = 0, bottom = 0;
     int width = 0, height = 0;
     GlyphAtlas* atlas = nullptr; // null for a glyph without pixels (a space)
@@ -72,7 +73,9 @@ public:
     std::string FaceFile(int face) const;
 
     // The glyph's picture at a pixel size, its outline grown by `outlinePixels` when above 0.
-    // Null when it cannot be rasterized or the atlas is full this frame.
+    // Null when it cannot be rasterized or the atlas is full this frame. A size that is new and
+    // still changing from frame to frame (text in a scale animation) borrows the pictures of a
+    // near size that has an atlas already; it gets its own once it has held for a few frames.
     const GlyphImage* Image(GlyphRef glyph, int pixelSize, float outlinePixels = 0);
     // The pixel sizes pictures are made at: exact while small, coarser steps above, capped
     // (larger text scales the capped pictures up).

@@ -186,8 +186,8 @@ struct UIRenderer::Impl {
         Color outlineColor = WithAlpha(text.outlineColor, text.color.a);
         for (const PlacedGlyph& g : layout.glyphs) {
             int px = FontLibrary::PixelSizeFor(g.size * ppu);
-            float scale = g.size / static_cast<float>(px);
             auto quad = [&](const GlyphImage* img, Color c) {
+                float scale = g.size / static_cast<float>(img->pixelSize);
                 GlyphQuad q;
                 q.atlas = img->atlas;
                 q.region = img->region;

@@ -49,6 +49,8 @@ protected:
     {
         engine::World::Get().Reset();
         engine::Screen::SetSize(1080, 1920);
+        // Atlases left by earlier tests would change which pixel sizes a frame draws at.
+        engine::FontLibrary::Main().Clear();
         canvasObject = engine::GameObject::Create("Canvas");
         canvasObject->AddComponent<engine::RectTransform>();
         scaler = canvasObject->AddComponent<engine::CanvasScaler>();

@@ -380,3 +380,36 @@ TEST_F(UIRenderTextTest, AFullAtlasStartsOverWithoutMixingUpGlyphs)
         }
     }
 }
+
+TEST_F(UIRenderTextTest, AScaleAnimationBorrowsANearAtlasUntilTheSizeHolds)
+{
+    RectTransform* rect = Element("label", nullptr, {0.5f, 0.5f}, {0, 0}, {600, 200});
+    AddText(rect, "Pop", 100);
+    Draw();
+    const int atlases = fonts.AtlasCount();
+    auto onPixels = [&] {
+        for (const OverlayVertex& v : list.Vertices()) {
+            if (v.position.x != std::round(v.position.x)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(onPixels());
+    // A pop: a new scale every frame, each within a fifth of the resting size.
+    for (float scale : {1.04f, 1.08f, 1.12f, 1.16f, 1.12f, 1.08f, 1.04f}) {
+        rect->transform->SetLocalScale({scale, scale, 1});
+        std::vector<Quad> quads = QuadsOf(Draw());
+        ASSERT_EQ(quads.size(), 3u);
+        EXPECT_EQ(fonts.AtlasCount(), atlases) << scale;
+    }
+    // Held at a new size, the label gets pictures of its own size and lands on pixels again.
+    rect->transform->SetLocalScale({1.12f, 1.12f, 1});
+    Draw();
+    EXPECT_FALSE(onPixels()) << "still borrowed";
+    for (int i = 0; i < 6; ++i) {
+        Draw();
+    }
+    EXPECT_EQ(fonts.AtlasCount(), atlases + 1);
+    EXPECT_TRUE(onPixels());
+}

@@ -223,7 +223,8 @@ struct FontLibrary::Impl {
         bool bold = style.fauxBold || BoldFace(style.face);
         GlyphRef g{style.face, index(style.face), style.fauxBold};
         if (g.index == 0) {
-            FontStyle fb = FromFamily(Fonts::kFallbackFamily, bold);
+            static const Font fallback{Fonts::kFallbackFamily, "", ""};
+            FontStyle fb = Resolve(&fallback, bold);
             if (fb.Valid() && fb.face != style.face && index(fb.face) != 0) {
                 g = {fb.face, index(fb.face), fb.fauxBold};
             } else if (int sys = SystemFace(cp, bold); sys >= 0) {

@@ -1,5 +1,7 @@
 #include "engine/render/GLRenderBackend.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +13,14 @@
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
+
+namespace {
+bool MsaaForced()
+{
+    const char* v = std::getenv("CRATE_SORT_MSAA");
+    return v && std::string(v) == "1";
+}
+} // namespace
 
 namespace {
 
@@ -262,6 +272,7 @@ struct GLRenderBackend::Impl {
 
     bool ready = false;
     std::string renderer;
+    bool softwareRasterizer = false;
     Program depth, overlay;
     Program variants[kVariantCount];
     bool variantFailed[kVariantCount] = {};
@@ -444,6 +455,9 @@ struct GLRenderBackend::Impl {
     GLuint EnsureSceneTarget(int w, int h)
     {
         int wanted = std::max(RenderSettings::antiAliasing, 0);
+        if (softwareRasterizer && !RenderSettings::antiAliasingOnSoftware && !MsaaForced()) {
+            wanted = 0;
+        }
         if (maxSamples < 0) {
             glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         }
@@ -760,6 +774,12 @@ bool GLRenderBackend::Init()
     }
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     s.renderer = r ? r : "unknown";
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR"}) {
+        s.softwareRasterizer |= s.renderer.find(soft) != std::string::npos;
+    }
+    if (s.softwareRasterizer) {
+        Log::Debug("GL: software rasterizer (" + s.renderer + "); multisampling off unless asked for");
+    }
     // The common variants are built now, so a shader that does not compile shows at start-up.
     if (!s.Variant(Impl::kLit) || !s.Variant(Impl::kLit | Impl::kShadows) || !s.Variant(0) ||
         !Link(s.depth, kDepthVertex, kDepthFragment, "shadow") ||

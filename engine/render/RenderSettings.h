@@ -14,6 +14,9 @@ struct RenderSettings {
     // Samples per pixel of multisample anti-aliasing; 0 or 1 turns it off. The GL back end
     // takes the nearest count the driver offers.
     static inline int antiAliasing = 4;
+    // On a software rasterizer multisampling costs several times the whole scene, so it stays
+    // off there unless asked for (the environment's CRATE_SORT_MSAA=1 asks too).
+    static inline bool antiAliasingOnSoftware = false;
     // Width and height of the shadow map in texels.
     static inline int shadowMapSize = 1024;
     // Shadows are cast only within this distance of the camera (world units).
@@ -25,6 +28,7 @@ struct RenderSettings {
         ambientSkyColor = {0.36f, 0.38f, 0.44f, 1};
         ambientGroundColor = {0.20f, 0.19f, 0.18f, 1};
         antiAliasing = 4;
+        antiAliasingOnSoftware = false;
         shadowMapSize = 1024;
         shadowDistance = 60;
     }

@@ -59,6 +59,7 @@ TEST_P(RenderGlAaTest, LitSceneWithInstancedBoxesAndShadow)
     auto ground = std::make_shared<Material>("Ground", Color{0.85f, 0.85f, 0.8f});
     auto build = [&] {
         RenderSettings::antiAliasing = samples;
+        RenderSettings::antiAliasingOnSoftware = true;
         Box("Ground", {0, -0.05f, 0}, {12, 0.1f, 12}, ground);
         for (Vector3 p : boxes) {
             // The last one is mirrored: it must not turn inside out.
@@ -118,6 +119,7 @@ TEST(RenderGlTest, ParticlesOverlayAndEdgesAreDrawnWhereExpected)
     auto white = std::make_shared<Material>("White");
     white->unlit = true;
     auto build = [&] {
+        RenderSettings::antiAliasingOnSoftware = true;
         RenderSettings::backgroundColor = Color::Black();
         GameObject* cam = GameObject::Create("Main Camera");
         cam->transform->SetPosition({0, 0, 10});

@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
+#include "game/Art/ArtLibrary.h"
+#include "game/Scenes/BoardFraming.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -34,16 +36,6 @@ std::shared_ptr<LevelData>& PresetLevel()
     return record;
 }
 
-std::shared_ptr<Material> ShelfMaterial()
-{
-    static const auto material = [] {
-        Color color;
-        Color::FromHex("#8A6A4A", color);
-        return std::make_shared<Material>("Shelf", color);
-    }();
-    return material;
-}
-
 void BuildCamera()
 {
     GameObject* camera = GameObject::Create("Main Camera");
@@ -55,6 +47,7 @@ void BuildCamera()
     Vector3 position = GameSceneLayout::CameraPosition();
     camera->transform->SetPositionAndRotation(position,
                                               Quaternion::LookRotation(GameSceneLayout::kCameraTarget - position));
+    camera->AddComponent<BoardFraming>();
 
     GameObject* light = GameObject::Create("Directional Light");
     light->AddComponent<Light>();
@@ -70,11 +63,7 @@ Shelf* BuildShelf()
     // The platform slides along the shelf's x axis; the anchors ride on it.
     GameObject* platform = GameObject::Create("ShelfPlatform", root->transform);
     shelf->moveShelf = platform;
-    GameObject* plank = GameObject::Create("Plank", platform->transform);
-    plank->transform->SetLocalPosition(Vector3(0, -0.1f, 0));
-    plank->transform->SetLocalScale(Vector3(GameSceneLayout::kShelfPlaceSpacing * 3 + 0.2f, 0.2f, 1.3f));
-    plank->AddComponent<MeshFilter>(Primitives::Cube());
-    plank->AddComponent<MeshRenderer>(ShelfMaterial());
+    ArtLibrary::Get().AttachShelfVisual(*platform);
     for (int i = 0; i < Shelf::kPlaces; ++i) {
         GameObject* anchor = GameObject::Create("Place" + std::to_string(i), platform->transform);
         anchor->transform->SetLocalPosition(Vector3((i - 1) * GameSceneLayout::kShelfPlaceSpacing, 0, 0));

@@ -1,0 +1,83 @@
+#include "game/Scenes/BoardFraming.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/Gameplay/Grid.h"
+#include "game/Scenes/BoardTemplates.h"
+#include "game/Scenes/GameScene.h"
+
+using namespace engine;
+
+void BoardFraming::Start()
+{
+    if (Grid* grid = Grid::Instance()) {
+        Frame(grid->numOfRows, grid->numOfCols);
+    }
+}
+
+bool BoardFraming::Frame(int rows, int cols)
+{
+    auto* camera = gameObject->GetComponent<Camera>();
+    if (!camera || rows <= 0 || cols <= 0) {
+        return false;
+    }
+    using Layout = game::GameSceneLayout;
+    const float spacing = BoardTemplates::kSlotSpacing;
+    // The outline that must show: the board's far corners (with the crates on them), its near
+    // corners, and the shelf's front corners.
+    const float halfWidth = cols * spacing / 2;
+    const float farZ = -rows * spacing / 2;
+    const float nearZ = rows * spacing / 2;
+    const float shelfHalf = 1.5f * Layout::kShelfPlaceSpacing + 0.1f;
+    const float shelfFront = Layout::kShelfPosition.z + 0.75f;
+    const Vector3 corners[] = {{-halfWidth, 0.6f, farZ}, {halfWidth, 0.6f, farZ},        {-halfWidth, 0, nearZ},
+                               {halfWidth, 0, nearZ},    {-shelfHalf, 0, shelfFront},    {shelfHalf, 0, shelfFront}};
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const float pitch = Layout::kCameraPitch * kDeg2Rad;
+    const Vector3 back{0, std::sin(pitch), std::cos(pitch)};
+
+    auto place = [&](float distance, float targetZ) {
+        Vector3 target{Layout::kCameraTarget.x, Layout::kCameraTarget.y, targetZ};
+        Vector3 position = target + back * distance;
+        transform->SetPositionAndRotation(position, Quaternion::LookRotation(target - position));
+    };
+    // How far inside the limits the outline stays (negative: it crosses one).
+    auto margin = [&]() {
+        float worst = 1e9f;
+        for (Vector3 c : corners) {
+            Vector3 s = camera->WorldToScreenPoint(c);
+            if (s.z <= 0) {
+                return -1e9f;
+            }
+            worst = std::min({worst, kTopLimit - s.y / h, s.y / h - kBottomLimit, s.x / w - kSideMargin,
+                              1 - kSideMargin - s.x / w});
+        }
+        return worst;
+    };
+
+    place(Layout::kCameraDistance, Layout::kCameraTarget.z);
+    if (margin() >= 0) {
+        return true;
+    }
+    // Back off step by step; at each distance aim where the outline has the most room.
+    for (float distance = Layout::kCameraDistance; distance <= Layout::kCameraDistance * 2.5f; distance += 0.1f) {
+        float bestZ = 0, best = -1e9f;
+        for (float z = Layout::kCameraTarget.z - 1.5f; z <= Layout::kCameraTarget.z + 1.5f; z += 0.05f) {
+            place(distance, z);
+            if (float m = margin(); m > best) {
+                best = m;
+                bestZ = z;
+            }
+        }
+        if (best >= 0) {
+            place(distance, bestZ);
+            return true;
+        }
+    }
+    place(Layout::kCameraDistance, Layout::kCameraTarget.z);
+    return false;
+}

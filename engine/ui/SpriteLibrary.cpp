@@ -6,10 +6,31 @@ namespace engine {
 
 float Sprite::Aspect() const
 {
-    if (!texture || texture->Height() <= 0) {
+    if (width <= 0 || height <= 0) {
         return 1;
     }
-    return static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
+    return static_cast<float>(width) / static_cast<float>(height);
+}
+
+Sprite SpriteLibrary::Make(std::shared_ptr<const Texture2D> texture, SpriteBorder border)
+{
+    Sprite s;
+    s.border = border;
+    s.width = texture->Width();
+    s.height = texture->Height();
+    SpriteSheet::Placement p;
+    if (_sheet->Add(*texture, p)) {
+        s.texture = p.texture;
+        s.uv = p.uv;
+    } else {
+        s.texture = std::move(texture);
+    }
+    return s;
+}
+
+SpriteSheet::Placement SpriteLibrary::Plain()
+{
+    return _sheet->PageCount() > 0 ? _sheet->White() : SpriteSheet::Placement{nullptr, {0, 0, 1, 1}};
 }
 
 SpriteLibrary& SpriteLibrary::Main()
@@ -24,7 +45,7 @@ void SpriteLibrary::Register(const std::string& name, std::shared_ptr<const Text
         _sprites.erase(name);
         return;
     }
-    _sprites[name] = Sprite{std::move(texture), border};
+    _sprites[name] = Make(std::move(texture), border);
     _missing.erase(name);
 }
 
@@ -49,7 +70,7 @@ const Sprite* SpriteLibrary::Find(const std::string& name)
     if (_resolver) {
         Sprite s = _resolver(name);
         if (s.texture) {
-            return &(_sprites[name] = std::move(s));
+            return &(_sprites[name] = Make(s.texture, s.border));
         }
     }
     _missing.insert(name);
@@ -64,6 +85,7 @@ void SpriteLibrary::Clear()
     _sprites.clear();
     _missing.clear();
     _resolver = nullptr;
+    _sheet = std::make_unique<SpriteSheet>();
 }
 
 } // namespace engine

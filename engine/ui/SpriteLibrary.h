@@ -2,6 +2,8 @@
 // The pictures interface images and inline text sprites draw by name: a texture with its
 // nine-slice border. Game code registers them, or installs a resolver that builds a sprite the
 // first time its name is asked for; an unknown name gives one error line and draws plain colour.
+// Small pictures are copied into shared sprite sheets when they are registered (later changes
+// to their textures do not show), so interface images batch into few draws.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/render/Texture2D.h"
+#include "engine/ui/SpriteSheet.h"
 
 namespace engine {
 
@@ -22,10 +25,12 @@ struct SpriteBorder {
 };
 
 struct Sprite {
-    std::shared_ptr<const Texture2D> texture;
+    std::shared_ptr<const Texture2D> texture; // the picture's own texture, or the sheet holding it
     SpriteBorder border;
+    Rect uv{0, 0, 1, 1}; // where the picture lies in `texture`
+    int width = 0, height = 0; // the picture's size in pixels
 
-    // Width over height of the picture; 1 without a texture.
+    // Width over height of the picture; 1 without one.
     float Aspect() const;
 };
 
@@ -48,8 +53,14 @@ public:
     bool Contains(const std::string& name) const;
     // Forgets every sprite, the names reported missing and the resolver.
     void Clear();
+    // Plain colour drawn from the sheet's white area, so it batches with the sprites; the
+    // texture is null while no sprite is in a sheet.
+    SpriteSheet::Placement Plain();
 
 private:
+    Sprite Make(std::shared_ptr<const Texture2D> texture, SpriteBorder border);
+
+    std::unique_ptr<SpriteSheet> _sheet = std::make_unique<SpriteSheet>();
     std::unordered_map<std::string, Sprite> _sprites;
     std::unordered_set<std::string> _missing;
     Resolver _resolver;

@@ -264,7 +264,7 @@ struct UIRenderer::Impl {
             if (!sprite) {
                 continue;
             }
-            batch.Add(it.m, s.rect, {0, 0, 1, 1}, s.color);
+            batch.Add(it.m, s.rect, sprite->uv, s.color);
             batch.Flush(list, sprite->texture);
             ++stats.sprites;
         }
@@ -281,21 +281,31 @@ struct UIRenderer::Impl {
             return;
         }
         const Sprite* sprite = sprites.Find(image.sprite);
-        std::shared_ptr<const Texture2D> texture = sprite ? sprite->texture : nullptr;
+        std::shared_ptr<const Texture2D> texture;
+        Rect uv;
+        if (sprite) {
+            texture = sprite->texture;
+            uv = sprite->uv;
+        } else {
+            SpriteSheet::Placement plain = sprites.Plain();
+            texture = plain.texture;
+            uv = plain.uv;
+        }
         if (image.type == ImageType::Sliced && sprite && sprite->border.Any()) {
             AddSliced(it.m, r, *sprite, image.color);
         } else {
             if (image.preserveAspect && sprite) {
                 r = FitAspect(r, sprite->Aspect(), it.rect->Pivot());
             }
-            Rect uv{0, 0, 1, 1};
             if (image.type == ImageType::Filled) {
                 float fill = Mathf::Clamp01(image.fillAmount);
                 if (fill <= 0) {
                     return;
                 }
                 r.width *= fill;
-                uv.width = fill;
+                if (sprite) {
+                    uv.width *= fill;
+                }
             }
             batch.Add(it.m, r, uv, image.color);
         }
@@ -323,7 +333,7 @@ struct UIRenderer::Impl {
     void AddSliced(const Affine& m, Rect r, const Sprite& sprite, Color c)
     {
         const SpriteBorder& b = sprite.border;
-        float tw = static_cast<float>(sprite.texture->Width()), th = static_cast<float>(sprite.texture->Height());
+        float tw = static_cast<float>(std::max(sprite.width, 1)), th = static_cast<float>(std::max(sprite.height, 1));
         float left = b.left, right = b.right, bottom = b.bottom, top = b.top;
         // A rectangle smaller than its borders shrinks them alike.
         if (left + right > r.width && left + right > 0) {
@@ -338,8 +348,9 @@ struct UIRenderer::Impl {
         }
         const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
         const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
-        const float us[4] = {0, b.left / tw, 1 - b.right / tw, 1};
-        const float vs[4] = {0, b.bottom / th, 1 - b.top / th, 1};
+        const Rect& uv = sprite.uv;
+        const float us[4] = {uv.x, uv.x + uv.width * b.left / tw, uv.xMax() - uv.width * b.right / tw, uv.xMax()};
+        const float vs[4] = {uv.y, uv.y + uv.height * b.bottom / th, uv.yMax() - uv.height * b.top / th, uv.yMax()};
         auto& v = batch.Vertices();
         auto& idx = batch.Indices();
         auto base = static_cast<uint32_t>(v.size());

@@ -49,18 +49,18 @@ TEST_F(UIRenderImageTest, QuadsLandOnTheAnchoredRectangleAtEveryCanvasScale)
     for (const Case& c : cases) {
         SetScreen(c.w, c.h);
         RectTransform* rect = Element("img", nullptr, c.anchor, c.position, c.size);
-        auto tex = Picture("pic", 8, 8);
+        Picture("pic", 8, 8);
         AddImage(rect, "pic", Color(1, 0, 0, 1));
         const auto& l = Draw();
         std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
         ASSERT_EQ(l.Commands().size(), 1u) << what;
-        EXPECT_EQ(l.Commands()[0].texture, tex);
+        EXPECT_EQ(l.Commands()[0].texture, TextureOf("pic"));
         ASSERT_EQ(l.Vertices().size(), 4u);
         const auto& v = l.Vertices();
         ExpectAt(v[0].position, {c.pixels.x, c.pixels.y}, what + " bottom-left");
         ExpectAt(v[2].position, {c.pixels.xMax(), c.pixels.yMax()}, what + " top-right");
-        ExpectAt(v[0].uv, {0, 0}, what);
-        ExpectAt(v[2].uv, {1, 1}, what);
+        ExpectAt(v[0].uv, UvAt("pic", 0, 0), what, 1e-6f);
+        ExpectAt(v[2].uv, UvAt("pic", 1, 1), what, 1e-6f);
         Destroy(rect->gameObject);
         World::Get().Frame(1.0f / 60);
     }
@@ -120,7 +120,7 @@ TEST_F(UIRenderImageTest, NineSliceKeepsBordersInCanvasUnits)
             const OverlayVertex& vx = l.Vertices()[static_cast<size_t>(y * 4 + x)];
             std::string what = "vertex " + std::to_string(x) + "," + std::to_string(y);
             ExpectAt(vx.position, {xs[x], ys[y]}, what);
-            ExpectAt(vx.uv, {us[x], us[y]}, what);
+            ExpectAt(vx.uv, UvAt("panel", us[x], us[y]), what, 1e-6f);
             EXPECT_EQ(vx.color, Color(0.2f, 0.4f, 0.6f, 0.8f));
         }
     }
@@ -152,8 +152,8 @@ TEST_F(UIRenderImageTest, NineSliceBordersShrinkInSmallRectanglesAndFollowEachEd
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(v[static_cast<size_t>(i)].position.x, c.xs[i], 1e-3) << i;
             EXPECT_NEAR(v[static_cast<size_t>(i * 4)].position.y, c.ys[i], 1e-3) << i;
-            EXPECT_NEAR(v[static_cast<size_t>(i)].uv.x, c.us[i], 1e-4) << i;
-            EXPECT_NEAR(v[static_cast<size_t>(i * 4)].uv.y, c.vs[i], 1e-4) << i;
+            EXPECT_NEAR(v[static_cast<size_t>(i)].uv.x, UvAt("sliced", c.us[i], 0).x, 1e-6) << i;
+            EXPECT_NEAR(v[static_cast<size_t>(i * 4)].uv.y, UvAt("sliced", 0, c.vs[i]).y, 1e-6) << i;
         }
         Destroy(rect->gameObject);
         World::Get().Frame(1.0f / 60);
@@ -183,7 +183,7 @@ TEST_F(UIRenderImageTest, SlicedWithoutBorderAndFilledImages)
         Rect b = BoundsOf(v, 0, 4);
         EXPECT_NEAR(b.x, 340, 1e-3) << "fills from the left";
         EXPECT_NEAR(b.width, c.drawnWidth, 1e-3) << c.amount;
-        EXPECT_NEAR(v[2].uv.x, c.drawnWidth / 400, 1e-5) << "the picture is cut, not squeezed";
+        EXPECT_NEAR(v[2].uv.x, UvAt("plain", c.drawnWidth / 400, 0).x, 1e-6) << "the picture is cut, not squeezed";
         Destroy(rect->gameObject);
         World::Get().Frame(1.0f / 60);
     }
@@ -268,9 +268,9 @@ TEST_F(UIRenderImageTest, ResolverBuildsASpriteOnceOnFirstUse)
     EXPECT_FALSE(sprites.Contains("icon:Cola")) << "nothing is built before it is drawn";
     for (int i = 0; i < 3; ++i) {
         const auto& l = Draw();
-        ASSERT_EQ(l.Commands().size(), 2u);
-        EXPECT_EQ(l.Commands()[0].texture, icon);
-        EXPECT_EQ(l.Commands()[1].texture, nullptr);
+        ASSERT_EQ(l.Commands().size(), 1u) << "the icon's sheet has a white area for the plain colour";
+        EXPECT_EQ(l.Commands()[0].texture, TextureOf("icon:Cola"));
+        ExpectAt(l.Vertices()[2].uv, UvAt("icon:Cola", 1, 1), "icon", 1e-6f);
     }
     EXPECT_EQ(calls, 2) << "one call per name, known or not";
     EXPECT_EQ(log.ErrorLines().size(), 1u);
@@ -278,20 +278,53 @@ TEST_F(UIRenderImageTest, ResolverBuildsASpriteOnceOnFirstUse)
 
 TEST_F(UIRenderImageTest, CanvasesDrawBySortingOrderAndGraphicsInTreeOrder)
 {
-    auto back = Picture("back", 4, 4), front = Picture("front", 4, 4), top = Picture("top", 4, 4);
+    const Color back(1, 0, 0, 1), front(0, 1, 0, 1), top(0, 0, 1, 1);
     // A second canvas made first, but sorted above the fixture's.
     GameObject* overlay = GameObject::Create("Overlay");
     overlay->AddComponent<RectTransform>();
     overlay->AddComponent<Canvas>()->sortingOrder = 5;
-    AddImage(Element("top", overlay->transform, {0.5f, 0.5f}, {0, 0}, {10, 10}), "top");
+    AddImage(Element("top", overlay->transform, {0.5f, 0.5f}, {0, 0}, {10, 10}), "", top);
     RectTransform* parent = Element("parent", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100});
-    AddImage(parent, "back");
-    AddImage(Element("child", parent->transform, {0.5f, 0.5f}, {0, 0}, {10, 10}), "front");
+    AddImage(parent, "", back);
+    AddImage(Element("child", parent->transform, {0.5f, 0.5f}, {0, 0}, {10, 10}), "", front);
+    const auto& v = Draw().Vertices();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].color, back);
+    EXPECT_EQ(v[4].color, front);
+    EXPECT_EQ(v[8].color, top);
+}
+
+TEST_F(UIRenderImageTest, SmallSpritesAndPlainColourShareASheetBigOnesKeepTheirTexture)
+{
+    Picture("a", 64, 64);
+    Picture("b", 128, 32, 8);
+    auto big = Picture("big", 512, 512);
+    auto tiled = std::make_shared<Texture2D>(32, 32);
+    tiled->wrapMode = TextureWrapMode::Repeat;
+    sprites.Register("tiled", tiled);
+    AddImage(Element("a", nullptr, {0.5f, 0.5f}, {0, 0}, {50, 50}), "a");
+    AddImage(Element("plain", nullptr, {0.5f, 0.5f}, {0, 100}, {50, 50}));
+    AddImage(Element("b", nullptr, {0.5f, 0.5f}, {0, 200}, {200, 50}), "b")->type = ImageType::Sliced;
+    AddImage(Element("big", nullptr, {0.5f, 0.5f}, {0, 300}, {50, 50}), "big");
+    AddImage(Element("tiled", nullptr, {0.5f, 0.5f}, {0, 400}, {50, 50}), "tiled");
     const auto& l = Draw();
     ASSERT_EQ(l.Commands().size(), 3u);
-    EXPECT_EQ(l.Commands()[0].texture, back);
-    EXPECT_EQ(l.Commands()[1].texture, front);
-    EXPECT_EQ(l.Commands()[2].texture, top);
+    EXPECT_EQ(l.Commands()[0].indexCount, (1 + 1 + 9) * 6u) << "one draw for both sprites and the plain colour";
+    EXPECT_EQ(TextureOf("a"), TextureOf("b"));
+    EXPECT_EQ(l.Commands()[1].texture, big);
+    EXPECT_EQ(l.Commands()[2].texture, tiled);
+    // The sheet holds a copy: its pixels are the picture's, edges repeated into the padding.
+    auto sheet = TextureOf("a");
+    Rect uv = UvOf("a");
+    int x = static_cast<int>(std::lround(uv.x * sheet->Width()));
+    int y = static_cast<int>(std::lround(uv.y * sheet->Height()));
+    EXPECT_EQ(sheet->GetPixel(x, y), Color::White());
+    EXPECT_EQ(sheet->GetPixel(x - 1, y - 1), Color::White());
+    EXPECT_EQ(sprites.Find("b")->Aspect(), 4.0f);
+    // The plain colour samples only white pixels of the sheet.
+    Vector2 plainUv = l.Vertices()[4].uv;
+    EXPECT_EQ(sheet->GetPixel(static_cast<int>(plainUv.x * sheet->Width()), static_cast<int>(plainUv.y * sheet->Height())),
+              Color::White());
 }
 
 TEST_F(UIRenderImageTest, ImagesOfOneSpriteShareADraw)

@@ -100,6 +100,15 @@ protected:
         sprites.Register(name, t, engine::SpriteBorder::All(border));
         return t;
     }
+    // Where a registered sprite is drawn from: its sheet (or own texture) and its area in it.
+    std::shared_ptr<const engine::Texture2D> TextureOf(const std::string& name) { return sprites.Find(name)->texture; }
+    engine::Rect UvOf(const std::string& name) { return sprites.Find(name)->uv; }
+    // A point of the sprite, 0..1 across it, in its texture's coordinates.
+    engine::Vector2 UvAt(const std::string& name, float u, float v)
+    {
+        engine::Rect r = UvOf(name);
+        return {r.x + r.width * u, r.y + r.height * v};
+    }
     // Draws a frame of the interface into `list`.
     const engine::OverlayDrawList& Draw()
     {

@@ -279,7 +279,7 @@ TEST_F(UIRenderTextTest, RichTextColoursSizesBoldAndAlpha)
 
 TEST_F(UIRenderTextTest, InlineSpritesTakeTheLineHeight)
 {
-    auto star = Picture("star", 64, 64);
+    Picture("star", 64, 64);
     Picture("wide", 128, 64);
     TextLayoutResult r = Layout("<sprite name=\"star\"> 12 <sprite=wide>", 60, {1000, 200});
     ASSERT_EQ(r.sprites.size(), 2u);
@@ -298,7 +298,7 @@ TEST_F(UIRenderTextTest, InlineSpritesTakeTheLineHeight)
     const auto& l = Draw();
     ASSERT_EQ(l.Commands().size(), 2u);
     const OverlayCommand& last = l.Commands().back();
-    EXPECT_EQ(last.texture, star) << "drawn after the glyphs";
+    EXPECT_EQ(last.texture, TextureOf("star")) << "drawn after the glyphs";
     Rect box = BoundsOf(l, last);
     EXPECT_NEAR(box.height, h, 1e-2);
     EXPECT_EQ(l.Vertices()[l.Indices()[last.firstIndex]].color, Color(1, 1, 1, 0.5f)) << "untinted, but faded";

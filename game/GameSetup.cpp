@@ -19,7 +19,9 @@ void InstallSprites()
                          engine::SpriteBorder::All(static_cast<float>(UiSprites::Border(info.name))));
     }
     sprites.SetResolver([](const std::string& name) {
-        return engine::Sprite{ArtLibrary::Get().GoodIcon(name), {}};
+        engine::Sprite icon;
+        icon.texture = ArtLibrary::Get().GoodIcon(name);
+        return icon;
     });
     engine::UIRenderer::Install();
 }

@@ -6,25 +6,24 @@ namespace engine {
 
 float Sprite::Aspect() const
 {
-    if (width <= 0 || height <= 0) {
+    if (!texture || texture->Height() <= 0) {
         return 1;
     }
-    return static_cast<float>(width) / static_cast<float>(height);
+    return static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
 }
 
 Sprite SpriteLibrary::Make(std::shared_ptr<const Texture2D> texture, SpriteBorder border)
 {
     Sprite s;
     s.border = border;
-    s.width = texture->Width();
-    s.height = texture->Height();
     SpriteSheet::Placement p;
     if (_sheet->Add(*texture, p)) {
-        s.texture = p.texture;
+        s.atlas = p.texture;
         s.uv = p.uv;
     } else {
-        s.texture = std::move(texture);
+        s.atlas = texture;
     }
+    s.texture = std::move(texture);
     return s;
 }
 

@@ -25,12 +25,14 @@ struct SpriteBorder {
 };
 
 struct Sprite {
-    std::shared_ptr<const Texture2D> texture; // the picture's own texture, or the sheet holding it
+    std::shared_ptr<const Texture2D> texture; // the picture as registered
     SpriteBorder border;
-    Rect uv{0, 0, 1, 1}; // where the picture lies in `texture`
-    int width = 0, height = 0; // the picture's size in pixels
+    // What the renderer draws from: a sprite sheet holding a copy of the picture, or the
+    // picture's own texture; `uv` is where the picture lies in it.
+    std::shared_ptr<const Texture2D> atlas;
+    Rect uv{0, 0, 1, 1};
 
-    // Width over height of the picture; 1 without one.
+    // Width over height of the picture; 1 without a texture.
     float Aspect() const;
 };
 

@@ -265,7 +265,7 @@ struct UIRenderer::Impl {
                 continue;
             }
             batch.Add(it.m, s.rect, sprite->uv, s.color);
-            batch.Flush(list, sprite->texture);
+            batch.Flush(list, sprite->atlas);
             ++stats.sprites;
         }
     }
@@ -284,7 +284,7 @@ struct UIRenderer::Impl {
         std::shared_ptr<const Texture2D> texture;
         Rect uv;
         if (sprite) {
-            texture = sprite->texture;
+            texture = sprite->atlas;
             uv = sprite->uv;
         } else {
             SpriteSheet::Placement plain = sprites.Plain();
@@ -333,7 +333,7 @@ struct UIRenderer::Impl {
     void AddSliced(const Affine& m, Rect r, const Sprite& sprite, Color c)
     {
         const SpriteBorder& b = sprite.border;
-        float tw = static_cast<float>(std::max(sprite.width, 1)), th = static_cast<float>(std::max(sprite.height, 1));
+        float tw = static_cast<float>(sprite.texture->Width()), th = static_cast<float>(sprite.texture->Height());
         float left = b.left, right = b.right, bottom = b.bottom, top = b.top;
         // A rectangle smaller than its borders shrinks them alike.
         if (left + right > r.width && left + right > 0) {

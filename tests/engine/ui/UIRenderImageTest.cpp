@@ -260,7 +260,9 @@ TEST_F(UIRenderImageTest, ResolverBuildsASpriteOnceOnFirstUse)
     auto icon = std::make_shared<Texture2D>(16, 16);
     sprites.SetResolver([&](const std::string& name) {
         ++calls;
-        return name == "icon:Cola" ? Sprite{icon, {}} : Sprite{};
+        Sprite s;
+        s.texture = name == "icon:Cola" ? icon : nullptr;
+        return s;
     });
     LogCapture log;
     AddImage(Element("a", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}), "icon:Cola");
@@ -296,7 +298,7 @@ TEST_F(UIRenderImageTest, CanvasesDrawBySortingOrderAndGraphicsInTreeOrder)
 
 TEST_F(UIRenderImageTest, SmallSpritesAndPlainColourShareASheetBigOnesKeepTheirTexture)
 {
-    Picture("a", 64, 64);
+    auto a = Picture("a", 64, 64);
     Picture("b", 128, 32, 8);
     auto big = Picture("big", 512, 512);
     auto tiled = std::make_shared<Texture2D>(32, 32);
@@ -311,6 +313,7 @@ TEST_F(UIRenderImageTest, SmallSpritesAndPlainColourShareASheetBigOnesKeepTheirT
     ASSERT_EQ(l.Commands().size(), 3u);
     EXPECT_EQ(l.Commands()[0].indexCount, (1 + 1 + 9) * 6u) << "one draw for both sprites and the plain colour";
     EXPECT_EQ(TextureOf("a"), TextureOf("b"));
+    EXPECT_EQ(sprites.Find("a")->texture, a) << "the sprite still names the picture it was given";
     EXPECT_EQ(l.Commands()[1].texture, big);
     EXPECT_EQ(l.Commands()[2].texture, tiled);
     // The sheet holds a copy: its pixels are the picture's, edges repeated into the padding.

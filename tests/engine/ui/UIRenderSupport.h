@@ -101,7 +101,7 @@ protected:
         return t;
     }
     // Where a registered sprite is drawn from: its sheet (or own texture) and its area in it.
-    std::shared_ptr<const engine::Texture2D> TextureOf(const std::string& name) { return sprites.Find(name)->texture; }
+    std::shared_ptr<const engine::Texture2D> TextureOf(const std::string& name) { return sprites.Find(name)->atlas; }
     engine::Rect UvOf(const std::string& name) { return sprites.Find(name)->uv; }
     // A point of the sprite, 0..1 across it, in its texture's coordinates.
     engine::Vector2 UvAt(const std::string& name, float u, float v)

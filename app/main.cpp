@@ -36,6 +36,9 @@ int main(int argc, char** argv)
     scenario->add_option("FILE", scenarioFile, "Scenario file (JSON)")->required();
     auto* creator = cli.add_subcommand("creator", "Open the level creator");
     cli.require_subcommand(0, 1);
+    // Common options may follow the command too: crate-sort scenario FILE --screenshot OUT.png
+    scenario->fallthrough();
+    creator->fallthrough();
 
     try {
         cli.parse(argc, argv);
@@ -58,6 +61,11 @@ int main(int argc, char** argv)
         // A throw-away store: a scripted game never touches the player's progress.
         if (!engine::App::Init(options, true)) {
             return 2;
+        }
+        if (!options.screenshot.empty()) {
+            // A rendered run wears the game's art and interface, as in play.
+            SetUpGame();
+            ScenarioRunner::SetScreenshot(options.screenshot);
         }
         int status = ScenarioRunner::RunFile(scenarioFile, std::cout, std::cerr, options.verbose);
         engine::App::Shutdown();

@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Json.h"
+#include "engine/app/OffscreenCapture.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
@@ -396,6 +397,16 @@ private:
 
 } // namespace
 
+namespace {
+std::string& ScreenshotPath()
+{
+    static std::string path;
+    return path;
+}
+} // namespace
+
+void ScenarioRunner::SetScreenshot(const std::string& path) { ScreenshotPath() = path; }
+
 int ScenarioRunner::RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose)
 {
     std::ifstream in(path, std::ios::binary);
@@ -424,9 +435,23 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
 
     ScenarioFile file;
     std::string fault = ScenarioFile::Parse(*json, CatalogueLoader::Load(), file);
+    // The window outlives the run, so the scene goes while its GL context still exists.
+    engine::OffscreenCapture capture;
+    bool rendering = false;
+    if (fault.empty() && !ScreenshotPath().empty()) {
+        rendering = capture.Open(file.width, file.height);
+        if (!rendering) {
+            engine::Log::SetQuiet(false);
+            return kScreenshotFailed;
+        }
+    }
     if (fault.empty()) {
         Session session(file, out);
         fault = session.Run();
+        if (fault.empty() && rendering && !capture.Save(ScreenshotPath())) {
+            engine::Log::SetQuiet(false);
+            return kScreenshotFailed;
+        }
     }
     engine::Log::SetQuiet(false);
     if (!fault.empty()) {

@@ -20,4 +20,9 @@ public:
     // The same for the file's text; `source` names it in error lines.
     static int RunText(const std::string& text, const std::string& source, std::ostream& out, std::ostream& err,
                        bool verbose = false);
+
+    // With a path, later runs are also rendered and their last frame is saved there as a PNG
+    // (exit status 4 when that fails); empty turns it off.
+    static void SetScreenshot(const std::string& path);
+    static constexpr int kScreenshotFailed = 4;
 };

@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/app/GameLoop.h"
 #include "engine/core/Log.h"
+
 #include "game/GameSetup.h"
 #include "game/Scenario/ScenarioRunner.h"
 #include "game/Scenes/InitScene.h"

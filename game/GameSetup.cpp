@@ -2,6 +2,7 @@
 
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UIRenderer.h"
+
 #include "game/Art/ArtLibrary.h"
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/AudioManager.h"

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 

@@ -69,6 +69,9 @@ void HeadlessRunner::RunFrames(int count)
     }
 }
 
-void HeadlessRunner::RunSeconds(float seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
+void HeadlessRunner::RunSeconds(float seconds)
+{
+    RunFrames(static_cast<int>(std::lround(seconds * 60.0f)));
+}
 
 } // namespace engine

@@ -22,8 +22,7 @@ public:
     // round(seconds × 60) frames.
     static void RunSeconds(float seconds);
     // Runs frames until the condition holds (checked before each frame); false on timeout.
-    template <class Condition>
-    static bool RunUntil(Condition condition, float maxSeconds)
+    template <class Condition> static bool RunUntil(Condition condition, float maxSeconds)
     {
         int limit = static_cast<int>(maxSeconds * 60.0f + 0.5f);
         for (int i = 0; i < limit; ++i) {

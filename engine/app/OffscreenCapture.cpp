@@ -18,9 +18,14 @@ struct OffscreenCapture::Impl {
     std::unique_ptr<RenderSystem> render;
 };
 
-OffscreenCapture::OffscreenCapture() : _impl(std::make_unique<Impl>()) {}
+OffscreenCapture::OffscreenCapture() : _impl(std::make_unique<Impl>())
+{
+}
 
-OffscreenCapture::~OffscreenCapture() { Close(); }
+OffscreenCapture::~OffscreenCapture()
+{
+    Close();
+}
 
 bool OffscreenCapture::Open(int width, int height)
 {

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <mutex>
 
@@ -83,7 +82,10 @@ void AudioDevice::Close()
     s.voices.clear();
 }
 
-bool AudioDevice::HasOutput() { return State().device != 0; }
+bool AudioDevice::HasOutput()
+{
+    return State().device != 0;
+}
 
 int AudioDevice::StartVoice(const AudioClip& clip, float gain, bool loop)
 {
@@ -137,9 +139,18 @@ bool AudioDevice::IsVoicePlaying(int id)
     return false;
 }
 
-void AudioDevice::Record(const PlayedSound& sound) { State().played.push_back(sound); }
-const std::vector<PlayedSound>& AudioDevice::Played() { return State().played; }
-void AudioDevice::ClearPlayed() { State().played.clear(); }
+void AudioDevice::Record(const PlayedSound& sound)
+{
+    State().played.push_back(sound);
+}
+const std::vector<PlayedSound>& AudioDevice::Played()
+{
+    return State().played;
+}
+void AudioDevice::ClearPlayed()
+{
+    State().played.clear();
+}
 
 void AudioDevice::Mix(float* out, int frames)
 {

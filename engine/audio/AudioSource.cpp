@@ -50,7 +50,10 @@ void AudioSource::Stop()
     _voice = 0;
 }
 
-bool AudioSource::IsPlaying() const { return _voice != 0 && AudioDevice::IsVoicePlaying(_voice); }
+bool AudioSource::IsPlaying() const
+{
+    return _voice != 0 && AudioDevice::IsVoicePlaying(_voice);
+}
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale)
 {
@@ -74,6 +77,9 @@ void AudioSource::OnDisable()
     _oneShots.clear();
 }
 
-void AudioSource::OnDestroy() { OnDisable(); }
+void AudioSource::OnDestroy()
+{
+    OnDisable();
+}
 
 } // namespace engine

@@ -33,10 +33,18 @@ AudioClip Synth::Render(const std::string& name, const std::vector<SynthNote>& n
             float p = static_cast<float>(phase - std::floor(phase));
             float s = 0;
             switch (n.wave) {
-            case Wave::Sine: s = std::sin(2 * kPi * p); break;
-            case Wave::Square: s = p < 0.5f ? 0.6f : -0.6f; break;
-            case Wave::Triangle: s = 4 * std::abs(p - 0.5f) - 1; break;
-            case Wave::Saw: s = 2 * p - 1; break;
+            case Wave::Sine:
+                s = std::sin(2 * kPi * p);
+                break;
+            case Wave::Square:
+                s = p < 0.5f ? 0.6f : -0.6f;
+                break;
+            case Wave::Triangle:
+                s = 4 * std::abs(p - 0.5f) - 1;
+                break;
+            case Wave::Saw:
+                s = 2 * p - 1;
+                break;
             case Wave::Noise:
                 noise ^= noise << 13;
                 noise ^= noise >> 17;

@@ -14,7 +14,10 @@ void Component::SetEnabled(bool enabled)
     World::Get().Refresh(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && gameObject && gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const
+{
+    return _enabled && gameObject && gameObject->ActiveInHierarchy();
+}
 
 const std::function<void()>* Component::FindMethod(const std::string& name) const
 {

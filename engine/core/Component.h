@@ -58,13 +58,11 @@ public:
     // The method registered under a name, or null.
     const std::function<void()>* FindMethod(const std::string& name) const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
 protected:
     void RegisterMethod(const std::string& name, std::function<void()> method) { _methods[name] = std::move(method); }
-    template <class T>
-    void RegisterMethod(const std::string& name, void (T::*method)())
+    template <class T> void RegisterMethod(const std::string& name, void (T::*method)())
     {
         T* self = static_cast<T*>(this);
         _methods[name] = [self, method] { (self->*method)(); };

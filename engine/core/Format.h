@@ -20,6 +20,9 @@ inline std::string FormatNumber(double value)
     return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("0");
 }
 
-inline std::string FormatNumber(int value) { return std::to_string(value); }
+inline std::string FormatNumber(int value)
+{
+    return std::to_string(value);
+}
 
 } // namespace engine

@@ -29,8 +29,7 @@ public:
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args)
+    template <class T, class... Args> T* AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -39,8 +38,7 @@ public:
         return c;
     }
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (auto& c : _components) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
@@ -50,8 +48,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (auto& c : _components) {
@@ -63,12 +60,9 @@ public:
     }
 
     // Depth-first, this object first; inactive objects only when asked for.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     // Which scene the object belongs to; kept objects belong to none and survive loads.
@@ -84,8 +78,7 @@ private:
     int _scene = 0;
 };
 
-template <class T>
-T* Component::GetComponent() const
+template <class T> T* Component::GetComponent() const
 {
     return gameObject ? gameObject->GetComponent<T>() : nullptr;
 }
@@ -96,8 +89,7 @@ T* Component::GetComponent() const
 
 namespace engine {
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const
 {
     if (!includeInactive && !ActiveInHierarchy()) {
         return nullptr;
@@ -113,8 +105,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy()) {
@@ -131,8 +122,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const
+template <class T> T* GameObject::GetComponentInParent() const
 {
     for (Transform* t = transform; t; t = t->Parent()) {
         if (T* c = t->gameObject->GetComponent<T>()) {

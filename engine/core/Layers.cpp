@@ -35,7 +35,10 @@ int LayerMask::NameToLayer(const std::string& name)
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) { return layer >= 0 && layer < 32 ? Names()[layer] : std::string(); }
+std::string LayerMask::LayerToName(int layer)
+{
+    return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
+}
 
 int LayerMask::GetMask(std::initializer_list<const char*> names)
 {

@@ -41,11 +41,26 @@ void Write(LogLevel level, const std::string& text)
 }
 } // namespace
 
-void Log::Debug(const std::string& text) { Write(LogLevel::Debug, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
-void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
-bool Log::Verbose() { return State().verbose; }
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::Debug(const std::string& text)
+{
+    Write(LogLevel::Debug, text);
+}
+void Log::Error(const std::string& text)
+{
+    Write(LogLevel::Error, text);
+}
+void Log::SetVerbose(bool verbose)
+{
+    State().verbose = verbose;
+}
+bool Log::Verbose()
+{
+    return State().verbose;
+}
+void Log::SetQuiet(bool quiet)
+{
+    State().quiet = quiet;
+}
 
 void Log::SetFile(const std::string& path)
 {
@@ -68,7 +83,10 @@ int Log::AddSink(Sink sink)
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id)
+{
+    State().sinks.erase(id);
+}
 
 LogCapture::LogCapture()
 {
@@ -77,7 +95,10 @@ LogCapture::LogCapture()
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture()
+{
+    Log::RemoveSink(_sink);
+}
 
 bool LogCapture::HasDebug(const std::string& line) const
 {

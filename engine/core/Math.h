@@ -73,7 +73,10 @@ struct Vector3 {
     static constexpr Vector3 Back() { return {0, 0, 1}; }
 };
 
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v)
+{
+    return v * s;
+}
 
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
@@ -137,11 +140,26 @@ struct Ray {
 };
 
 namespace Mathf {
-inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)}); }
-inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
+inline float Clamp(float v, float lo, float hi)
+{
+    return std::clamp(v, lo, hi);
+}
+inline float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+inline bool Approximately(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-5f * std::max({1.0f, std::fabs(a), std::fabs(b)});
+}
+inline int RoundToInt(float v)
+{
+    return static_cast<int>(std::lround(v));
+}
 } // namespace Mathf
 
 } // namespace engine

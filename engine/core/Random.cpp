@@ -14,7 +14,10 @@ uint64_t SplitMix(uint64_t& x)
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k)
+{
+    return (x << k) | (x >> (64 - k));
+}
 
 struct Seeder {
     Seeder() { Random::InitState(1); }

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -19,10 +18,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get()))
-    {
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return (_token && _token->alive) ? _ptr : nullptr; }
     T* operator->() const { return Get(); }
@@ -32,8 +28,7 @@ public:
     // True when the handle was set to an object that has since been destroyed.
     bool IsDangling() const { return _token && !_token->alive; }
 
-    template <class U>
-    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    template <class U> bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 

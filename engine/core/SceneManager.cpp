@@ -64,11 +64,20 @@ public:
 };
 } // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { State().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder)
+{
+    State().builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return State().builders.count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name)
+{
+    return State().builders.count(name) > 0;
+}
 
-const std::string& SceneManager::ActiveSceneName() { return State().active; }
+const std::string& SceneManager::ActiveSceneName()
+{
+    return State().active;
+}
 
 void SceneManager::LoadNow(const std::string& name)
 {
@@ -100,7 +109,10 @@ int SceneManager::AddSceneBuiltListener(std::function<void(const std::string&)> 
     return id;
 }
 
-void SceneManager::RemoveSceneBuiltListener(int id) { State().builtListeners.erase(id); }
+void SceneManager::RemoveSceneBuiltListener(int id)
+{
+    State().builtListeners.erase(id);
+}
 
 bool SceneManager::LoadScene(const std::string& name)
 {

@@ -11,7 +11,10 @@ namespace {
 uint64_t transformClock = 0;
 }
 
-void Transform::Touch() { _version = ++transformClock; }
+void Transform::Touch()
+{
+    _version = ++transformClock;
+}
 
 uint64_t Transform::Version() const
 {
@@ -57,9 +60,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const
     return {p.x * inv(_localScale.x), p.y * inv(_localScale.y), p.z * inv(_localScale.z)};
 }
 
-Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::Position() const
+{
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p)
+{
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
 
 Quaternion Transform::Rotation() const
 {

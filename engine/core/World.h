@@ -28,8 +28,7 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
 
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
         for (auto& go : _objects) {
             if (go->IsDestroyPending() || (!includeInactive && !go->ActiveInHierarchy())) {
@@ -44,8 +43,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
         std::vector<T*> out;
         for (auto& go : _objects) {
@@ -109,15 +107,19 @@ private:
 };
 
 // Free functions in the engine's usual vocabulary.
-inline void Destroy(Object* object, float delay = 0) { World::Get().Destroy(object, delay); }
-inline void DontDestroyOnLoad(GameObject* go) { World::Get().KeepAcrossLoads(go); }
-template <class T>
-T* FindObjectOfType(bool includeInactive = false)
+inline void Destroy(Object* object, float delay = 0)
+{
+    World::Get().Destroy(object, delay);
+}
+inline void DontDestroyOnLoad(GameObject* go)
+{
+    World::Get().KeepAcrossLoads(go);
+}
+template <class T> T* FindObjectOfType(bool includeInactive = false)
 {
     return World::Get().FindObjectOfType<T>(includeInactive);
 }
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
     return World::Get().FindObjectsOfType<T>(includeInactive);
 }

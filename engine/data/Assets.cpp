@@ -1,12 +1,12 @@
 #include "engine/data/Assets.h"
 
-#include "engine/core/Log.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -129,7 +129,10 @@ std::string Assets::Root()
     return *root;
 }
 
-std::string Assets::Path(const std::string& name) { return (fs::path(Root()) / name).string(); }
+std::string Assets::Path(const std::string& name)
+{
+    return (fs::path(Root()) / name).string();
+}
 
 std::string Assets::JsonPath(const std::string& name)
 {
@@ -159,13 +162,19 @@ std::optional<Json> Assets::TryLoadJson(const std::string& name, const Validator
     return LoadJsonAt(JsonPath(name), validator, false);
 }
 
-std::optional<std::string> Assets::LoadText(const std::string& name) { return ReadReporting(Path(name), true); }
+std::optional<std::string> Assets::LoadText(const std::string& name)
+{
+    return ReadReporting(Path(name), true);
+}
 
 std::optional<Json> Assets::ReadJsonFile(const std::string& path, const Validator& validator)
 {
     return LoadJsonAt(path, validator, true);
 }
 
-std::optional<std::string> Assets::ReadTextFile(const std::string& path) { return ReadReporting(path, true); }
+std::optional<std::string> Assets::ReadTextFile(const std::string& path)
+{
+    return ReadReporting(path, true);
+}
 
 } // namespace engine

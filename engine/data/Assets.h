@@ -1,11 +1,11 @@
 #pragma once
 // Finds and reads the files under the assets root: JSON records by name, with a validation
 // hook, and plain text files. Every failure is one error line naming the file.
-#include "engine/data/Json.h"
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/data/Json.h"
 
 namespace engine {
 

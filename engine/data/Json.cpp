@@ -1,10 +1,10 @@
 #include "engine/data/Json.h"
 
-#include "engine/data/ShortestFloat.h"
-
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/data/ShortestFloat.h"
 
 namespace engine {
 
@@ -47,21 +47,49 @@ std::string Position(std::string_view text, std::size_t byte)
 }
 } // namespace
 
-Json::Json() : _impl(std::make_unique<Impl>()) {}
-Json::Json(std::nullptr_t) : Json() {}
-Json::Json(bool value) : _impl(std::make_unique<Impl>(Impl{Value(value)})) {}
-Json::Json(int value) : _impl(std::make_unique<Impl>(Impl{Value(value)})) {}
-Json::Json(std::int64_t value) : _impl(std::make_unique<Impl>(Impl{Value(value)})) {}
-Json::Json(unsigned value) : _impl(std::make_unique<Impl>(Impl{Value(value)})) {}
-Json::Json(std::uint64_t value) : _impl(std::make_unique<Impl>(Impl{Value(value)})) {}
-Json::Json(float value) : _impl(std::make_unique<Impl>(Impl{Value(ShortestDouble(value))})) {}
-Json::Json(double value) : _impl(std::make_unique<Impl>(Impl{Value(value)})) {}
-Json::Json(const char* value) : _impl(std::make_unique<Impl>(Impl{Value(value ? value : "")})) {}
-Json::Json(std::string value) : _impl(std::make_unique<Impl>(Impl{Value(std::move(value))})) {}
-Json::Json(std::string_view value) : _impl(std::make_unique<Impl>(Impl{Value(std::string(value))})) {}
-Json::Json(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Json::Json() : _impl(std::make_unique<Impl>())
+{
+}
+Json::Json(std::nullptr_t) : Json()
+{
+}
+Json::Json(bool value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+{
+}
+Json::Json(int value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+{
+}
+Json::Json(std::int64_t value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+{
+}
+Json::Json(unsigned value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+{
+}
+Json::Json(std::uint64_t value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+{
+}
+Json::Json(float value) : _impl(std::make_unique<Impl>(Impl{Value(ShortestDouble(value))}))
+{
+}
+Json::Json(double value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+{
+}
+Json::Json(const char* value) : _impl(std::make_unique<Impl>(Impl{Value(value ? value : "")}))
+{
+}
+Json::Json(std::string value) : _impl(std::make_unique<Impl>(Impl{Value(std::move(value))}))
+{
+}
+Json::Json(std::string_view value) : _impl(std::make_unique<Impl>(Impl{Value(std::string(value))}))
+{
+}
+Json::Json(std::unique_ptr<Impl> impl) : _impl(std::move(impl))
+{
+}
 Json::~Json() = default;
-Json::Json(const Json& other) : _impl(std::make_unique<Impl>(Impl{other.Data().value})) {}
+Json::Json(const Json& other) : _impl(std::make_unique<Impl>(Impl{other.Data().value}))
+{
+}
 Json::Json(Json&& other) noexcept = default;
 Json& Json::operator=(Json&& other) noexcept = default;
 
@@ -80,8 +108,14 @@ const Json::Impl& Json::Data() const
     return _impl ? *_impl : null;
 }
 
-Json Json::Object() { return Json(std::make_unique<Impl>(Impl{Value::object()})); }
-Json Json::Array() { return Json(std::make_unique<Impl>(Impl{Value::array()})); }
+Json Json::Object()
+{
+    return Json(std::make_unique<Impl>(Impl{Value::object()}));
+}
+Json Json::Array()
+{
+    return Json(std::make_unique<Impl>(Impl{Value::array()}));
+}
 
 Json Json::Array(std::initializer_list<Json> items)
 {
@@ -112,24 +146,52 @@ Json::Type Json::GetType() const
 {
     const Value& v = Data().value;
     switch (v.type()) {
-    case Value::value_t::boolean: return Type::Bool;
+    case Value::value_t::boolean:
+        return Type::Bool;
     case Value::value_t::number_integer:
-    case Value::value_t::number_unsigned: return Type::Int;
-    case Value::value_t::number_float: return Type::Float;
-    case Value::value_t::string: return Type::String;
-    case Value::value_t::array: return Type::Array;
-    case Value::value_t::object: return Type::Object;
-    default: return Type::Null;
+    case Value::value_t::number_unsigned:
+        return Type::Int;
+    case Value::value_t::number_float:
+        return Type::Float;
+    case Value::value_t::string:
+        return Type::String;
+    case Value::value_t::array:
+        return Type::Array;
+    case Value::value_t::object:
+        return Type::Object;
+    default:
+        return Type::Null;
     }
 }
 
-bool Json::IsNull() const { return GetType() == Type::Null; }
-bool Json::IsBool() const { return Data().value.is_boolean(); }
-bool Json::IsNumber() const { return Data().value.is_number(); }
-bool Json::IsInt() const { return Data().value.is_number_integer(); }
-bool Json::IsString() const { return Data().value.is_string(); }
-bool Json::IsArray() const { return Data().value.is_array(); }
-bool Json::IsObject() const { return Data().value.is_object(); }
+bool Json::IsNull() const
+{
+    return GetType() == Type::Null;
+}
+bool Json::IsBool() const
+{
+    return Data().value.is_boolean();
+}
+bool Json::IsNumber() const
+{
+    return Data().value.is_number();
+}
+bool Json::IsInt() const
+{
+    return Data().value.is_number_integer();
+}
+bool Json::IsString() const
+{
+    return Data().value.is_string();
+}
+bool Json::IsArray() const
+{
+    return Data().value.is_array();
+}
+bool Json::IsObject() const
+{
+    return Data().value.is_object();
+}
 
 bool Json::AsBool(bool def) const
 {
@@ -142,8 +204,8 @@ std::int64_t Json::AsInt64(std::int64_t def) const
     const Value& v = Data().value;
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
-        return u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                   ? static_cast<std::int64_t>(u) : def;
+        return u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? static_cast<std::int64_t>(u)
+                                                                                         : def;
     }
     if (v.is_number_integer()) {
         return v.get<std::int64_t>();
@@ -178,7 +240,10 @@ double Json::AsDouble(double def) const
     return v.is_number() ? v.get<double>() : def;
 }
 
-float Json::AsFloat(float def) const { return IsNumber() ? static_cast<float>(AsDouble()) : def; }
+float Json::AsFloat(float def) const
+{
+    return IsNumber() ? static_cast<float>(AsDouble()) : def;
+}
 
 std::string Json::AsString(const std::string& def) const
 {
@@ -268,6 +333,9 @@ std::string Json::Dump(int indent) const
     return Data().value.dump(indent > 0 ? indent : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool Json::operator==(const Json& other) const { return Data().value == other.Data().value; }
+bool Json::operator==(const Json& other) const
+{
+    return Data().value == other.Data().value;
+}
 
 } // namespace engine

@@ -1,8 +1,5 @@
 #include "engine/data/KeyValueStore.h"
 
-#include "engine/core/Log.h"
-#include "engine/data/ShortestFloat.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/data/ShortestFloat.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -27,9 +27,9 @@ const char* const kTable = "entries";
 // What went wrong while opening, and so what to do about the file.
 enum class Fault {
     None,
-    Damaged,   // not a database, corrupt, unreadable or foreign: move it aside
-    Locked,    // another process holds it: leave it alone
-    Failed,    // no usable file (disk full, no permission to create): leave it alone
+    Damaged, // not a database, corrupt, unreadable or foreign: move it aside
+    Locked,  // another process holds it: leave it alone
+    Failed,  // no usable file (disk full, no permission to create): leave it alone
 };
 
 struct Statement {
@@ -155,7 +155,8 @@ bool Exec(sqlite3* db, const char* sql, int& rc, std::string& reason)
 
 // Checks the file is a sound database holding our table (creating it in an empty database) and
 // loads its entries.
-Fault Prepare(sqlite3* db, const std::string& path, std::map<std::string, KeyValueStore::Value>& entries, std::string& reason)
+Fault Prepare(sqlite3* db, const std::string& path, std::map<std::string, KeyValueStore::Value>& entries,
+              std::string& reason)
 {
     int rc = SQLITE_OK;
     {
@@ -318,9 +319,14 @@ struct KeyValueStore::Impl {
     }
 };
 
-KeyValueStore::KeyValueStore() : _impl(std::make_unique<Impl>()) {}
+KeyValueStore::KeyValueStore() : _impl(std::make_unique<Impl>())
+{
+}
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore()
+{
+    Close();
+}
 
 KeyValueStore& KeyValueStore::Main()
 {
@@ -360,7 +366,10 @@ void KeyValueStore::SetDataDirectory(const std::string& directory)
     }
 }
 
-std::string KeyValueStore::DefaultPath() { return (fs::path(DataDirectory()) / "progress.db").string(); }
+std::string KeyValueStore::DefaultPath()
+{
+    return (fs::path(DataDirectory()) / "progress.db").string();
+}
 
 bool KeyValueStore::Open(const std::string& path)
 {
@@ -452,9 +461,18 @@ void KeyValueStore::Close()
     _impl->CloseDatabase();
 }
 
-bool KeyValueStore::IsOpen() const { return _impl->db != nullptr; }
-bool KeyValueStore::IsPersistent() const { return _impl->persistent; }
-const std::string& KeyValueStore::FilePath() const { return _impl->path; }
+bool KeyValueStore::IsOpen() const
+{
+    return _impl->db != nullptr;
+}
+bool KeyValueStore::IsPersistent() const
+{
+    return _impl->persistent;
+}
+const std::string& KeyValueStore::FilePath() const
+{
+    return _impl->path;
+}
 
 int KeyValueStore::GetInt(const std::string& key, int def) const
 {
@@ -477,14 +495,32 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
     return s ? *s : def;
 }
 
-bool KeyValueStore::HasKey(const std::string& key) const { return _impl->Find(key) != nullptr; }
+bool KeyValueStore::HasKey(const std::string& key) const
+{
+    return _impl->Find(key) != nullptr;
+}
 
-void KeyValueStore::SetInt(const std::string& key, int value) { _impl->pending[key] = Value(value); }
-void KeyValueStore::SetFloat(const std::string& key, float value) { _impl->pending[key] = Value(value); }
-void KeyValueStore::SetString(const std::string& key, const std::string& value) { _impl->pending[key] = Value(value); }
-void KeyValueStore::DeleteKey(const std::string& key) { _impl->pending[key] = std::nullopt; }
+void KeyValueStore::SetInt(const std::string& key, int value)
+{
+    _impl->pending[key] = Value(value);
+}
+void KeyValueStore::SetFloat(const std::string& key, float value)
+{
+    _impl->pending[key] = Value(value);
+}
+void KeyValueStore::SetString(const std::string& key, const std::string& value)
+{
+    _impl->pending[key] = Value(value);
+}
+void KeyValueStore::DeleteKey(const std::string& key)
+{
+    _impl->pending[key] = std::nullopt;
+}
 
-bool KeyValueStore::HasPendingChanges() const { return !_impl->pending.empty(); }
+bool KeyValueStore::HasPendingChanges() const
+{
+    return !_impl->pending.empty();
+}
 
 bool KeyValueStore::Save()
 {

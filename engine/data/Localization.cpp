@@ -1,12 +1,12 @@
 #include "engine/data/Localization.h"
 
-#include "engine/core/Log.h"
-#include "engine/data/Assets.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
 
 namespace engine {
 
@@ -208,7 +208,10 @@ int Localization::IndexOf(const std::string& code) const
     return it == _languages.end() ? -1 : static_cast<int>(it - _languages.begin());
 }
 
-bool Localization::HasLanguage(const std::string& code) const { return IndexOf(code) >= 0; }
+bool Localization::HasLanguage(const std::string& code) const
+{
+    return IndexOf(code) >= 0;
+}
 
 bool Localization::SetLanguage(const std::string& code)
 {
@@ -262,7 +265,10 @@ std::string Localization::Translate(const std::string& term) const
     return term;
 }
 
-bool Localization::HasTerm(const std::string& term) const { return _terms.count(term) > 0; }
+bool Localization::HasTerm(const std::string& term) const
+{
+    return _terms.count(term) > 0;
+}
 
 int Localization::SubscribeLanguageChanged(Listener listener)
 {
@@ -271,7 +277,10 @@ int Localization::SubscribeLanguageChanged(Listener listener)
     return id;
 }
 
-void Localization::UnsubscribeLanguageChanged(int id) { _listeners.erase(id); }
+void Localization::UnsubscribeLanguageChanged(int id)
+{
+    _listeners.erase(id);
+}
 
 void Localization::RaiseLanguageChanged()
 {
@@ -301,6 +310,9 @@ std::string Localization::LocaleFromEnvironment()
     return "";
 }
 
-std::string Localization::LanguageOfLocale(const std::string& locale) { return SplitLocale(locale).first; }
+std::string Localization::LanguageOfLocale(const std::string& locale)
+{
+    return SplitLocale(locale).first;
+}
 
 } // namespace engine

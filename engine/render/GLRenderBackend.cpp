@@ -1,10 +1,9 @@
 #include "engine/render/GLRenderBackend.h"
 
-#include <cstdlib>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <unordered_map>

@@ -445,17 +445,31 @@ FontLibrary& FontLibrary::Main()
     return library;
 }
 
-FontLibrary::FontLibrary() : _impl(std::make_unique<Impl>()) {}
+FontLibrary::FontLibrary() : _impl(std::make_unique<Impl>())
+{
+}
 
 FontLibrary::~FontLibrary() = default;
 
-FontStyle FontLibrary::Resolve(const Font* font, bool bold) { return _impl->Resolve(font, bold); }
+FontStyle FontLibrary::Resolve(const Font* font, bool bold)
+{
+    return _impl->Resolve(font, bold);
+}
 
-GlyphRef FontLibrary::Glyph(FontStyle style, char32_t codepoint) { return _impl->Glyph(style, codepoint); }
+GlyphRef FontLibrary::Glyph(FontStyle style, char32_t codepoint)
+{
+    return _impl->Glyph(style, codepoint);
+}
 
-bool FontLibrary::HasGlyph(int face, char32_t codepoint) { return _impl->Has(face, codepoint); }
+bool FontLibrary::HasGlyph(int face, char32_t codepoint)
+{
+    return _impl->Has(face, codepoint);
+}
 
-float FontLibrary::Advance(GlyphRef glyph) { return _impl->Advance(glyph); }
+float FontLibrary::Advance(GlyphRef glyph)
+{
+    return _impl->Advance(glyph);
+}
 
 float FontLibrary::Kerning(GlyphRef left, GlyphRef right)
 {
@@ -510,7 +524,10 @@ int FontLibrary::PixelSizeFor(float pixels)
     return std::min(px, kMaxPixelSize);
 }
 
-void FontLibrary::BeginFrame() { _impl->BeginFrame(); }
+void FontLibrary::BeginFrame()
+{
+    _impl->BeginFrame();
+}
 
 void FontLibrary::Publish()
 {
@@ -519,9 +536,15 @@ void FontLibrary::Publish()
     }
 }
 
-uint64_t FontLibrary::Restarts() const { return _impl->restarts; }
+uint64_t FontLibrary::Restarts() const
+{
+    return _impl->restarts;
+}
 
-int FontLibrary::AtlasCount() const { return static_cast<int>(_impl->atlases.size()); }
+int FontLibrary::AtlasCount() const
+{
+    return static_cast<int>(_impl->atlases.size());
+}
 
 void FontLibrary::Clear()
 {

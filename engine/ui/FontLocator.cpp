@@ -1,9 +1,8 @@
 #include "engine/ui/FontLocator.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
+#include <fontconfig/fontconfig.h>
 
 namespace engine {
 

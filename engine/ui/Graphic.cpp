@@ -5,6 +5,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const { return gameObject ? gameObject->GetComponent<RectTransform>() : nullptr; }
+RectTransform* Graphic::Rect() const
+{
+    return gameObject ? gameObject->GetComponent<RectTransform>() : nullptr;
+}
 
 } // namespace engine

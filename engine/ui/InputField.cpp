@@ -38,7 +38,10 @@ void InputField::SetText(const std::string& text)
     onValueChanged.Invoke(_text);
 }
 
-bool InputField::IsFocused() const { return UISystem::Get().Focused() == this; }
+bool InputField::IsFocused() const
+{
+    return UISystem::Get().Focused() == this;
+}
 
 void InputField::OnPointerClick(const PointerEventData&)
 {

@@ -5,7 +5,6 @@
 
 namespace engine {
 
-class RectMask : public Component {
-};
+class RectMask : public Component {};
 
 } // namespace engine

@@ -8,7 +8,10 @@
 namespace engine {
 
 namespace {
-Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+Vector2 XY(Vector3 v)
+{
+    return {v.x, v.y};
+}
 } // namespace
 
 RectTransform* RectTransform::ParentRect() const
@@ -23,7 +26,10 @@ Vector2 RectTransform::ParentSize() const
     return p ? p->Size() : Vector2{};
 }
 
-Vector2 RectTransform::Size() const { return AnchorSpan() + _sizeDelta; }
+Vector2 RectTransform::Size() const
+{
+    return AnchorSpan() + _sizeDelta;
+}
 
 Rect RectTransform::GetRect() const
 {
@@ -99,8 +105,7 @@ void RectTransform::ApplySubtree()
     }
 }
 
-template <class F>
-void RectTransform::Change(F change)
+template <class F> void RectTransform::Change(F change)
 {
     // Read every anchored position under the old rectangles, change, then lay out again.
     SyncSubtree();
@@ -114,7 +119,10 @@ Vector2 RectTransform::AnchoredPosition() const
     return _anchored;
 }
 
-Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
+Vector2 RectTransform::OffsetMin() const
+{
+    return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot);
+}
 
 Vector2 RectTransform::OffsetMax() const
 {

@@ -53,8 +53,7 @@ private:
     Vector2 ReferencePoint() const;
     void SyncFromTransform() const;
     void Apply();
-    template <class F>
-    void Change(F change);
+    template <class F> void Change(F change);
     void SyncSubtree();
     void ApplySubtree();
     std::vector<RectTransform*> ChildRects() const;

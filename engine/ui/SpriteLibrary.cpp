@@ -77,7 +77,10 @@ const Sprite* SpriteLibrary::Find(const std::string& name)
     return nullptr;
 }
 
-bool SpriteLibrary::Contains(const std::string& name) const { return _sprites.count(name) > 0; }
+bool SpriteLibrary::Contains(const std::string& name) const
+{
+    return _sprites.count(name) > 0;
+}
 
 void SpriteLibrary::Clear()
 {

@@ -27,7 +27,10 @@ struct Line {
     float ascender = 0, descender = 0, lineHeight = 0;
 };
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // Width of items [begin, end) without the spaces at its end.
 float Measure(const std::vector<Item>& items, size_t begin, size_t end)

@@ -16,8 +16,8 @@ class SpriteLibrary;
 
 struct PlacedGlyph {
     GlyphRef glyph;
-    float size = 0;  // font size of its run
-    Vector2 pen;     // on the baseline, from the rectangle's lower-left corner
+    float size = 0; // font size of its run
+    Vector2 pen;    // on the baseline, from the rectangle's lower-left corner
     Color color;
     int line = 0;
 };

@@ -19,7 +19,10 @@
 namespace engine {
 
 namespace {
-Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+Vector2 XY(Vector3 v)
+{
+    return {v.x, v.y};
+}
 
 // Local rectangle coordinates to screen pixels: the element's transform flattened onto the
 // screen. Three points of it carry rotation, scale and position alike.
@@ -27,10 +30,7 @@ struct Affine {
     Vector2 origin, ax, ay;
 
     Vector2 operator()(Vector2 p) const { return origin + ax * p.x + ay * p.y; }
-    bool AxisAligned() const
-    {
-        return std::fabs(ax.y) < 1e-4f && std::fabs(ay.x) < 1e-4f && ax.x > 0 && ay.y > 0;
-    }
+    bool AxisAligned() const { return std::fabs(ax.y) < 1e-4f && std::fabs(ay.x) < 1e-4f && ax.x > 0 && ay.y > 0; }
     float PixelsPerUnit() const { return std::sqrt(ax.Length() * ay.Length()); }
 };
 
@@ -40,7 +40,10 @@ Affine AffineOf(Transform* t)
     return {o, XY(t->TransformPoint({1, 0, 0})) - o, XY(t->TransformPoint({0, 1, 0})) - o};
 }
 
-Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color WithAlpha(Color c, float alpha)
+{
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 // Quads of one texture gathered into one call of the draw list.
 class QuadBatch {
@@ -177,8 +180,9 @@ struct UIRenderer::Impl {
         d.corner = {r.x, r.y};
         // Runs come out opaque; the label's alpha then fades tagged colours as well.
         Color opaque{text.color.r, text.color.g, text.color.b, 1};
-        std::vector<TextRun> runs = text.richText ? Text::ParseRichText(text.text, opaque, text.fontSize)
-                                                  : std::vector<TextRun>{TextRun{text.text, opaque, text.fontSize, false, ""}};
+        std::vector<TextRun> runs = text.richText
+                                        ? Text::ParseRichText(text.text, opaque, text.fontSize)
+                                        : std::vector<TextRun>{TextRun{text.text, opaque, text.fontSize, false, ""}};
         TextLayoutResult layout =
             TextLayout::Build(runs, text.font.get(), {r.width, r.height}, text.alignment, fonts, sprites);
         float ppu = it.m.PixelsPerUnit();
@@ -412,9 +416,13 @@ struct UIRenderer::Impl {
     }
 };
 
-UIRenderer::UIRenderer(SpriteLibrary& sprites, FontLibrary& fonts) : _impl(std::make_unique<Impl>(sprites, fonts)) {}
+UIRenderer::UIRenderer(SpriteLibrary& sprites, FontLibrary& fonts) : _impl(std::make_unique<Impl>(sprites, fonts))
+{
+}
 
-UIRenderer::UIRenderer() : UIRenderer(SpriteLibrary::Main(), FontLibrary::Main()) {}
+UIRenderer::UIRenderer() : UIRenderer(SpriteLibrary::Main(), FontLibrary::Main())
+{
+}
 
 UIRenderer::~UIRenderer() = default;
 
@@ -429,8 +437,14 @@ UIRenderer& UIRenderer::Install()
     return *renderer;
 }
 
-void UIRenderer::DrawOverlay(OverlayDrawList& list, int /*screenWidth*/, int /*screenHeight*/) { _impl->Draw(list); }
+void UIRenderer::DrawOverlay(OverlayDrawList& list, int /*screenWidth*/, int /*screenHeight*/)
+{
+    _impl->Draw(list);
+}
 
-const UIRenderer::Stats& UIRenderer::LastStats() const { return _impl->stats; }
+const UIRenderer::Stats& UIRenderer::LastStats() const
+{
+    return _impl->stats;
+}
 
 } // namespace engine

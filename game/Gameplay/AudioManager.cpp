@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/KeyValueStore.h"
+
 #include "game/Helpers/StoreKeys.h"
 #include "game/Managers/GameManager.h"
 
@@ -30,7 +31,10 @@ AudioManager::Clip MakeClip(const std::string& name)
 }
 } // namespace
 
-void AudioManager::SetClipProvider(ClipProvider provider) { Provider() = std::move(provider); }
+void AudioManager::SetClipProvider(ClipProvider provider)
+{
+    Provider() = std::move(provider);
+}
 
 AudioManager::AudioManager()
     : musicClip(MakeClip("musicClip")), buttonClickClip(MakeClip("buttonClickClip")),

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
+
 #include "game/Helpers/Singleton.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Helpers/StoreKeys.h"
 #include "game/Managers/GameManager.h"
@@ -82,7 +83,10 @@ void Settings::OnLangRightClicked()
     SetLangUI();
 }
 
-std::vector<std::string> Settings::GetAllSupportedLanguagsCodes() const { return Localization::Main().Languages(); }
+std::vector<std::string> Settings::GetAllSupportedLanguagsCodes() const
+{
+    return Localization::Main().Languages();
+}
 
 void Settings::SetLangUI()
 {

@@ -23,7 +23,10 @@ void CanvasSetterResolution::Awake()
     orientation = Screen::orientation;
 }
 
-void CanvasSetterResolution::Start() { StartCoroutine(Setup()); }
+void CanvasSetterResolution::Start()
+{
+    StartCoroutine(Setup());
+}
 
 Coroutine CanvasSetterResolution::Setup()
 {

@@ -4,13 +4,17 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
 #include "game/Helpers/FontAssetDatabase.h"
 
 using namespace engine;
 
 namespace {
 // Languages whose letters the default font lacks.
-bool UsesFallbackFont(const std::string& code) { return code == "ru" || code == "sk"; }
+bool UsesFallbackFont(const std::string& code)
+{
+    return code == "ru" || code == "sk";
+}
 } // namespace
 
 Text* LocalizedFontSetter::TextLabel()
@@ -21,9 +25,15 @@ Text* LocalizedFontSetter::TextLabel()
     return textLabel;
 }
 
-RectTransform* LocalizedFontSetter::rectTransform() const { return gameObject->GetComponent<RectTransform>(); }
+RectTransform* LocalizedFontSetter::rectTransform() const
+{
+    return gameObject->GetComponent<RectTransform>();
+}
 
-std::string LocalizedFontSetter::GetText() { return TextLabel() ? TextLabel()->text : std::string(); }
+std::string LocalizedFontSetter::GetText()
+{
+    return TextLabel() ? TextLabel()->text : std::string();
+}
 
 void LocalizedFontSetter::SetText(const std::string& text)
 {
@@ -37,7 +47,10 @@ void LocalizedFontSetter::SetText(const std::string& text)
     label->text = text;
 }
 
-Color LocalizedFontSetter::GetColor() { return TextLabel() ? TextLabel()->color : Color::White(); }
+Color LocalizedFontSetter::GetColor()
+{
+    return TextLabel() ? TextLabel()->color : Color::White();
+}
 
 void LocalizedFontSetter::SetColor(Color color)
 {

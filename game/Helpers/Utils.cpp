@@ -20,12 +20,12 @@ void Utils::SetAlpha(engine::Image* image, float alpha)
 Color Utils::HexToColor(const std::string& hex)
 {
     static const std::map<std::string, std::string> names{
-        {"red", "#FF0000"},   {"cyan", "#00FFFF"},    {"blue", "#0000FF"},    {"darkblue", "#0000A0"},
-        {"lightblue", "#ADD8E6"}, {"purple", "#800080"}, {"yellow", "#FFFF00"}, {"lime", "#00FF00"},
-        {"fuchsia", "#FF00FF"}, {"white", "#FFFFFF"}, {"silver", "#C0C0C0"},  {"grey", "#808080"},
-        {"gray", "#808080"},  {"black", "#000000"},   {"orange", "#FFA500"},  {"brown", "#A52A2A"},
-        {"maroon", "#800000"}, {"green", "#008000"},  {"olive", "#808000"},   {"navy", "#000080"},
-        {"teal", "#008080"},  {"aqua", "#00FFFF"},    {"magenta", "#FF00FF"},
+        {"red", "#FF0000"},       {"cyan", "#00FFFF"},   {"blue", "#0000FF"},    {"darkblue", "#0000A0"},
+        {"lightblue", "#ADD8E6"}, {"purple", "#800080"}, {"yellow", "#FFFF00"},  {"lime", "#00FF00"},
+        {"fuchsia", "#FF00FF"},   {"white", "#FFFFFF"},  {"silver", "#C0C0C0"},  {"grey", "#808080"},
+        {"gray", "#808080"},      {"black", "#000000"},  {"orange", "#FFA500"},  {"brown", "#A52A2A"},
+        {"maroon", "#800000"},    {"green", "#008000"},  {"olive", "#808000"},   {"navy", "#000080"},
+        {"teal", "#008080"},      {"aqua", "#00FFFF"},   {"magenta", "#FF00FF"},
     };
     std::string text = hex;
     if (!text.empty() && text[0] != '#') {
@@ -61,10 +61,22 @@ void Utils::SetAnchoredPosX(engine::RectTransform* rt, float xPos)
     rt->SetAnchoredPosition({xPos, rt->AnchoredPosition().y});
 }
 
-void Utils::SetLeft(engine::RectTransform* rt, float left) { rt->SetOffsetMin({left, rt->OffsetMin().y}); }
-void Utils::SetRight(engine::RectTransform* rt, float right) { rt->SetOffsetMax({-right, rt->OffsetMax().y}); }
-void Utils::SetTop(engine::RectTransform* rt, float top) { rt->SetOffsetMax({rt->OffsetMax().x, -top}); }
-void Utils::SetBottom(engine::RectTransform* rt, float bottom) { rt->SetOffsetMin({rt->OffsetMin().x, bottom}); }
+void Utils::SetLeft(engine::RectTransform* rt, float left)
+{
+    rt->SetOffsetMin({left, rt->OffsetMin().y});
+}
+void Utils::SetRight(engine::RectTransform* rt, float right)
+{
+    rt->SetOffsetMax({-right, rt->OffsetMax().y});
+}
+void Utils::SetTop(engine::RectTransform* rt, float top)
+{
+    rt->SetOffsetMax({rt->OffsetMax().x, -top});
+}
+void Utils::SetBottom(engine::RectTransform* rt, float bottom)
+{
+    rt->SetOffsetMin({rt->OffsetMin().x, bottom});
+}
 
 namespace {
 int64_t DayOf(int64_t ticks)
@@ -75,7 +87,10 @@ int64_t DayOf(int64_t ticks)
 }
 } // namespace
 
-bool Utils::DateAreSame(int64_t ticks1, int64_t ticks2) { return DayOf(ticks1) == DayOf(ticks2); }
+bool Utils::DateAreSame(int64_t ticks1, int64_t ticks2)
+{
+    return DayOf(ticks1) == DayOf(ticks2);
+}
 
 int Utils::DaysBetween(int64_t firstDateTicks, int64_t secondDateTicks)
 {
@@ -113,4 +128,3 @@ std::string Utils::NumThousandsSeparator(int number)
     }
     return negative ? "-" + out : out;
 }
-

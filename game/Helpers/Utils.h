@@ -18,8 +18,7 @@ class RectTransform;
 } // namespace engine
 
 // Lists the values of an enumeration for GetRandomEnum; specialise it next to the enumeration.
-template <class T>
-struct EnumValues;
+template <class T> struct EnumValues;
 
 class Utils {
 public:
@@ -31,8 +30,7 @@ public:
     static engine::Color HexToColor(const std::string& hex);
 
     // Same count, and every element of the first is somewhere in the second.
-    template <class T>
-    static bool CompareList(const std::vector<T>& list1, const std::vector<T>& list2)
+    template <class T> static bool CompareList(const std::vector<T>& list1, const std::vector<T>& list2)
     {
         if (list1.size() != list2.size()) {
             return false;
@@ -55,7 +53,7 @@ public:
     // Rounds to the given decimals with ties to even. Only numeric types compile: the check that
     // other languages make at run time ("Type must be numeric") is made by the compiler here.
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     static T Round(T number, int decimalPlaces)
     {
         double scale = std::pow(10.0, decimalPlaces);
@@ -72,8 +70,7 @@ public:
     static bool DateAreSame(int64_t ticks1, int64_t ticks2);
     static int DaysBetween(int64_t firstDateTicks, int64_t secondDateTicks);
 
-    template <class T>
-    static void Replace(std::vector<T>& list, const T& oldItem, const T& newItem)
+    template <class T> static void Replace(std::vector<T>& list, const T& oldItem, const T& newItem)
     {
         auto it = std::find(list.begin(), list.end(), oldItem);
         if (it == list.end()) {
@@ -93,8 +90,7 @@ public:
     static std::string NumThousandsSeparator(int number);
 
     // A random value of T outside `exclude`; with every value excluded, an error line and T's first value.
-    template <class T>
-    static T GetRandomEnum(const std::vector<T>& exclude = {})
+    template <class T> static T GetRandomEnum(const std::vector<T>& exclude = {})
     {
         std::vector<T> values = EnumValues<T>::All();
         for (const T& e : exclude) {
@@ -111,4 +107,3 @@ public:
         return values[engine::Random::Range(0, static_cast<int>(values.size()))];
     }
 };
-

@@ -2,6 +2,7 @@
 // Drives the loading screen's bar on a fixed two-second clock, whatever the real load does.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
 #include "game/Init/ProgressBar.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+
 #include "game/Init/GameProgressLoader.h"
 
 using namespace engine;
@@ -14,7 +15,10 @@ void Initializer::Start()
     StartCoroutine(PreloadScene());
 }
 
-void Initializer::OnInitializationComplete() { StartCoroutine(PreloadScene()); }
+void Initializer::OnInitializationComplete()
+{
+    StartCoroutine(PreloadScene());
+}
 
 Coroutine Initializer::PreloadScene()
 {

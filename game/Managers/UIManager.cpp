@@ -62,8 +62,7 @@ void SetShown(engine::GameObject* go, bool shown)
     }
 }
 
-template <class T>
-T* At(const std::vector<Ref<T>>& list, int index)
+template <class T> T* At(const std::vector<Ref<T>>& list, int index)
 {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].Get() : nullptr;
 }
@@ -294,17 +293,15 @@ void UIManager::UpdateFreezeFrame()
     float left = level ? level->GetFreezeTimeLeft() : 0;
     Image* frame = blueFrame.Get();
     Ref<UIManager> self = this;
-    UITween::Fade(frame, 0.3f, std::clamp(left / 5, 0.5f, 3.0f))
-        .SetIgnoreTimeScale()
-        .OnComplete([frame, self] {
-            LevelManager* controller = LevelManager::Instance();
-            float again = controller ? controller->GetFreezeTimeLeft() : 0;
-            UITween::Fade(frame, 1, std::clamp(again / 5, 0.5f, 2.0f)).SetIgnoreTimeScale().OnComplete([self] {
-                if (self) {
-                    self->UpdateFreezeFrame();
-                }
-            });
+    UITween::Fade(frame, 0.3f, std::clamp(left / 5, 0.5f, 3.0f)).SetIgnoreTimeScale().OnComplete([frame, self] {
+        LevelManager* controller = LevelManager::Instance();
+        float again = controller ? controller->GetFreezeTimeLeft() : 0;
+        UITween::Fade(frame, 1, std::clamp(again / 5, 0.5f, 2.0f)).SetIgnoreTimeScale().OnComplete([self] {
+            if (self) {
+                self->UpdateFreezeFrame();
+            }
         });
+    });
 }
 
 void UIManager::FollowFreeze()

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Helpers/LevelData.h"
 #include "engine/input/Key.h"
+
+#include "game/Helpers/LevelData.h"
 #include "game/Helpers/StoreKeys.h"
 
 using engine::Json;

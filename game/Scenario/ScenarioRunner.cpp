@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "engine/app/App.h"
+#include "engine/app/OffscreenCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Json.h"
-#include "engine/app/OffscreenCapture.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
@@ -27,13 +27,13 @@
 #include "game/Helpers/CatalogueLoader.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Helpers/StoreKeys.h"
-#include "game/Scenes/MarketingLayout.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Scenario/ScenarioFile.h"
 #include "game/Scenario/StateLine.h"
 #include "game/Scenes/GameScene.h"
+#include "game/Scenes/MarketingLayout.h"
 
 using engine::Vector3;
 
@@ -405,7 +405,10 @@ std::string& ScreenshotPath()
 }
 } // namespace
 
-void ScenarioRunner::SetScreenshot(const std::string& path) { ScreenshotPath() = path; }
+void ScenarioRunner::SetScreenshot(const std::string& path)
+{
+    ScreenshotPath() = path;
+}
 
 int ScenarioRunner::RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose)
 {

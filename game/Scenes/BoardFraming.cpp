@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+
 #include "game/Gameplay/Grid.h"
 #include "game/Scenes/BoardTemplates.h"
 #include "game/Scenes/GameScene.h"
@@ -34,8 +35,8 @@ bool BoardFraming::Frame(int rows, int cols)
     const float nearZ = rows * spacing / 2;
     const float shelfHalf = 1.5f * Layout::kShelfPlaceSpacing + 0.1f;
     const float shelfFront = Layout::kShelfPosition.z + 0.75f;
-    const Vector3 corners[] = {{-halfWidth, 0.6f, farZ}, {halfWidth, 0.6f, farZ},        {-halfWidth, 0, nearZ},
-                               {halfWidth, 0, nearZ},    {-shelfHalf, 0, shelfFront},    {shelfHalf, 0, shelfFront}};
+    const Vector3 corners[] = {{-halfWidth, 0.6f, farZ}, {halfWidth, 0.6f, farZ},     {-halfWidth, 0, nearZ},
+                               {halfWidth, 0, nearZ},    {-shelfHalf, 0, shelfFront}, {shelfHalf, 0, shelfFront}};
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     const float pitch = Layout::kCameraPitch * kDeg2Rad;
     const Vector3 back{0, std::sin(pitch), std::cos(pitch)};
@@ -53,8 +54,8 @@ bool BoardFraming::Frame(int rows, int cols)
             if (s.z <= 0) {
                 return -1e9f;
             }
-            worst = std::min({worst, kTopLimit - s.y / h, s.y / h - kBottomLimit, s.x / w - kSideMargin,
-                              1 - kSideMargin - s.x / w});
+            worst = std::min(
+                {worst, kTopLimit - s.y / h, s.y / h - kBottomLimit, s.x / w - kSideMargin, 1 - kSideMargin - s.x / w});
         }
         return worst;
     };

@@ -51,7 +51,10 @@ constexpr int kFrameBorder = 60;
 const Vector2 kTop{0.5f, 1};
 const Vector2 kCentre{0.5f, 0.5f};
 
-Color Hex(const char* text) { return Utils::HexToColor(text); }
+Color Hex(const char* text)
+{
+    return Utils::HexToColor(text);
+}
 
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
 {
@@ -138,7 +141,10 @@ RectTransform* ModalScreen(const std::string& name, Transform* canvas, const std
     return panel;
 }
 
-LevelManager* Level() { return LevelManager::Instance(); }
+LevelManager* Level()
+{
+    return LevelManager::Instance();
+}
 
 // The sprite library may lack a screen frame; without one the frames would draw as plain colour
 // over the whole screen. This one is white (the image colour tints it), glowing in from the edges.
@@ -185,7 +191,8 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     AddImage(timer, kPanel, Hex("#2B2F44"), true);
     // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
     Vector2 iconAt{55, 0};
-    bar.timerIcon = AddImage(Element("TimerIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Color::White());
+    bar.timerIcon =
+        AddImage(Element("TimerIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Color::White());
     bar.timerRedIcon =
         AddImage(Element("TimerRedIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Hex("#FF4517"));
     bar.timerRedIcon->gameObject->SetActive(false);
@@ -198,12 +205,12 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     bar.timerText->outlineWidth = 0.3f;
 
     Ref<PauseMenu> menu = pause;
-    Button* button = AddButton("PauseButton", safeArea, {1, 1}, {-75, -HudLayout::kTopBarY}, {100, 100}, "",
-                               Hex("#F2B134"), [menu] {
-                                   if (menu) {
-                                       menu->Open();
-                                   }
-                               });
+    Button* button =
+        AddButton("PauseButton", safeArea, {1, 1}, {-75, -HudLayout::kTopBarY}, {100, 100}, "", Hex("#F2B134"), [menu] {
+            if (menu) {
+                menu->Open();
+            }
+        });
     AddImage(Stretched("Icon", button->transform), kPause, Color::White());
     return bar;
 }
@@ -217,8 +224,8 @@ void BuildStageStrip(Transform* safeArea, UIManager& ui)
     constexpr float kMarker = 48;
     for (int i = 0; i < 2; ++i) {
         float x = (i - 0.5f) * kSpacing;
-        RectTransform* track = Element("Track" + std::to_string(i), panel->transform, kCentre, {x, 0},
-                                       {kSpacing - kMarker, 22});
+        RectTransform* track =
+            Element("Track" + std::to_string(i), panel->transform, kCentre, {x, 0}, {kSpacing - kMarker, 22});
         AddImage(track, kBarTrack, Color::White(), true);
         RectTransform* fill = Element("Bar" + std::to_string(i), track->transform, {0, 0.5f}, {}, {0, 22});
         fill->SetPivot({0, 0.5f});
@@ -226,8 +233,8 @@ void BuildStageStrip(Transform* safeArea, UIManager& ui)
         ui.stageBars.push_back(AddImage(fill, kBarFill, Hex("#BFDF20"), true));
     }
     for (int i = 0; i < 3; ++i) {
-        RectTransform* marker = Element("Stage" + std::to_string(i), panel->transform, kCentre,
-                                        {(i - 1) * kSpacing, 0}, {kMarker, kMarker});
+        RectTransform* marker = Element("Stage" + std::to_string(i), panel->transform, kCentre, {(i - 1) * kSpacing, 0},
+                                        {kMarker, kMarker});
         ui.stageImages.push_back(AddImage(marker, kCircle, Hex("#B2774D")));
         RectTransform* icon = Element("Active", marker->transform, kCentre, {}, {32, 32});
         Image* star = AddImage(icon, kStar, Color::White());
@@ -242,16 +249,15 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
     ui.winScreen = panel->transform->Parent()->gameObject;
     for (int i = 0; i < 3; ++i) {
         float lift = i == 1 ? 40.0f : 0.0f;
-        AddImage(Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 40 + lift},
-                         {170, 170}),
-                 kStar, Color::White());
+        AddImage(
+            Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 40 + lift}, {170, 170}),
+            kStar, Color::White());
     }
-    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "next_level", Hex("#5FD16E"),
-              [] {
-                  if (LevelManager* level = Level()) {
-                      level->LoadNextLevel();
-                  }
-              });
+    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "next_level", Hex("#5FD16E"), [] {
+        if (LevelManager* level = Level()) {
+            level->LoadNextLevel();
+        }
+    });
 }
 
 // Returns the two loss panels, which only the layout may hand to the manager.

@@ -7,6 +7,7 @@
 #include "engine/ui/Fonts.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UI.h"
+
 #include "game/Helpers/FontAssetDatabase.h"
 #include "game/Init/GameProgressLoader.h"
 #include "game/Init/Initializer.h"
@@ -94,5 +95,7 @@ void BuildInitScene()
 }
 } // namespace
 
-void RegisterInitScene() { SceneManager::Register(kInitScene, BuildInitScene); }
-
+void RegisterInitScene()
+{
+    SceneManager::Register(kInitScene, BuildInitScene);
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+
 #include "game/Marketing.h"
 #include "game/Scenes/GameScene.h"
 

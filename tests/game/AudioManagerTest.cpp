@@ -1,10 +1,12 @@
+#include "game/Gameplay/AudioManager.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
-#include "game/Gameplay/AudioManager.h"
+
 #include "game/Managers/GameManager.h"
 
 using namespace engine;

@@ -1,6 +1,7 @@
+#include "game/Scenes/BoardFraming.h"
+
 #include "LevelSceneFixture.h"
 
-#include "game/Scenes/BoardFraming.h"
 #include "game/Scenes/BoardTemplates.h"
 
 using namespace engine;

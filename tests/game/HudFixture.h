@@ -50,8 +50,7 @@ protected:
     int Played(const AudioManager::Clip AudioManager::*clip) const { return Audio()->CountPlayed(Audio()->*clip); }
 
     // Runs frames until the condition holds; the number of frames it took, or -1 after `limit`.
-    template <class F>
-    static int FramesUntil(F condition, int limit = 600)
+    template <class F> static int FramesUntil(F condition, int limit = 600)
     {
         for (int i = 0; i <= limit; ++i) {
             if (condition()) {

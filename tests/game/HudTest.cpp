@@ -34,14 +34,12 @@ TEST_P(HudTimerText, ShowsWholeMinutesAndSecondsTruncated)
     EXPECT_EQ(ui->timerText->text, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HudTimerText,
-                         ::testing::Values(TimerCase{"SeventyFivePointNine", 75.9f, "01:15"},
-                                           TimerCase{"JustUnderAMinute", 59.99f, "00:59"},
-                                           TimerCase{"UnderASecond", 0.4f, "00:00"},
-                                           TimerCase{"TheFrameCrossingZero", -0.01f, "00:00"},
-                                           TimerCase{"AnHour", 3600, "60:00"},
-                                           TimerCase{"HundredMinutes", 6000, "100:00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HudTimerText,
+    ::testing::Values(TimerCase{"SeventyFivePointNine", 75.9f, "01:15"}, TimerCase{"JustUnderAMinute", 59.99f, "00:59"},
+                      TimerCase{"UnderASecond", 0.4f, "00:00"}, TimerCase{"TheFrameCrossingZero", -0.01f, "00:00"},
+                      TimerCase{"AnHour", 3600, "60:00"}, TimerCase{"HundredMinutes", 6000, "100:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudTest, StageStartShowsTheFullTimeAndTheTimerCountsAfterTheIntro)
 {

@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+
 #include "game/Init/GameProgressLoader.h"
 #include "game/Init/Initializer.h"
 #include "game/Init/ProgressBar.h"
@@ -52,12 +53,15 @@ TEST_F(InitTest, GameIsEnteredWhenTheBarIsFullAfterTwoSeconds)
 
 TEST_F(InitTest, WithoutLoadingScreenTheLoadItselfDecides)
 {
-    SceneManager::Register("Bare", [] {
-        GameObject::Create("init")->AddComponent<Initializer>();
-    });
+    SceneManager::Register("Bare", [] { GameObject::Create("init")->AddComponent<Initializer>(); });
     SceneManager::LoadScene("Bare");
     int frames = 0;
-    HeadlessRunner::RunUntil([&] { ++frames; return SceneManager::ActiveSceneName() == "Game"; }, 2);
+    HeadlessRunner::RunUntil(
+        [&] {
+            ++frames;
+            return SceneManager::ActiveSceneName() == "Game";
+        },
+        2);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
     EXPECT_LE(frames, SceneManager::kAsyncLoadFrames + 4);
 }
@@ -82,7 +86,9 @@ TEST_F(InitTest, ProgressBarPlacesFillAndText)
         float x;
         const char* text;
         const char* sprite;
-    } cases[] = {{50, 200, "50/100", "part"}, {150, 400, "150/100", "full"}, {37.5f, 150, "37.5/100", "part"},
+    } cases[] = {{50, 200, "50/100", "part"},
+                 {150, 400, "150/100", "full"},
+                 {37.5f, 150, "37.5/100", "part"},
                  {100, 400, "100/100", "full"}};
     for (auto& c : cases) {
         bar->SetBar(100, c.current);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Localization.h"
 #include "engine/ui/Text.h"
+
 #include "game/Helpers/FontAssetDatabase.h"
 #include "game/Helpers/LocalizedFontSetter.h"
 

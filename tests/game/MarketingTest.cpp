@@ -1,7 +1,9 @@
+#include "game/Marketing.h"
+
 #include "LevelSceneFixture.h"
 
 #include "engine/ui/UI.h"
-#include "game/Marketing.h"
+
 #include "game/Scenes/MarketingLayout.h"
 
 using namespace engine;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+
 #include "game/Gameplay/Rotate.h"
 #include "game/Helpers/CameraAdjuster.h"
 #include "game/Helpers/CanvasSetterResolution.h"

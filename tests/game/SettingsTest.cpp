@@ -1,11 +1,13 @@
+#include "game/Gameplay/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
+
 #include "game/Gameplay/AudioManager.h"
-#include "game/Gameplay/Settings.h"
 #include "game/Managers/GameManager.h"
 
 using namespace engine;

@@ -6,12 +6,13 @@
 #include <variant>
 #include <vector>
 
+#include "LevelSceneFixture.h"
+
 #include "engine/timing/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include "game/Gameplay/Tutorial.h"
-#include "LevelSceneFixture.h"
 
 class TutorialTest : public LevelSceneTest {
 protected:
@@ -44,7 +45,10 @@ protected:
         engine::Vector3 s = ScreenOf(world);
         return {s.x + tutorial->Offset().x, s.y + tutorial->Offset().y};
     }
-    engine::Vector2 ShowsPlace(int place) const { return Shows(shelf->slots[static_cast<size_t>(place)]->transform->Position()); }
+    engine::Vector2 ShowsPlace(int place) const
+    {
+        return Shows(shelf->slots[static_cast<size_t>(place)]->transform->Position());
+    }
     engine::Vector2 ShowsSlot(const Slot* slot) const { return Shows(slot->transform->Position()); }
     engine::Vector2 ShowsBox(const Box* box) const { return Shows(box->transform->Position()); }
 

@@ -7,12 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "TutorialFixture.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 
 #include "game/Art/UiSprites.h"
 #include "game/Scenes/TutorialLayout.h"
-#include "TutorialFixture.h"
 
 namespace {
 
@@ -79,24 +80,23 @@ TEST_P(TutorialTargetTest, StepTwoPointsAtASlotThatTakesTheBox)
     EXPECT_TRUE(log->ErrorLines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, TutorialTargetTest,
-    ::testing::Values(
-        // The board's own pick: the free slot below its first box.
-        TargetCase{"BelowTheFirstBox", "EEE EEE EDE EEE", Plain(), std::make_pair(3, 1)},
-        // The first box stands in the last row: the board probes the slot above it.
-        TargetCase{"AboveABoxInTheLastRow", "EEE EEE EEE EDE", Plain(), std::make_pair(2, 1)},
-        // The board's probe is taken by a second box, so its pick is the first box's own slot;
-        // the hand shows a free neighbour of that box instead.
-        TargetCase{"ProbeTakenByAnotherBox", "EEE EDE EDE EEE", Plain(), std::make_pair(0, 1)},
-        // The board's probe is a hole: nothing can be dropped there.
-        TargetCase{"ProbeIsAHole", "EEE EDE EEE EEE", HoleAt(7), std::make_pair(0, 1)},
-        // Every neighbour of the first box is taken; the second box has a free one.
-        TargetCase{"FirstBoxHemmedIn", "DDE DEE EEE EEE", Plain(), std::make_pair(1, 1)},
-        // No box of goods at all: any free slot, the first.
-        TargetCase{"NoBoxOfGoods", "EEE EEE EEE EEE", Plain(), std::make_pair(0, 0)},
-        TargetCase{"NothingFree", "DDD DDD DDD DDD", Plain(), std::nullopt}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Boards, TutorialTargetTest,
+                         ::testing::Values(
+                             // The board's own pick: the free slot below its first box.
+                             TargetCase{"BelowTheFirstBox", "EEE EEE EDE EEE", Plain(), std::make_pair(3, 1)},
+                             // The first box stands in the last row: the board probes the slot above it.
+                             TargetCase{"AboveABoxInTheLastRow", "EEE EEE EEE EDE", Plain(), std::make_pair(2, 1)},
+                             // The board's probe is taken by a second box, so its pick is the first box's own slot;
+                             // the hand shows a free neighbour of that box instead.
+                             TargetCase{"ProbeTakenByAnotherBox", "EEE EDE EDE EEE", Plain(), std::make_pair(0, 1)},
+                             // The board's probe is a hole: nothing can be dropped there.
+                             TargetCase{"ProbeIsAHole", "EEE EDE EEE EEE", HoleAt(7), std::make_pair(0, 1)},
+                             // Every neighbour of the first box is taken; the second box has a free one.
+                             TargetCase{"FirstBoxHemmedIn", "DDE DEE EEE EEE", Plain(), std::make_pair(1, 1)},
+                             // No box of goods at all: any free slot, the first.
+                             TargetCase{"NoBoxOfGoods", "EEE EEE EEE EEE", Plain(), std::make_pair(0, 0)},
+                             TargetCase{"NothingFree", "DDD DDD DDD DDD", Plain(), std::nullopt}),
+                         [](const auto& info) { return info.param.name; });
 
 // The slot of step two is kept while it can take the box, and chosen again once it cannot.
 TEST_F(TutorialTest, StepTwoChoosesAgainWhenItsSlotIsTaken)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-
 #include "TutorialFixture.h"
+
+#include "engine/core/Engine.h"
 
 namespace {
 
@@ -56,15 +56,14 @@ TEST_P(TutorialTriggerTest, TriggersOnlyMoveForward)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TutorialTriggerTest,
-    ::testing::Values(
-        TriggerCase{"InOrder", {2, 3}, 3, {"Triggered: 1", "Triggered: 2", "Triggered: 3"}, true, false},
-        TriggerCase{"RepeatsAreIgnored", {1, 2, 2, 2}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
-        TriggerCase{"PackBeforeStepTwo", {3, 2}, 3, {"Triggered: 1", "Triggered: 3"}, true, false},
-        TriggerCase{"LowerAfterHigher", {2, 1}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
-        TriggerCase{"DoneOnlyOnce", {3, 3}, 3, {"Triggered: 1", "Triggered: 3"}, true, false},
-        TriggerCase{"NothingAtOrBelowZero", {0, -4}, 1, {"Triggered: 1"}, false, true},
-        // An id no step knows only moves the count on: both loops stop, nothing is stored.
-        TriggerCase{"UnknownIdStopsTheLoops", {7, 3}, 7, {"Triggered: 1", "Triggered: 7"}, false, false}),
+    ::testing::Values(TriggerCase{"InOrder", {2, 3}, 3, {"Triggered: 1", "Triggered: 2", "Triggered: 3"}, true, false},
+                      TriggerCase{"RepeatsAreIgnored", {1, 2, 2, 2}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
+                      TriggerCase{"PackBeforeStepTwo", {3, 2}, 3, {"Triggered: 1", "Triggered: 3"}, true, false},
+                      TriggerCase{"LowerAfterHigher", {2, 1}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
+                      TriggerCase{"DoneOnlyOnce", {3, 3}, 3, {"Triggered: 1", "Triggered: 3"}, true, false},
+                      TriggerCase{"NothingAtOrBelowZero", {0, -4}, 1, {"Triggered: 1"}, false, true},
+                      // An id no step knows only moves the count on: both loops stop, nothing is stored.
+                      TriggerCase{"UnknownIdStopsTheLoops", {7, 3}, 7, {"Triggered: 1", "Triggered: 7"}, false, false}),
     [](const auto& info) { return info.param.name; });
 
 // One pass of step one: rest 0.5 s, stand at shelf place 0 for 1 s, press and move to slot (1, 1)

@@ -1,8 +1,9 @@
+#include "game/Helpers/Utils.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
-#include "game/Helpers/Utils.h"
 
 using namespace engine;
 
@@ -10,14 +11,16 @@ namespace {
 enum class Fruit { Apple, Pear, Plum };
 } // namespace
 
-template <>
-struct EnumValues<Fruit> {
+template <> struct EnumValues<Fruit> {
     static std::vector<Fruit> All() { return {Fruit::Apple, Fruit::Pear, Fruit::Plum}; }
 };
 
 namespace {
 template <class T>
-concept Roundable = requires(T t) { Utils::Round(t, 0); };
+concept Roundable = requires(T t)
+{
+    Utils::Round(t, 0);
+};
 } // namespace
 
 TEST(UtilsTest, HexToColor)
@@ -25,10 +28,14 @@ TEST(UtilsTest, HexToColor)
     struct Case {
         const char* text;
         Color expected;
-    } cases[] = {{"#FF9500", {1, 149 / 255.0f, 0, 1}}, {"#373737", {55 / 255.0f, 55 / 255.0f, 55 / 255.0f, 1}},
-                 {"#F90", {1, 0.6f, 0, 1}},          {"red", {1, 0, 0, 1}},
-                 {"#FF000080", {1, 0, 0, 128 / 255.0f}}, {"nonsense", {1, 1, 1, 1}},
-                 {"#12345", {1, 1, 1, 1}},           {"", {1, 1, 1, 1}}};
+    } cases[] = {{"#FF9500", {1, 149 / 255.0f, 0, 1}},
+                 {"#373737", {55 / 255.0f, 55 / 255.0f, 55 / 255.0f, 1}},
+                 {"#F90", {1, 0.6f, 0, 1}},
+                 {"red", {1, 0, 0, 1}},
+                 {"#FF000080", {1, 0, 0, 128 / 255.0f}},
+                 {"nonsense", {1, 1, 1, 1}},
+                 {"#12345", {1, 1, 1, 1}},
+                 {"", {1, 1, 1, 1}}};
     for (auto& c : cases) {
         Color got = Utils::HexToColor(c.text);
         EXPECT_NEAR(got.r, c.expected.r, 1e-5) << c.text;

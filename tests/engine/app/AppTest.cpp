@@ -1,6 +1,7 @@
+#include "engine/app/App.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/app/App.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -12,7 +13,7 @@ TEST(AppOptionsTest, WindowSizes)
         bool ok;
         int w, h;
     } cases[] = {{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"540x", false, 0, 0},
-                 {"x960", false, 0, 0},       {"12x12", false, 0, 0},         {"540x960x2", false, 0, 0},
+                 {"x960", false, 0, 0},       {"12x12", false, 0, 0},          {"540x960x2", false, 0, 0},
                  {"abc", false, 0, 0},        {"99999x100", false, 0, 0}};
     for (auto& c : cases) {
         int w = 0, h = 0;

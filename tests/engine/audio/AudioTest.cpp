@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"

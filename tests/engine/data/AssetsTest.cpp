@@ -1,8 +1,10 @@
-#include "engine/core/Log.h"
 #include "engine/data/Assets.h"
-#include "DataTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+
+#include "engine/core/Log.h"
 
 using engine::Assets;
 using engine::Json;

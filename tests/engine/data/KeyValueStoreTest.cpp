@@ -1,6 +1,4 @@
-#include "engine/core/Log.h"
 #include "engine/data/KeyValueStore.h"
-#include "DataTestSupport.h"
 
 #include <algorithm>
 #include <csignal>
@@ -11,9 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "DataTestSupport.h"
+
+#include "engine/core/Log.h"
+
+using datatest::TempDir;
 using engine::KeyValueStore;
 using engine::LogCapture;
-using datatest::TempDir;
 
 namespace {
 
@@ -35,7 +37,8 @@ std::string QuickCheck(const std::string& path)
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     std::string verdict = "cannot prepare";
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     }
     sqlite3_finalize(stmt);
@@ -202,14 +205,9 @@ TEST(KeyValueStore, SaveCommitsAllPendingValuesOrNone)
 TEST(KeyValueStore, KeysAndValuesHoldingSqlRoundTrip)
 {
     const std::vector<std::string> texts = {
-        "'; DROP TABLE entries; --",
-        "x' OR '1'='1",
-        "Robert\"); DELETE FROM entries WHERE (\"1\"=\"1",
-        "quote ' and \" both",
-        "%_*?",
-        "",
-        std::string("nul\0inside", 10),
-        "ключ",
+        "'; DROP TABLE entries; --",    "x' OR '1'='1", "Robert\"); DELETE FROM entries WHERE (\"1\"=\"1",
+        "quote ' and \" both",          "%_*?",         "",
+        std::string("nul\0inside", 10), "ключ",
     };
     TempDir dir;
     const std::string path = dir / "progress.db";
@@ -292,9 +290,9 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideReportedAndDefaultsUsed)
         const std::string& line = log.ErrorLines()[0];
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_NE(line.find(path), std::string::npos) << line;
-        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(),
-                                [&](const std::string& r) { return line.find(r) != std::string::npos; }))
-            << line;
+        EXPECT_TRUE(std::any_of(c.reasons.begin(), c.reasons.end(), [&](const std::string& r) {
+            return line.find(r) != std::string::npos;
+        })) << line;
         EXPECT_NE(line.find("moved it to"), std::string::npos) << line;
 
         auto aside = AsideFiles(dir);

@@ -1,8 +1,10 @@
-#include "engine/core/Log.h"
 #include "engine/data/Localization.h"
-#include "DataTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include "DataTestSupport.h"
+
+#include "engine/core/Log.h"
 
 using engine::Localization;
 using engine::LogCapture;
@@ -20,14 +22,13 @@ Localization Loaded(const std::string& csv)
 
 TEST(Localization, ReadsQuotedFieldsWithCommasQuotesAndLineBreaks)
 {
-    const std::string csv =
-        "\xEF\xBB\xBFkey,en,ru\r\n"
-        "greeting,\"Hello, world\",\"Привет, \"\"мир\"\"\"\r\n"
-        "\r\n"
-        "two_lines,\"first\nsecond\",\"первая\r\nвторая\"\n"
-        "  padded_key  ,plain,\"\"\n"
-        "short,only en\n"
-        "after,\"quoted\",last";
+    const std::string csv = "\xEF\xBB\xBFkey,en,ru\r\n"
+                            "greeting,\"Hello, world\",\"Привет, \"\"мир\"\"\"\r\n"
+                            "\r\n"
+                            "two_lines,\"first\nsecond\",\"первая\r\nвторая\"\n"
+                            "  padded_key  ,plain,\"\"\n"
+                            "short,only en\n"
+                            "after,\"quoted\",last";
     Localization table = Loaded(csv);
     EXPECT_EQ(table.Languages(), (std::vector<std::string>{"en", "ru"}));
     EXPECT_EQ(table.Translate("greeting"), "Hello, world");
@@ -80,7 +81,11 @@ TEST(Localization, TranslationFallsBackToFirstLanguageThenToTheKey)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"both", "Повторить"}, {"no_ru", "Music"}, {"only_sk", "only_sk"}, {"none", "none"}, {"unknown_term", "unknown_term"},
+        {"both", "Повторить"},
+        {"no_ru", "Music"},
+        {"only_sk", "only_sk"},
+        {"none", "none"},
+        {"unknown_term", "unknown_term"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(table.Translate(c.term), c.text) << c.term;
@@ -151,9 +156,9 @@ TEST(Localization, LanguageOfLocale)
         const char* language;
     };
     const std::vector<Case> cases = {
-        {"ru_RU.UTF-8", "ru"}, {"sk_SK", "sk"},      {"de", "de"},          {"EN_us.utf8", "en"},
-        {"sr_RS@latin", "sr"}, {"fil_PH.UTF-8", "fil"}, {"pt-BR", "pt"},    {"C", ""},
-        {"POSIX", ""},         {"C.UTF-8", ""},      {"", ""},              {"english_1", ""},
+        {"ru_RU.UTF-8", "ru"}, {"sk_SK", "sk"},         {"de", "de"},    {"EN_us.utf8", "en"},
+        {"sr_RS@latin", "sr"}, {"fil_PH.UTF-8", "fil"}, {"pt-BR", "pt"}, {"C", ""},
+        {"POSIX", ""},         {"C.UTF-8", ""},         {"", ""},        {"english_1", ""},
         {"1234", ""},
     };
     for (const Case& c : cases) {
@@ -197,9 +202,9 @@ TEST(Localization, ShippedTableLoadsAndTranslatesTheGameTerms)
     ASSERT_TRUE(table.LoadFile(std::string(CRATE_SORT_SOURCE_DIR) + "/assets/localization/strings.csv"));
     EXPECT_TRUE(log.ErrorLines().empty());
     EXPECT_EQ(table.Languages(), (std::vector<std::string>{"en", "ru", "sk", "de", "es", "fr"}));
-    const std::vector<std::string> terms = {"level", "next_level", "retry", "out_of_time", "out_of_space",
-                                            "paused", "resume", "restart", "settings", "music", "effects",
-                                            "language", "loading", "tap_to_continue"};
+    const std::vector<std::string> terms = {"level",   "next_level", "retry",   "out_of_time",    "out_of_space",
+                                            "paused",  "resume",     "restart", "settings",       "music",
+                                            "effects", "language",   "loading", "tap_to_continue"};
     for (const std::string& code : table.Languages()) {
         table.SetLanguage(code);
         for (const std::string& term : terms) {

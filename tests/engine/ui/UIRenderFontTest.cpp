@@ -86,9 +86,9 @@ TEST(UIRenderFontTest, Utf8DecodesLettersAndReplacesMalformedBytes)
         {"Привет", U"Привет"},
         {"Ľúbim", U"Ľúbim"},
         {"\xC3(", U"\uFFFD("},
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},    // overlong
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
-        {"ab\xE2\x82", U"ab\uFFFD\uFFFD"},  // cut short
+        {"ab\xE2\x82", U"ab\uFFFD\uFFFD"},       // cut short
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextLayout::DecodeUtf8(c.text), c.want) << c.text;
@@ -113,7 +113,8 @@ TEST(UIRenderFontTest, FauxBoldThickensAFaceWithoutBoldAndPixelSizesStepAboveSma
     struct Case {
         float pixels;
         int size;
-    } sizes[] = {{0, 1}, {11.4f, 11}, {24, 24}, {48, 48}, {49, 48}, {51, 52}, {141, 140}, {900, FontLibrary::kMaxPixelSize}};
+    } sizes[] = {{0, 1},   {11.4f, 11}, {24, 24},   {48, 48},
+                 {49, 48}, {51, 52},    {141, 140}, {900, FontLibrary::kMaxPixelSize}};
     for (const Case& c : sizes) {
         EXPECT_EQ(FontLibrary::PixelSizeFor(c.pixels), c.size) << c.pixels;
     }

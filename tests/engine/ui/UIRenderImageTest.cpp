@@ -1,8 +1,8 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "UIRenderSupport.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/RectMask.h"
 
@@ -136,10 +136,18 @@ TEST_F(UIRenderImageTest, NineSliceBordersShrinkInSmallRectanglesAndFollowEachEd
         float xs[4], ys[4], us[4], vs[4];
     } cases[] = {
         // 40 units cannot hold 32 + 32: both borders shrink to 20.
-        {SpriteBorder::All(32), {40, 40}, {520, 540, 540, 560}, {940, 960, 960, 980}, {0, 0.25f, 0.75f, 1},
+        {SpriteBorder::All(32),
+         {40, 40},
+         {520, 540, 540, 560},
+         {940, 960, 960, 980},
+         {0, 0.25f, 0.75f, 1},
          {0, 0.25f, 0.75f, 1}},
         // Each edge its own width, on a 128 px picture.
-        {{16, 32, 48, 64}, {200, 200}, {440, 456, 592, 640}, {860, 892, 996, 1060}, {0, 0.125f, 0.625f, 1},
+        {{16, 32, 48, 64},
+         {200, 200},
+         {440, 456, 592, 640},
+         {860, 892, 996, 1060},
+         {0, 0.125f, 0.625f, 1},
          {0, 0.25f, 0.5f, 1}},
     };
     for (const Case& c : cases) {
@@ -326,8 +334,9 @@ TEST_F(UIRenderImageTest, SmallSpritesAndPlainColourShareASheetBigOnesKeepTheirT
     EXPECT_EQ(sprites.Find("b")->Aspect(), 4.0f);
     // The plain colour samples only white pixels of the sheet.
     Vector2 plainUv = l.Vertices()[4].uv;
-    EXPECT_EQ(sheet->GetPixel(static_cast<int>(plainUv.x * sheet->Width()), static_cast<int>(plainUv.y * sheet->Height())),
-              Color::White());
+    EXPECT_EQ(
+        sheet->GetPixel(static_cast<int>(plainUv.x * sheet->Width()), static_cast<int>(plainUv.y * sheet->Height())),
+        Color::White());
 }
 
 TEST_F(UIRenderImageTest, ImagesOfOneSpriteShareADraw)

@@ -1,9 +1,8 @@
 #pragma once
 // A canvas on a simulated screen and a UI renderer with its own sprite library, drawing into a
 // list the tests read (no GL: the overlay list is what the back end would draw).
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 

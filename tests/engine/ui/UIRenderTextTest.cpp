@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 #include "UIRenderSupport.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/TextLayout.h"
@@ -53,7 +53,8 @@ float Ink(const Quad& q)
 {
     const Texture2D& t = *q.texture;
     int x0 = static_cast<int>(std::lround(q.uv.x * t.Width())), y0 = static_cast<int>(std::lround(q.uv.y * t.Height()));
-    int w = static_cast<int>(std::lround(q.uv.width * t.Width())), h = static_cast<int>(std::lround(q.uv.height * t.Height()));
+    int w = static_cast<int>(std::lround(q.uv.width * t.Width())),
+        h = static_cast<int>(std::lround(q.uv.height * t.Height()));
     float ink = 0;
     for (int y = y0; y < y0 + h; ++y) {
         for (int x = x0; x < x0 + w; ++x) {

@@ -1,3 +1,5 @@
+#include "engine/ui/UI.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -5,7 +7,6 @@
 #include "engine/input/InputSimulator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UI.h"
 
 using namespace engine;
 
@@ -73,7 +74,10 @@ TEST_F(UITest, ScalerKeepsLayoutOnOtherScreens)
     struct Case {
         int w, h;
         float match, scale;
-    } cases[] = {{540, 960, 0.5f, 0.5f}, {1080, 1920, 0, 1}, {1080, 2400, 0, 1}, {1080, 2400, 1, 1.25f},
+    } cases[] = {{540, 960, 0.5f, 0.5f},
+                 {1080, 1920, 0, 1},
+                 {1080, 2400, 0, 1},
+                 {1080, 2400, 1, 1.25f},
                  {2160, 1920, 0.5f, std::sqrt(2.0f)}};
     for (auto& c : cases) {
         scaler->matchWidthOrHeight = c.match;
@@ -220,7 +224,8 @@ TEST_F(UITest, InputFieldTakesTypedTextUntilReturn)
 
 TEST(RichTextTest, TagsSplitRunsAndBadTagsStayText)
 {
-    auto runs = Text::ParseRichText("Get <color=#FF0000>3</color> <sprite name=\"Cola\"> <b>now</b> <wat>", Color::White(), 40);
+    auto runs =
+        Text::ParseRichText("Get <color=#FF0000>3</color> <sprite name=\"Cola\"> <b>now</b> <wat>", Color::White(), 40);
     // "Get ", "3", " ", sprite, " ", "now", " <wat>"
     ASSERT_EQ(runs.size(), 7u);
     EXPECT_EQ(runs[0].text, "Get ");

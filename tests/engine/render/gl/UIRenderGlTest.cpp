@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "RenderGlSupport.h"
+
 #include "engine/render/Camera.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UI.h"
@@ -25,8 +25,7 @@ RectTransform* Element(Transform* parent, Vector2 position, Vector2 size)
 }
 
 // Pixels of a screen rectangle (bottom-left origin) that pass a test.
-template <class F>
-int Count(const RgbaImage& img, Rect r, F pass)
+template <class F> int Count(const RgbaImage& img, Rect r, F pass)
 {
     int n = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScopedEnv.h"
+
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
@@ -21,32 +23,7 @@
 
 namespace gametest {
 
-// Sets (or with nullptr unsets) an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        Set(value);
-    }
-    ~ScopedEnv() { Set(_old ? _old->c_str() : nullptr); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Set(const char* value)
-    {
-        if (value) {
-            setenv(_name.c_str(), value, 1);
-        } else {
-            unsetenv(_name.c_str());
-        }
-    }
-    std::string _name;
-    std::optional<std::string> _old;
-};
+using ScopedEnv = testsupport::ScopedEnv;
 
 class TempDir {
 public:

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "support/ScopedEnv.h"
+
 namespace datatest {
 
 class TempDir {
@@ -43,31 +45,6 @@ inline std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Sets (or, with nullptr, unsets) a variable and puts the old value back at the end of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        Set(value);
-    }
-    ~ScopedEnv() { Set(_old ? _old->c_str() : nullptr); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Set(const char* value)
-    {
-        if (value) {
-            setenv(_name.c_str(), value, 1);
-        } else {
-            unsetenv(_name.c_str());
-        }
-    }
-    std::string _name;
-    std::optional<std::string> _old;
-};
+using ScopedEnv = testsupport::ScopedEnv;
 
 } // namespace datatest

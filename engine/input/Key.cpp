@@ -18,7 +18,10 @@ const std::array<std::string, kKeyCount>& Names()
             n[int(Key::Alpha0) + i] = std::string(1, char('0' + i));
         }
         for (int i = 0; i < 12; ++i) {
-            n[int(Key::F1) + i] = "f" + std::to_string(i + 1);
+            // Appending (not prepending to a temporary) keeps GCC 12's -Wrestrict quiet.
+            std::string name = "f";
+            name += std::to_string(i + 1);
+            n[int(Key::F1) + i] = name;
         }
         n[int(Key::Escape)] = "escape";
         n[int(Key::Space)] = "space";

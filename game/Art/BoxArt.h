@@ -15,7 +15,7 @@ class BoxArt {
 public:
     // The box of goods.
     static constexpr float kWidth = 0.9f;
-    static constexpr float kDepth = 0.5f;
+    static constexpr float kDepth = 0.72f;
     static constexpr float kHeight = 0.4f;
     // The front wall is lower, so the goods show; the lid's front flap covers the gap when shut.
     static constexpr float kFrontHeight = 0.3f;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
+#include "game/Art/BoxArt.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Scenes/BoardTemplates.h"
 #include "game/Scenes/GameScene.h"
@@ -31,12 +32,14 @@ bool BoardFraming::Frame(int rows, int cols)
     // The outline that must show: the board's far corners (with the crates on them), its near
     // corners, and the shelf's front corners.
     const float halfWidth = cols * spacing / 2;
+    // A box of goods with its lid standing open behind it.
+    const float crateTop = BoxArt::kHeight + BoxArt::kDepth;
     const float farZ = -rows * spacing / 2;
     const float nearZ = rows * spacing / 2;
     const float shelfHalf = 1.5f * Layout::kShelfPlaceSpacing + 0.1f;
     const float shelfFront = Layout::kShelfPosition.z + 0.75f;
-    const Vector3 corners[] = {{-halfWidth, 0.6f, farZ}, {halfWidth, 0.6f, farZ},     {-halfWidth, 0, nearZ},
-                               {halfWidth, 0, nearZ},    {-shelfHalf, 0, shelfFront}, {shelfHalf, 0, shelfFront}};
+    const Vector3 corners[] = {{-halfWidth, crateTop, farZ}, {halfWidth, crateTop, farZ}, {-halfWidth, 0, nearZ},
+                               {halfWidth, 0, nearZ},        {-shelfHalf, 0, shelfFront}, {shelfHalf, 0, shelfFront}};
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     const float pitch = Layout::kCameraPitch * kDeg2Rad;
     const Vector3 back{0, std::sin(pitch), std::cos(pitch)};

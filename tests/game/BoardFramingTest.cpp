@@ -2,6 +2,7 @@
 
 #include "LevelSceneFixture.h"
 
+#include "game/Art/BoxArt.h"
 #include "game/Scenes/BoardTemplates.h"
 
 using namespace engine;
@@ -29,7 +30,8 @@ TEST_P(BoardFramingTest, EverySlotAndTheShelfClearTheInterfaceBands)
     for (int r = 0; r < c.rows; ++r) {
         for (int col = 0; col < c.cols; ++col) {
             Vector3 centre = At(r, col)->transform->Position();
-            for (Vector3 corner : {centre + Vector3(-half, 0.6f, -half), centre + Vector3(half, 0, half)}) {
+            const float crateTop = BoxArt::kHeight + BoxArt::kDepth;
+            for (Vector3 corner : {centre + Vector3(-half, crateTop, -half), centre + Vector3(half, 0, half)}) {
                 Vector3 s = camera->WorldToScreenPoint(corner);
                 EXPECT_LE(s.y / h, BoardFraming::kTopLimit + 1e-3f) << "row " << r;
                 EXPECT_GE(s.x / w, BoardFraming::kSideMargin - 1e-3f) << "col " << col;

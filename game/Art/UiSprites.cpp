@@ -201,6 +201,22 @@ void Reroll(SpriteCanvas& c)
     c.FillGradient(arrows, Hex("#2E9E44"), Hex("#7BE08A"), 14, 114);
 }
 
+void BoardFull(SpriteCanvas& c)
+{
+    // A board whose every slot holds a crate: no room for another box.
+    const float step = 36, size = 30, start = 12;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Vector2 min{start + col * step, start + row * step};
+            Shape crate = SpriteCanvas::RoundedRect(min, min + Vector2(size, size), 6);
+            c.FillGrown(crate, kOutline, kInk);
+            c.FillGradient(crate, Hex("#B5824F"), Hex("#E6BC84"), min.y, min.y + size);
+            c.Fill(SpriteCanvas::RoundedRect(min + Vector2(size * 0.4f, 4), min + Vector2(size * 0.6f, size - 4), 1),
+                   Hex("#F2D9A8"));
+        }
+    }
+}
+
 void Pause(SpriteCanvas& c)
 {
     Shape bars = SpriteCanvas::Union(SpriteCanvas::RoundedRect({30, 22}, {56, 106}, 9),
@@ -331,16 +347,27 @@ struct Painter {
 const std::vector<Painter>& Painters()
 {
     static const std::vector<Painter> painters{
-        {{"panel", 128, 128, 36}, Panel},        {{"button", 128, 128, 40}, Button},
-        {{"bar_track", 128, 32, 16}, BarTrack},  {{"bar_fill", 128, 32, 16}, BarFill},
-        {{"circle", 128, 128, 0}, Circle},       {{"glow", 64, 64, 0}, Glow},
-        {{"checkmark", 128, 128, 0}, Checkmark}, {{"star", 128, 128, 0}, Star},
-        {{"clock", 128, 128, 0}, Clock},         {{"snowflake", 128, 128, 0}, Snowflake},
-        {{"bomb", 128, 128, 0}, Bomb},           {{"dice", 128, 128, 0}, Dice},
-        {{"reroll", 128, 128, 0}, Reroll},       {{"pause", 128, 128, 0}, Pause},
-        {{"hand", 128, 128, 0}, Hand},           {{"flag_en", 96, 64, 0}, FlagEn},
-        {{"flag_ru", 96, 64, 0}, FlagRu},        {{"flag_sk", 96, 64, 0}, FlagSk},
-        {{"flag_de", 96, 64, 0}, FlagDe},        {{"flag_es", 96, 64, 0}, FlagEs},
+        {{"panel", 128, 128, 36}, Panel},
+        {{"button", 128, 128, 40}, Button},
+        {{"bar_track", 128, 32, 16}, BarTrack},
+        {{"bar_fill", 128, 32, 16}, BarFill},
+        {{"circle", 128, 128, 0}, Circle},
+        {{"glow", 64, 64, 0}, Glow},
+        {{"checkmark", 128, 128, 0}, Checkmark},
+        {{"star", 128, 128, 0}, Star},
+        {{"clock", 128, 128, 0}, Clock},
+        {{"snowflake", 128, 128, 0}, Snowflake},
+        {{"bomb", 128, 128, 0}, Bomb},
+        {{"dice", 128, 128, 0}, Dice},
+        {{"reroll", 128, 128, 0}, Reroll},
+        {{"pause", 128, 128, 0}, Pause},
+        {{"board_full", 128, 128, 0}, BoardFull},
+        {{"hand", 128, 128, 0}, Hand},
+        {{"flag_en", 96, 64, 0}, FlagEn},
+        {{"flag_ru", 96, 64, 0}, FlagRu},
+        {{"flag_sk", 96, 64, 0}, FlagSk},
+        {{"flag_de", 96, 64, 0}, FlagDe},
+        {{"flag_es", 96, 64, 0}, FlagEs},
         {{"flag_fr", 96, 64, 0}, FlagFr},
     };
     return painters;

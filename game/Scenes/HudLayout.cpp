@@ -271,7 +271,7 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     AddLocalized(Element("Text", outOfTime->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_time", 60,
                  Hex("#373737"));
     RectTransform* outOfSpace = Element("OutOfSpace", panel->transform, kCentre, {0, 30}, {700, 260});
-    AddImage(Element("Icon", outOfSpace->transform, kTop, {0, -70}, {140, 140}), kPanel, Hex("#B2774D"), true);
+    AddImage(Element("Icon", outOfSpace->transform, kTop, {0, -70}, {140, 140}), "board_full", Color::White());
     AddLocalized(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space", 60,
                  Hex("#373737"));
     outOfSpace->gameObject->SetActive(false);

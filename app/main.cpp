@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // --help and --version end well; every other parse error is a usage error.
+        return cli.exit(e) == 0 ? 0 : 2;
     }
     if (!window.empty() && !engine::ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
         std::fprintf(stderr, "crate-sort: --window must be WxH with sizes 64..8192, e.g. 540x960 (got '%s')\n",

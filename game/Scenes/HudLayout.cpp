@@ -9,18 +9,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Localization.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UI.h"
 
+#include "game/Art/UiSprites.h"
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
+#include "game/Gameplay/Settings.h"
 #include "game/Gameplay/Shelf.h"
 #include "game/Helpers/CanvasSetterResolution.h"
 #include "game/Helpers/LocalizedFontSetter.h"
+#include "game/Helpers/StoreKeys.h"
 #include "game/Helpers/Utils.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
@@ -283,18 +287,79 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     return {outOfTime->gameObject, outOfSpace->gameObject};
 }
 
+// A volume row of the settings: its label and a slider from 0 to 1 with a fill and a knob.
+Slider* VolumeRow(const std::string& name, Transform* panel, float y, const std::string& key)
+{
+    AddLocalized(Element(name + "Label", panel, kCentre, {-250, y}, {240, 80}), key, 48, Hex("#373737"));
+    RectTransform* track = Element(name + "Slider", panel, kCentre, {110, y}, {440, 44});
+    AddImage(track, kBarTrack, Hex("#D9C7A8"), true)->raycastTarget = true;
+    RectTransform* fill = Stretched("Fill", track->transform);
+    AddImage(fill, kBarFill, Hex("#5FD16E"), true);
+    RectTransform* knob = Element("Knob", track->transform, {0, 0.5f}, {}, {72, 72});
+    AddImage(knob, kCircle, Color::White());
+    auto* slider = track->gameObject->AddComponent<Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = knob;
+    // The volumes' default, so a panel shown with default volumes writes nothing to the store.
+    slider->SetValueWithoutNotify(StoreKeys::kVolumeDefault);
+    return slider;
+}
+
+// The settings of the pause screen: both volumes and the language with its flag.
+void BuildSettings(RectTransform* panel)
+{
+    Slider* music = VolumeRow("Music", panel->transform, 265, "music");
+    Slider* effects = VolumeRow("Effects", panel->transform, 135, "effects");
+
+    RectTransform* flagRect = Element("Flag", panel->transform, kCentre, {0, -15}, {132, 88});
+    Image* flag = AddImage(flagRect, UiSprites::FlagName("en"), Color::White());
+    AddLocalized(Element("LanguageName", panel->transform, kCentre, {0, -95}, {500, 60}), "language_name", 40,
+                 Hex("#373737"));
+
+    Settings* settings = nullptr;
+    {
+        // The panel's fields are set before it wakes, as a scene would have them.
+        ConstructionScope scope;
+        settings = panel->gameObject->AddComponent<Settings>();
+        settings->musicSlider = music;
+        settings->effectsSlider = effects;
+        settings->imgFlag = flag;
+        for (const std::string& code : Localization::Main().Languages()) {
+            settings->sprFlags.push_back(UiSprites::FlagName(code));
+        }
+    }
+    Ref<Settings> target(settings);
+    Button* left =
+        AddButton("LanguageLeft", panel->transform, kCentre, {-200, -15}, {110, 100}, "", Hex("#3B6FB6"), [target] {
+            if (target) {
+                target->OnLangLeftClicked();
+            }
+        });
+    AddText(Stretched("Arrow", left->transform), 64)->text = "<";
+    Button* right =
+        AddButton("LanguageRight", panel->transform, kCentre, {200, -15}, {110, 100}, "", Hex("#3B6FB6"), [target] {
+            if (target) {
+                target->OnLangRightClicked();
+            }
+        });
+    AddText(Stretched("Arrow", right->transform), 64)->text = ">";
+}
+
 void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
 {
-    RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {760, 640}, Hex("#3B6FB6"));
+    RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {820, 1070}, Hex("#3B6FB6"));
+    // The settings sit above the two buttons, which keep their places at the screen's centre.
+    panel->SetAnchoredPosition({0, 215});
     ui.pauseScreen = panel->transform->Parent()->gameObject;
     menu.pauseScreen = ui.pauseScreen;
+    BuildSettings(panel);
     Ref<PauseMenu> self = &menu;
-    AddButton("ResumeButton", panel->transform, kCentre, {0, 20}, {520, 140}, "resume", Hex("#5FD16E"), [self] {
+    AddButton("ResumeButton", panel->transform, kCentre, {0, -195}, {520, 140}, "resume", Hex("#5FD16E"), [self] {
         if (self) {
             self->Resume();
         }
     });
-    AddButton("RestartButton", panel->transform, kCentre, {0, -180}, {520, 140}, "restart", Hex("#F2B134"), [self] {
+    AddButton("RestartButton", panel->transform, kCentre, {0, -395}, {520, 140}, "restart", Hex("#F2B134"), [self] {
         if (self) {
             self->Restart();
         }

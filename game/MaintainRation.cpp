@@ -1,4 +1,4 @@
-#include "game/MaintainAspectRation.h"
+#include "game/MaintainRation.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #pragma once
-// Asks for a rendering resolution of a fixed aspect ratio (width over height) at the screen's height.
+// MaintainAspectRation: asks for a rendering resolution of a fixed aspect ratio (width over height) at the screen's
+// height.
 #include "engine/core/Component.h"
 
 class MaintainAspectRation : public engine::Component {

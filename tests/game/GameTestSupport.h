@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
@@ -25,34 +26,10 @@ namespace gametest {
 
 using ScopedEnv = testsupport::ScopedEnv;
 
-class TempDir {
+// Temporary folders of these tests carry their own prefix, so a leftover one tells whose it was.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crate-sort-game-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        _path = made ? made : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return _path; }
-    // Writes <dir>/<name>, making its folders; returns the file's path.
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::filesystem::path file = std::filesystem::path(_path) / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        return file.string();
-    }
-
-private:
-    std::string _path;
+    TempDir() : testsupport::TempDir("crate-sort-game") {}
 };
 
 inline const char* kTestLanguages = "key,en,ru,de,pt-br\n"

@@ -8,7 +8,7 @@
 #include "game/Gameplay/Rotate.h"
 #include "game/Helpers/CameraAdjuster.h"
 #include "game/Helpers/CanvasSetterResolution.h"
-#include "game/MaintainAspectRation.h"
+#include "game/MaintainRation.h"
 #include "game/UI/SaveAreaResponsivity.h"
 
 using namespace engine;

@@ -7,30 +7,14 @@
 #include <string>
 
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace datatest {
 
-class TempDir {
+// Temporary folders of these tests carry their own prefix, so a leftover one tells whose it was.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "crate-sort-data-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        _path = made ? made : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string operator/(const std::string& name) const { return (std::filesystem::path(_path) / name).string(); }
-    const std::string& Path() const { return _path; }
-
-private:
-    std::string _path;
+    TempDir() : testsupport::TempDir("crate-sort-data") {}
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes)

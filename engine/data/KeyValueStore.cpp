@@ -522,6 +522,14 @@ bool KeyValueStore::HasPendingChanges() const
     return !_impl->pending.empty();
 }
 
+namespace {
+std::function<void()>& SavedListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+} // namespace
+
 bool KeyValueStore::Save()
 {
     Impl& s = *_impl;
@@ -574,7 +582,15 @@ bool KeyValueStore::Save()
         }
     }
     s.pending.clear();
+    if (s.persistent && SavedListener()) {
+        SavedListener()();
+    }
     return true;
+}
+
+void KeyValueStore::SetSavedListener(std::function<void()> listener)
+{
+    SavedListener() = std::move(listener);
 }
 
 std::map<std::string, KeyValueStore::Value> KeyValueStore::CommittedValues() const

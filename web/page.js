@@ -5,6 +5,8 @@
 (function () {
   var statusLine = document.getElementById('status');
   var STORE = '/data';
+  // A page may ask for a game that keeps nothing (the benchmark): window.crateSortOptions.
+  var options = window.crateSortOptions || {};
 
   function warnOnce(text) {
     if (!warnOnce.done) { warnOnce.done = true; console.warn('crate-sort: ' + text); }
@@ -13,6 +15,10 @@
   // Progress lives in an SQLite file under /data, an IndexedDB-backed folder: read back before
   // the game starts, written back by the game after every save and when the page is hidden.
   function mountStore() {
+    if (options.keepProgress === false) {
+      FS.mkdir(STORE);
+      return;
+    }
     try {
       if (typeof indexedDB === 'undefined' || !indexedDB) { throw new Error('no IndexedDB in this browser'); }
       FS.mkdir(STORE);
@@ -40,7 +46,11 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) { if (text) { statusLine.textContent = text.replace(/\(.*\)/, '').trim(); } },
-    onRuntimeInitialized: function () { Module.crateSortReady = true; statusLine.style.display = 'none'; },
+    onRuntimeInitialized: function () {
+      Module.crateSortReady = true;
+      Module.crateSortReadyAt = performance.now();
+      statusLine.style.display = 'none';
+    },
     onAbort: function (what) { statusLine.style.display = ''; statusLine.textContent = 'Crate Sort stopped: ' + what; }
   };
 

@@ -1,6 +1,7 @@
 // The player's page carries no authoring tools: the level creator (and its Dear ImGui panels)
 // stays a desktop program. Asking for it in the browser shows an empty scene with one line.
 #include "engine/core/Log.h"
+
 #include "game/Scenes/LevelCreatorScene.h"
 
 namespace game {

@@ -2,20 +2,26 @@
 // shelf's boxes and the board's slots show on the screen (CSS pixels from the top-left, as a
 // page script or a test touches them). The page calls crate_sort_state() when it wants it.
 #include <emscripten.h>
+#include <optional>
 #include <string>
 
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Json.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/render/Camera.h"
+
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Shelf.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Gameplay/Tutorial.h"
+#include "game/Helpers/StoreKeys.h"
+#include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Scenario/StateLine.h"
+#include "game/Scenes/GameScene.h"
 
 using engine::Json;
 
@@ -65,4 +71,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
     line.Set("screen", std::move(screen));
     text = line.Dump();
     return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_play_board(const char* levelJson)
+{
+    static std::string error;
+    error.clear();
+    GameManager* game = GameManager::Instance();
+    std::optional<Json> json = Json::Parse(levelJson ? levelJson : "", &error);
+    if (!game) {
+        error = "the game is not running yet";
+    } else if (json) {
+        std::shared_ptr<LevelData> record = LevelData::FromJson(*json, game->itemCategories, &error);
+        if (record) {
+            // The board plays as its own level number, and with no tutorial over it.
+            game->CurrentLevel = record->level;
+            GameManager::Store().SetInt(StoreKeys::kCurrentLevel, record->level);
+            game->SaveTutorial();
+            game::SetGameScenePresetLevel(record);
+            if (!engine::SceneManager::LoadScene(game::kGameScene)) {
+                error = "the scene \"Game\" could not be built";
+            }
+        }
+    }
+    return error.c_str();
 }

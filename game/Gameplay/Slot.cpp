@@ -1,6 +1,5 @@
 #include "game/Gameplay/Slot.h"
 
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/core/Layers.h"

@@ -13,6 +13,8 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/InputEvents.h"
 
+// The bodies below are JavaScript, kept as written.
+// clang-format off
 // Copies the files under the store's folder to IndexedDB. Saves can come faster than a copy
 // finishes: one more copy follows the one in flight. A failing copy (private mode, quota) is
 // one console line; the game goes on with its progress in memory.
@@ -26,30 +28,34 @@ EM_JS(void, CrateSortSyncStore, (), {
         return;
     }
     page.busy = true;
-    FS.syncfs(false, function(err) {
-        page.busy = false;
-        if (err && !page.warned) {
-            page.warned = true;
-            console.warn('crate-sort: progress is kept for this visit only; the browser storage refused it (' + err +
-                         ')');
-        }
-        if (err) {
-            Module.crateSortStoreFailed = true;
-        } else {
-            Module.crateSortStoreSyncs = (Module.crateSortStoreSyncs || 0) + 1;
-        }
-        if (page.again) {
-            page.again = false;
-            _CrateSortSyncAgain();
-        }
-    });
+    FS.syncfs(
+        false, function(err) {
+            page.busy = false;
+            if (err && !page.warned) {
+                page.warned = true;
+                console.warn('crate-sort: progress is kept for this visit only; the browser storage refused it (' +
+                             err + ')');
+            }
+            if (err) {
+                Module.crateSortStoreFailed = true;
+            } else {
+                Module.crateSortStoreSyncs = (Module.crateSortStoreSyncs || 0) + 1;
+            }
+            if (page.again) {
+                page.again = false;
+                _CrateSortSyncAgain();
+            }
+        });
 });
 
 // The CSS safe-area insets in CSS pixels: left, top, right, bottom.
 EM_JS(void, CrateSortSafeInsets, (float* out), {
     var probe = document.getElementById('safe-area');
     var style = probe ? getComputedStyle(probe) : null;
-    var read = function(name) { return style ? parseFloat(style.getPropertyValue(name)) || 0 : 0; };
+    var read = function(name)
+    {
+        return style ? parseFloat(style.getPropertyValue(name)) || 0 : 0;
+    };
     HEAPF32[(out >> 2) + 0] = read('padding-left');
     HEAPF32[(out >> 2) + 1] = read('padding-top');
     HEAPF32[(out >> 2) + 2] = read('padding-right');
@@ -60,6 +66,22 @@ EM_JS(void, CrateSortPublishFrame, (int frames, int width, int height), {
     Module.crateSortFrames = frames;
     Module.crateSortSize = [ width, height ];
 });
+
+// Frame timing for the benchmark page, only while it collects: a one-pixel read waits for the
+// GPU, so a frame's time includes its drawing.
+EM_JS(void, CrateSortFrameTimed, (double start), {
+    if (!Module.crateSortFrameTimes) {
+        return;
+    }
+    var gl = GL.currentContext && GL.currentContext.GLctx;
+    if (gl) {
+        var pixel = Module.crateSortPixel || (Module.crateSortPixel = new Uint8Array(4));
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    }
+    Module.crateSortFrameTimes.push(performance.now() - start);
+});
+
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void CrateSortSyncAgain()
 {
@@ -122,7 +144,9 @@ void Step(void*)
     if (page.hidden) {
         return;
     }
+    double start = emscripten_get_now();
     FrameOutcome o = page.frame();
+    CrateSortFrameTimed(start);
     page.FollowScreen();
     if (o.kind == FrameOutcome::Kind::Stop) {
         emscripten_cancel_main_loop();

@@ -1,8 +1,8 @@
+#include "engine/core/ShortestChars.h"
+
 #include <charconv>
 #include <gtest/gtest.h>
 #include <string>
-
-#include "engine/core/ShortestChars.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ template <class T> std::string ToChars(T value)
 // desktop for the numbers a game shows and stores.
 TEST(ShortestChars, PrecisionSearchWritesWhatToCharsWrites)
 {
-    const float floats[] = {0.0f,   0.5f,  37.5f,   100.0f,  1.0f / 3.0f, 2.0f / 9.0f, 0.1f,   0.3f,   -1.25f,
-                            299.2f, 1e-3f, 123456.f, 3.14159f, 0.05f,      1e6f,       1.5e7f, -0.02f, 60.0f};
+    const float floats[] = {0.0f,   0.5f,  37.5f,    100.0f,   1.0f / 3.0f, 2.0f / 9.0f, 0.1f,   0.3f,   -1.25f,
+                            299.2f, 1e-3f, 123456.f, 3.14159f, 0.05f,       1e6f,        1.5e7f, -0.02f, 60.0f};
     for (float f : floats) {
         EXPECT_EQ(engine::detail::ShortestByPrecision(f, 9), ToChars(f)) << f;
     }

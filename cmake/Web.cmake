@@ -115,8 +115,13 @@ function(web_program target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${fonts}@/fonts")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_FONTS})
+  # The pages are copied whenever they change, not only when the program links.
+  set(pages)
   foreach(page index.html page.js bench.html bare.html)
-    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                       ${CMAKE_SOURCE_DIR}/web/${page} $<TARGET_FILE_DIR:${target}>/${page})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page} DEPENDS ${CMAKE_SOURCE_DIR}/web/${page}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page})
+    list(APPEND pages ${CMAKE_BINARY_DIR}/${page})
   endforeach()
+  add_custom_target(${target}-pages DEPENDS ${pages})
+  add_dependencies(${target} ${target}-pages)
 endfunction()

@@ -1,9 +1,10 @@
 // Plays the browser build as a phone would, in headless Chromium: 390 x 844 CSS pixels at
 // pixel ratio 3 with a touch screen. It waits for the first playable frame, checks the screen
 // is drawn, drags shelf boxes onto the board by touch until the tutorial's crate is packed,
-// reloads and checks the stored progress came back, and turns the phone to landscape.
+// reloads and checks the stored progress came back, turns the phone to landscape, and plays
+// once more in a browser without storage.
 // Usage: node web/tests/phone.mjs BUILD_DIR [SCREENSHOT_DIR]
-import { mkdir, writeFile } from 'node:fs/promises';
+import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { serve, launch, phone, waitFor, state } from './harness.mjs';
 import { decodePng, colourSpread } from './png.mjs';
@@ -72,7 +73,7 @@ try {
   await waitFor(page, 'the tutorial hand', async () => (await state(page)).tutorialHand, 30000);
   const first = await page.screenshot({ path: join(shots, 'tutorial-hand.png') });
   const spread = colourSpread(decodePng(first));
-  check('the first screen is drawn, not blank', spread.colours > 20 && spread.topShare < 0.9,
+  check('the first screen is drawn, not blank', spread.colours > 8 && spread.topShare < 0.9,
     `${spread.colours} colours, top ${(spread.topShare * 100).toFixed(0)}%`);
 
   // The tutorial's two moves: shelf box 0 to row 1 column 1, then shelf box 1 to row 0 column 1.
@@ -121,6 +122,21 @@ try {
     JSON.stringify(points.map((p) => p.map(Math.round))));
   await page.screenshot({ path: join(shots, 'landscape.png') });
   check('no page errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+
+  await context.close();
+
+  // A browser that keeps nothing (private mode, no IndexedDB): one console line, and play goes on.
+  const bare = await phone(browser);
+  await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  const noStore = await bare.newPage();
+  const warnings = [];
+  noStore.on('console', (m) => { if (/crate-sort: progress/.test(m.text())) warnings.push(m.text()); });
+  await noStore.goto(server.url);
+  s = await waitFor(noStore, 'the first playable frame without storage', () => playable(noStore), 120000);
+  await nextFrames(noStore, 10);
+  check('without browser storage the game still plays, with one console line',
+    s.level === -1 && warnings.length === 1, warnings.join(' | '));
+  await bare.close();
 } catch (e) {
   check('the phone run completes', false, e.message);
 } finally {

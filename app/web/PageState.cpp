@@ -7,12 +7,14 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Json.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/render/Camera.h"
 
 #include "game/Gameplay/Box.h"
+#include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Shelf.h"
 #include "game/Gameplay/Slot.h"
@@ -20,6 +22,7 @@
 #include "game/Helpers/StoreKeys.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManager.h"
 #include "game/Scenario/StateLine.h"
 #include "game/Scenes/GameScene.h"
 
@@ -41,6 +44,26 @@ Json ScreenPoint(const engine::Transform* t)
     return out;
 }
 
+// Whether a finger on a shelf box would pick it up now: the shelf is still, the stage's intro
+// is over and every box has finished sliding in.
+bool ShelfTakesInput()
+{
+    Shelf* shelf = Shelf::Instance();
+    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
+        return false;
+    }
+    if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
+        return false;
+    }
+    for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
+        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
+        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
@@ -55,6 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
         }
     }
     line.Set("shelfOnScreen", std::move(shelf));
+    line.Set("takesInput", ShelfTakesInput());
     Json slots = Json::Array();
     const LevelManager* level = LevelManager::Instance();
     if (const Grid* grid = level ? level->gridBase.Get() : nullptr) {

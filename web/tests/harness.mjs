@@ -58,7 +58,21 @@ export async function waitFor(page, what, test, timeoutMs = 60000) {
   }
 }
 
-// The game's state as the page publishes it, read without counting as a user gesture.
+// Runs an expression in the page the way a page script would: unlike page.evaluate it does not
+// count as a user gesture, so the browser's rules for starting audio stay as for a player.
+const sessions = new WeakMap();
+export async function evaluate(page, expression) {
+  let cdp = sessions.get(page);
+  if (!cdp) {
+    cdp = await page.context().newCDPSession(page);
+    sessions.set(page, cdp);
+  }
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+  return r.result.value;
+}
+
+// The game's state as the page publishes it.
 export async function state(page) {
-  return page.evaluate(() => (window.crateSort ? window.crateSort.state() : null));
+  return evaluate(page, 'window.crateSort ? window.crateSort.state() : null');
 }

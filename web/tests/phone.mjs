@@ -6,7 +6,7 @@
 // Usage: node web/tests/phone.mjs BUILD_DIR [SCREENSHOT_DIR]
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
-import { serve, launch, phone, waitFor, state } from './harness.mjs';
+import { serve, launch, phone, waitFor, state, evaluate } from './harness.mjs';
 import { decodePng, colourSpread } from './png.mjs';
 
 const buildDir = process.argv[2];
@@ -24,7 +24,7 @@ function check(name, ok, detail = '') {
   return ok;
 }
 
-const frames = (page) => page.evaluate(() => window.crateSort.frames());
+const frames = (page) => evaluate(page, 'window.crateSort.frames()');
 async function nextFrames(page, count) {
   const start = await frames(page);
   await waitFor(page, `${count} frames`, async () => (await frames(page)) >= start + count, 30000);
@@ -81,7 +81,11 @@ try {
   const cols = Math.max(...s.slots.filter((x) => x).map((x) => x.col)) + 1;
   const moves = [[0, 1 * cols + 1], [1, 0 * cols + 1]];
   for (const [place, slot] of moves) {
-    s = await state(page);
+    // As a player waits for the boxes to settle on the shelf before picking one up.
+    s = await waitFor(page, 'the shelf to take a finger', async () => {
+      const now = await state(page);
+      return now.takesInput ? now : null;
+    }, 30000);
     await touchDrag(page, cdp, s.shelfOnScreen[place], s.slotsOnScreen[slot]);
     const landed = await waitFor(page, `shelf box ${place} to land on slot ${slot}`, async () => {
       const now = await state(page);
@@ -99,7 +103,7 @@ try {
   }, 60000).catch(() => state(page));
   check('three alike packed: the tutorial is stored as done', s.store.tutorial === 0, JSON.stringify(s.store));
   await page.screenshot({ path: join(shots, 'pack.png') });
-  await waitFor(page, 'the store copied to IndexedDB', () => page.evaluate(() => window.crateSort.storeSyncs() > 0), 30000)
+  await waitFor(page, 'the store copied to IndexedDB', () => evaluate(page, 'window.crateSort.storeSyncs() > 0'), 30000)
     .catch(() => null);
 
   await page.reload();

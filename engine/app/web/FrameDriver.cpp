@@ -28,34 +28,29 @@ EM_JS(void, CrateSortSyncStore, (), {
         return;
     }
     page.busy = true;
-    FS.syncfs(
-        false, function(err) {
-            page.busy = false;
-            if (err && !page.warned) {
-                page.warned = true;
-                console.warn('crate-sort: progress is kept for this visit only; the browser storage refused it (' +
-                             err + ')');
-            }
-            if (err) {
-                Module.crateSortStoreFailed = true;
-            } else {
-                Module.crateSortStoreSyncs = (Module.crateSortStoreSyncs || 0) + 1;
-            }
-            if (page.again) {
-                page.again = false;
-                _CrateSortSyncAgain();
-            }
-        });
+    FS.syncfs(false, function(err) {
+        page.busy = false;
+        if (err && !page.warned) {
+            page.warned = true;
+            console.warn('crate-sort: progress is kept for this visit only; the browser storage refused it (' + err + ')');
+        }
+        if (err) {
+            Module.crateSortStoreFailed = true;
+        } else {
+            Module.crateSortStoreSyncs = (Module.crateSortStoreSyncs || 0) + 1;
+        }
+        if (page.again) {
+            page.again = false;
+            _CrateSortSyncAgain();
+        }
+    });
 });
 
 // The CSS safe-area insets in CSS pixels: left, top, right, bottom.
 EM_JS(void, CrateSortSafeInsets, (float* out), {
     var probe = document.getElementById('safe-area');
     var style = probe ? getComputedStyle(probe) : null;
-    var read = function(name)
-    {
-        return style ? parseFloat(style.getPropertyValue(name)) || 0 : 0;
-    };
+    var read = function(name) { return style ? parseFloat(style.getPropertyValue(name)) || 0 : 0; };
     HEAPF32[(out >> 2) + 0] = read('padding-left');
     HEAPF32[(out >> 2) + 1] = read('padding-top');
     HEAPF32[(out >> 2) + 2] = read('padding-right');

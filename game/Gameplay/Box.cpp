@@ -60,7 +60,9 @@ void Box::Init()
             items[k] = k < found.size() ? found[k] : nullptr;
         }
         for (int k = 0; k < static_cast<int>(items.size()); ++k) {
-            if (items[k]) {
+            // Goods placed by the level controller, or already moved here by a match in the
+            // box's first frame, know their place: leave them (and any hop under way) alone.
+            if (items[k] && (items[k]->box.Get() != this || items[k]->index != k)) {
                 SetUpItem(k, this, k);
             }
         }

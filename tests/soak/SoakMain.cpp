@@ -264,6 +264,11 @@ int main(int argc, char** argv)
         ReadLines(fd, total, ignored);
         int status = 0;
         waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            // Only the job's own bookkeeping is lost; its games' figures are not counted.
+            std::fprintf(stderr, "crate-sort-soak: a job ended badly (%s)\n", StatusText(status).c_str());
+            total.crashes.push_back({0, "a job ended badly: " + StatusText(status)});
+        }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -225,7 +225,8 @@ TEST(KeyValueStoreFaults, SaveThatFailsMidwayCommitsNothing)
 TEST(KeyValueStoreFaults, ReadOnlyMountReadsAWalStoreWithoutTouchingIt)
 {
     TempDir dir;
-    const std::string path = dir / "progress.db";
+    // URI characters in the folder name: the read-only open names the file by URI.
+    const std::string path = dir / "odd #1 %20?&/progress.db";
     MakeStore(path, 5);
     const std::string original = datatest::ReadFile(path);
     {
@@ -242,7 +243,7 @@ TEST(KeyValueStoreFaults, ReadOnlyMountReadsAWalStoreWithoutTouchingIt)
         EXPECT_EQ(store.GetInt("currentLevel"), 6);
     }
     EXPECT_TRUE(datatest::ReadFile(path) == original) << "the file was changed";
-    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    EXPECT_TRUE(AsideFiles(std::filesystem::path(path).parent_path().string()).empty());
 }
 
 TEST(KeyValueStoreFaults, PassingIoErrorAtOpenIsRetriedAndALastingOneLeavesTheFile)

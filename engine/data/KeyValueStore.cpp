@@ -857,7 +857,7 @@ int Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore:
         Exec(db, "ROLLBACK", rc, reason);
     }
     if (!Exec(db, "BEGIN IMMEDIATE", rc, reason)) {
-        return sqlite3_extended_errcode(db);
+        return rc;
     }
     {
         Statement upsert(db, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
@@ -874,17 +874,22 @@ int Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore:
         if (!ok) {
             rc = sqlite3_extended_errcode(db);
             reason = sqlite3_errmsg(db);
+            if (rc == SQLITE_OK) {
+                // A failure SQLite kept no code for is no reason to think the file damaged.
+                rc = SQLITE_NOMEM;
+                reason = "a value could not be bound";
+            }
         }
     }
-    if (rc == SQLITE_OK && !Exec(db, "COMMIT", rc, reason)) {
-        rc = sqlite3_extended_errcode(db);
+    if (rc == SQLITE_OK) {
+        Exec(db, "COMMIT", rc, reason);
     }
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
         std::string ignored;
         int ignoredRc = SQLITE_OK;
         Exec(db, "ROLLBACK", ignoredRc, ignored);
     }
-    return rc == SQLITE_OK ? SQLITE_OK : (rc == SQLITE_ERROR ? sqlite3_extended_errcode(db) : rc);
+    return rc;
 }
 
 } // namespace

@@ -192,6 +192,12 @@ Summary RunJob(const Options& o, int job)
         bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (clean && !started) {
             next += batch.size();
+            if (job == 0 && o.games >= 1000) {
+                // The first job speaks for all: they share the games evenly.
+                std::fprintf(stderr, "crate-sort-soak: about %llu of %llu games played\n",
+                             static_cast<unsigned long long>(next * static_cast<size_t>(o.jobs)),
+                             static_cast<unsigned long long>(o.games));
+            }
             continue;
         }
         // The game begun and not reported crashed; the batch goes on after it.

@@ -459,8 +459,12 @@ struct KeyValueStore::Impl {
             found.repaired = "its index of keys did not match its entries (" + first + "); rebuilt the index";
         }
 
-        if (std::string foreign = CheckSchema(); !foreign.empty()) {
-            return Fail(Fault::Damaged, foreign, foreign.find("entries") != std::string::npos);
+        std::string foreign;
+        if (!CheckSchema(foreign, rc)) {
+            return FailWith(rc, file);
+        }
+        if (!foreign.empty()) {
+            return Fail(Fault::Damaged, foreign, _hasTable);
         }
         if (!_hasTable && mode != Mode::Immutable && !Exec(db, kCreateTable, rc, reason)) {
             return FailWith(rc, file);
@@ -495,8 +499,15 @@ struct KeyValueStore::Impl {
         return found;
     }
 
-    // Empty when the file holds our table of entries and nothing else (or nothing at all).
-    std::string CheckSchema()
+    // `foreign` stays empty when the file holds our table of entries and nothing else (or
+    // nothing at all); false with the result code when the schema cannot be read.
+    bool CheckSchema(std::string& foreign, int& rc)
+    {
+        foreign = Foreign(rc);
+        return rc == SQLITE_DONE;
+    }
+
+    std::string Foreign(int& rc)
     {
         _hasTable = false;
         std::vector<std::pair<std::string, std::string>> objects; // type and name
@@ -504,9 +515,10 @@ struct KeyValueStore::Impl {
         {
             Statement list(db, "SELECT type, name, sql FROM sqlite_master");
             if (!list) {
-                return sqlite3_errmsg(db);
+                rc = sqlite3_extended_errcode(db);
+                return {};
             }
-            while (sqlite3_step(list.stmt) == SQLITE_ROW) {
+            while ((rc = sqlite3_step(list.stmt)) == SQLITE_ROW) {
                 std::string type = ColumnText(list.stmt, 0);
                 std::string name = ColumnText(list.stmt, 1);
                 if (type == "table" && name == kTable) {
@@ -515,6 +527,9 @@ struct KeyValueStore::Impl {
                 } else if (!(type == "index" && name == kKeyIndex)) {
                     objects.emplace_back(type, name);
                 }
+            }
+            if (rc != SQLITE_DONE) {
+                return {};
             }
         }
         std::string others;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Printable.h"
+
+#include <gtest/gtest.h>
 
 using engine::Printable;
 

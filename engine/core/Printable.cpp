@@ -88,8 +88,6 @@ std::string Printable(std::string_view text, std::size_t maxChars)
             out += "\\r";
         } else if (code == '\t') {
             out += "\\t";
-        } else if (code == '\\') {
-            out += "\\\\";
         } else if (code < 0x20 || code == 0x7F) {
             AppendHex(out, "\\x%02X", code);
         } else if (IsUnicodeControl(code)) {

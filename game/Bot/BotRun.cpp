@@ -32,8 +32,9 @@ using engine::Vector3;
 
 namespace {
 
-// A box that lands is matched once its placed animation (0.3 s) has played: a few frames more.
-constexpr int kLandingFrames = 22;
+// A box that lands is matched once its placed animation (0.3 s, 0.4 s on a cracking platform)
+// has played: a few frames more.
+constexpr int kLandingFrames = 30;
 // Beyond the stages' own time: intros, the end screen's delay, freezes.
 constexpr float kSlackSeconds = 60;
 constexpr float kFreezeBelow = 20;

@@ -95,8 +95,7 @@ inline void ResetEngine()
 
 // A fresh "Game" scene of the record (or of the shipped level `levelNumber` when the record is
 // null) on the given store, tutorial done.
-inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> record, int levelNumber,
-                      uint64_t seed)
+inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> record, int levelNumber, uint64_t seed)
 {
     ResetEngine();
     engine::Random::InitState(seed);

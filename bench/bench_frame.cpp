@@ -21,11 +21,13 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
+
 #include "engine/app/Window.h"
 #include "engine/core/Screen.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+
 #include "game/GameSetup.h"
 
 extern char** environ;
@@ -181,9 +183,9 @@ Result RunSize(int width, int height, const char* label)
                 Percentile(game, 0.5) / std::max(1e-9, Percentile(bare, 0.5)));
     std::printf("%s  draw calls median %.0f max %.0f  triangles median %.0f\n", label, Percentile(drawCalls, 0.5),
                 Percentile(drawCalls, 1), Percentile(triangles, 0.5));
-    std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f\n",
-                label, Percentile(allocs, 0.5), Percentile(allocs, 0.99), Percentile(allocs, 1),
-                Percentile(idleAllocs, 0.5), Percentile(idleAllocs, 1));
+    std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f\n", label,
+                Percentile(allocs, 0.5), Percentile(allocs, 0.99), Percentile(allocs, 1), Percentile(idleAllocs, 0.5),
+                Percentile(idleAllocs, 1));
     std::printf("%s  scene build %.1f ms, its first frame %.1f ms; %d rebuilds, slowest %.1f ms\n", label, buildMs,
                 firstFrameMs, rebuilds, rebuildMs);
     std::printf("%s  restart: worst frame %.1f ms\n", label, restartWorst);
@@ -249,8 +251,7 @@ int main(int argc, char** argv)
         } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             framesPerSize = std::max(50, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr,
-                         "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores)\n",
+            std::fprintf(stderr, "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores)\n",
                          argv[i]);
             return 2;
         }

@@ -10,8 +10,9 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "engine/app/App.h"
 #include "bench/BenchGame.h"
+
+#include "engine/app/App.h"
 
 using namespace engine;
 

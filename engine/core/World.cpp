@@ -86,13 +86,13 @@ void World::RemoveDeadUpdating()
     _updating.erase(std::remove_if(_updating.begin(), _updating.end(), dead), _updating.end());
 }
 
-template <class Call> void World::ForEachUpdating(Call call)
+template <class Call> void World::ForEachUpdating(uint8_t phase, Call call)
 {
     ++_walking;
     // The list does not move while it is walked: insertions wait, removals leave holes.
     for (size_t i = 0; i < _updating.size(); ++i) {
         Component* c = _updating[i];
-        if (c && c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
+        if (c && !(c->_idlePhases & phase) && c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
             call(c);
         }
     }
@@ -230,7 +230,7 @@ void World::Frame(float unscaledDt)
         _fixedAccumulator -= step;
         Time::fixedTime += step;
         Time::inFixedStep = true;
-        ForEachUpdating([](Component* c) { c->FixedUpdate(); });
+        ForEachUpdating(Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < _systems.size(); ++i) {
             _systems[i]->FixedStep(static_cast<float>(step));
         }
@@ -244,13 +244,13 @@ void World::Frame(float unscaledDt)
 
     // 3. Start, then Update.
     RunStarts();
-    ForEachUpdating([](Component* c) { c->Update(); });
+    ForEachUpdating(Component::kIdleUpdate, [](Component* c) { c->Update(); });
 
     // 4. Coroutines, deferred calls, tweens.
     timing::AdvanceFrame();
 
     // 5. LateUpdate, render.
-    ForEachUpdating([](Component* c) { c->LateUpdate(); });
+    ForEachUpdating(Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->Render();
     }

@@ -89,8 +89,9 @@ private:
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void NotifyDestroyed(Component* c);
     // Calls `call` on every started, live, active and enabled component of the update list, in
-    // its order. Components added meanwhile join the list afterwards; removed ones are skipped.
-    template <class Call> void ForEachUpdating(Call call);
+    // its order, but for those found to have nothing to do in `phase`. Components added meanwhile
+    // join the list afterwards; removed ones are skipped.
+    template <class Call> void ForEachUpdating(uint8_t phase, Call call);
     static bool RunsBefore(const Component* a, const Component* b);
     void InsertUpdating(Component* c);
     void RemoveUpdating(Component* c);

@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "engine/app/FrameClock.h"
+#include "engine/app/OffscreenCapture.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -59,6 +61,11 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
                      "with 'xvfb-run -a crate-sort', or run a scripted game headless with 'crate-sort scenario "
                      "FILE'\n");
         return kExitNoDisplay;
+    }
+
+    if (std::string reason; screenshot && !OffscreenCapture::CanWrite(options.screenshot, reason)) {
+        Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
+        return kExitScreenshotFailed;
     }
 
     Window window;
@@ -116,10 +123,14 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
 
         if (screenshot && frames >= options.frames) {
             RgbaImage image;
+            std::string reason;
             if (!backend.ReadPixels(image)) {
-                Log::Error("screenshot: the frame could not be read back");
-                exitCode = kExitScreenshotFailed;
-            } else if (!Png::Write(options.screenshot, image)) {
+                reason = "the frame could not be read back";
+            } else {
+                Png::Write(options.screenshot, image, &reason);
+            }
+            if (!reason.empty()) {
+                Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
                 exitCode = kExitScreenshotFailed;
             } else {
                 Log::Debug("screenshot: " + options.screenshot + " after " + std::to_string(frames) + " frames");

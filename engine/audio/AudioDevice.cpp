@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -45,6 +46,15 @@ bool SilentVoiceDone(const Voice& v)
 }
 } // namespace
 
+namespace {
+// The player hears nothing, so this is said where the player looks (stderr), not only in the log.
+void NoOutput(const char* reason)
+{
+    Log::Error("No audio device (" + Printable(reason ? reason : "", kPrintableLength * 2) +
+               "); the game plays without sound");
+}
+} // namespace
+
 bool AudioDevice::OpenSystemOutput()
 {
     DeviceState& s = State();
@@ -52,7 +62,7 @@ bool AudioDevice::OpenSystemOutput()
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Debug(std::string("No audio output: ") + SDL_GetError());
+        NoOutput(SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -64,7 +74,7 @@ bool AudioDevice::OpenSystemOutput()
     SDL_AudioSpec have{};
     s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!s.device) {
-        Log::Debug(std::string("No audio output: ") + SDL_GetError());
+        NoOutput(SDL_GetError());
         return false;
     }
     SDL_PauseAudioDevice(s.device, 0);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/data/ShortestFloat.h"
 
 namespace engine {
@@ -309,11 +310,9 @@ std::string FileUri(const std::string& path)
 }
 
 // Error lines stay one line whatever SQLite's message holds.
-std::string OneLine(std::string text)
+std::string OneLine(const std::string& text)
 {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
+    return Printable(text, kPrintableWhole);
 }
 
 std::string Count(std::size_t n, const char* one, const char* many)
@@ -610,7 +609,7 @@ struct KeyValueStore::Impl {
     // Moves a damaged file aside and opens a new one in its place; the line says why.
     bool Replace(const std::string& why, const Entries& values)
     {
-        const std::string what = "Key-value store " + path;
+        const std::string what = "Key-value store " + OneLine(path);
         const std::string memoryOnly = "; progress is kept in memory only this session";
         std::string aside;
         Carry(values);
@@ -629,7 +628,7 @@ struct KeyValueStore::Impl {
             OpenMemory();
             return false;
         }
-        Log::Error(what + " " + why + "; moved it to " + aside + " and " +
+        Log::Error(what + " " + why + "; moved it to " + OneLine(aside) + " and " +
                    (values.empty() ? std::string("starting from defaults")
                                    : "carried " + Count(values.size(), "value", "values") + " into a new store"));
         return true;
@@ -707,7 +706,7 @@ bool KeyValueStore::Open(const std::string& path)
     Impl& s = *_impl;
     s.path = path;
     s.lastSaveFailure.clear();
-    const std::string what = "Key-value store " + path;
+    const std::string what = "Key-value store " + OneLine(path);
     const std::string memoryOnly = "; progress is kept in memory only this session";
 
     if (path.empty()) {
@@ -721,7 +720,8 @@ bool KeyValueStore::Open(const std::string& path)
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            Log::Error(what + ": cannot create the folder " + parent.string() + " (" + ec.message() + ")" + memoryOnly);
+            Log::Error(what + ": cannot create the folder " + OneLine(parent.string()) + " (" + ec.message() + ")" +
+                       memoryOnly);
             s.OpenMemory();
             return false;
         }
@@ -918,7 +918,8 @@ bool KeyValueStore::Save()
     if (!s.db || s.readOnly) {
         return false;
     }
-    const std::string where = s.persistent ? "Key-value store " + s.path : std::string("Key-value store in memory");
+    const std::string where =
+        s.persistent ? "Key-value store " + OneLine(s.path) : std::string("Key-value store in memory");
     std::string reason;
     int rc = Commit(s.db, s.pending, reason);
     if (rc != SQLITE_OK && s.persistent && !PassingTrouble(rc)) {

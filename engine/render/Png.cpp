@@ -1,11 +1,14 @@
 #include "engine/render/Png.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 
@@ -112,22 +115,29 @@ std::string Png::Encode(const RgbaImage& image)
     return out;
 }
 
-bool Png::Write(const std::string& path, const RgbaImage& image)
+bool Png::Write(const std::string& path, const RgbaImage& image, std::string* reason)
 {
-    if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        Log::Error("PNG '" + path + "': the image is empty");
+    auto fail = [&](const std::string& why) {
+        if (reason) {
+            *reason = why;
+        } else {
+            Log::Error("PNG '" + Printable(path, kPrintableWhole) + "': " + why);
+        }
         return false;
+    };
+    if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        return fail("the image is empty");
     }
+    errno = 0;
     std::ofstream f(path, std::ios::binary);
     if (!f) {
-        Log::Error("PNG '" + path + "': cannot open the file for writing");
-        return false;
+        return fail(errno != 0 ? std::generic_category().message(errno) : "cannot open the file for writing");
     }
     std::string bytes = Encode(image);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
     if (!f) {
-        Log::Error("PNG '" + path + "': writing failed");
-        return false;
+        return fail(errno != 0 ? std::generic_category().message(errno) : "writing failed");
     }
     return true;
 }

@@ -302,7 +302,7 @@ bool Boost::UseBoost()
     case Enums::Boosts::ReRoll: {
         Shelf* shelf = Shelf::Instance();
         // The shelf ignores a reroll while one slides out; that use costs nothing either.
-        if (!shelf || shelf->NumberOfEmptySlots() == Shelf::kPlaces) {
+        if (!shelf || shelf->IsRerolling() || shelf->NumberOfEmptySlots() == Shelf::kPlaces) {
             return false;
         }
         shelf->RoRollShelf();

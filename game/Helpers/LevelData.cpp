@@ -7,6 +7,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/core/Printable.h"
+
 #include "game/Helpers/EnumNames.h"
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kMaxStages = 3;
 
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + engine::Printable(text) + "\"";
 }
 
 std::string LetterText(char c)

@@ -1,14 +1,14 @@
 #include "game/Scenario/ScenarioRunner.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "engine/app/App.h"
 #include "engine/app/OffscreenCapture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
+#include "engine/data/Assets.h"
 #include "engine/data/Json.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Input.h"
@@ -412,24 +412,32 @@ void ScenarioRunner::SetScreenshot(const std::string& path)
 
 int ScenarioRunner::RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << path << ": cannot be read\n";
+    std::string error;
+    std::optional<std::string> text = engine::Assets::ReadRecordText(path, error);
+    if (!text) {
+        err << error << '\n';
         return kMalformed;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return RunText(text.str(), path, out, err, verbose);
+    return RunText(*text, path, out, err, verbose);
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& source, std::ostream& out, std::ostream& err,
                             bool verbose)
 {
+    const std::string shown = engine::Printable(source, engine::kPrintableWhole);
     std::string syntax;
     std::optional<engine::Json> json = engine::Json::Parse(text, &syntax);
     if (!json) {
-        err << source << ": JSON syntax: " << syntax << '\n';
+        err << shown << ": JSON syntax: " << syntax << '\n';
         return kMalformed;
+    }
+    const std::string& screenshot = ScreenshotPath();
+    auto cannotWrite = [&](const std::string& reason) {
+        err << "cannot write " << engine::Printable(screenshot, engine::kPrintableWhole) << ": " << reason << '\n';
+        return kScreenshotFailed;
+    };
+    if (std::string reason; !screenshot.empty() && !engine::OffscreenCapture::CanWrite(screenshot, reason)) {
+        return cannotWrite(reason);
     }
     // Scripted runs print only their state lines; the game's log reaches them through the dumps.
     engine::Log::SetQuiet(!verbose);
@@ -441,24 +449,28 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
     // The window outlives the run, so the scene goes while its GL context still exists.
     engine::OffscreenCapture capture;
     bool rendering = false;
-    if (fault.empty() && !ScreenshotPath().empty()) {
-        rendering = capture.Open(file.width, file.height);
+    if (fault.empty() && !screenshot.empty()) {
+        std::string reason;
+        rendering = capture.Open(file.width, file.height, reason);
         if (!rendering) {
             engine::Log::SetQuiet(false);
-            return kScreenshotFailed;
+            return cannotWrite(reason);
         }
     }
     if (fault.empty()) {
         Session session(file, out);
         fault = session.Run();
-        if (fault.empty() && rendering && !capture.Save(ScreenshotPath())) {
+        std::string reason;
+        if (fault.empty() && rendering && !capture.Save(screenshot, reason)) {
             engine::Log::SetQuiet(false);
-            return kScreenshotFailed;
+            return cannotWrite(reason);
         }
     }
     engine::Log::SetQuiet(false);
     if (!fault.empty()) {
-        err << source << ": " << fault << '\n';
+        // The parts quoting the file are printable already; this keeps the line one line whatever
+        // a step reports.
+        err << shown << ": " << engine::Printable(fault, engine::kPrintableWhole) << '\n';
         return kMalformed;
     }
     return kOk;

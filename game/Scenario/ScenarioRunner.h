@@ -22,7 +22,7 @@ public:
                        bool verbose = false);
 
     // With a path, later runs are also rendered and their last frame is saved there as a PNG
-    // (exit status 4 when that fails); empty turns it off.
+    // (exit status 2 and "cannot write PATH: reason" when that fails); empty turns it off.
     static void SetScreenshot(const std::string& path);
-    static constexpr int kScreenshotFailed = 4;
+    static constexpr int kScreenshotFailed = 2;
 };

@@ -90,6 +90,19 @@ Json ShelfPlaces()
     return out;
 }
 
+// Tenths of a degree: enough to tell a box standing upright from one tilted, and steady
+// against the last digits of the physics.
+Json ShelfTilts()
+{
+    Json out = Json::Array();
+    const Shelf* shelf = Shelf::Instance();
+    for (int i = 0; i < Shelf::kPlaces; ++i) {
+        const Box* box = shelf ? shelf->BoxAt(i) : nullptr;
+        out.Push(box ? Number(std::round(Shelf::TiltDegrees(box) * 10) / 10) : Json(nullptr));
+    }
+    return out;
+}
+
 Json Store(const engine::KeyValueStore& store)
 {
     static const std::vector<const char*> keys = {
@@ -157,6 +170,7 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     line.Set("possibleItems", std::move(possible));
     line.Set("slots", Slots(level));
     line.Set("shelf", ShelfPlaces());
+    line.Set("shelfTilt", ShelfTilts());
 
     Json boosts = Json::Object();
     boosts.Set("Freeze", game ? game->freezeBoost : 0);

@@ -205,6 +205,14 @@ TEST_F(BoostTest, ReRollReplacesTheShelfBoxesAndARerollUnderWayCostsNothing)
     Frames(10);
     reroll->button->Click();
     EXPECT_EQ(reroll->count, 2) << "the shelf ignores a second reroll while the first slides out";
+    // Even once a box has been taken meanwhile, which counts a fourth emptied place.
+    Box* taken = shelf->BoxAt(0);
+    Slot* free = Board()->slots[0].Get();
+    free->DragAndDropBox(taken, free->transform->Position() + engine::Vector3(0, 0.55f, 0));
+    shelf->RemoveBox(taken);
+    before.erase(before.begin());
+    reroll->button->Click();
+    EXPECT_EQ(reroll->count, 2);
     EXPECT_EQ(store->GetInt(StoreKeys::kRerollBoost, -1), 2);
 
     Seconds(0.5f);

@@ -2,7 +2,12 @@
 // slot highlight, and the times when input is off.
 #include "LevelSceneFixture.h"
 
+#include <cmath>
+
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include "game/Gameplay/AudioManager.h"
 
 class DragAndDropTest : public LevelSceneTest {
 protected:
@@ -110,6 +115,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragSnapBackTest,
                          ::testing::Values(SnapBackCase{"OverAnOccupiedSlot", true},
                                            SnapBackCase{"OverNothing", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DragAndDropTest, MissedDropSoundsShakesAndStandsUprightAndStillSoonAfter)
+{
+    StartLevel();
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    int misses = audio->CountPlayed(audio->boxMiss);
+    Box* box = Place(1);
+    // A quick sideways swing tips the box hard before it is let go over the taken slot.
+    Press(box);
+    MoveTo(Above(At(2, 2)), 2);
+    MoveTo(Above(At(1, 0)), 2);
+    engine::InputSimulator::PointerUp();
+    Frames(1);
+    EXPECT_EQ(audio->CountPlayed(audio->boxMiss), misses + 1) << "a miss is heard";
+    Frames(3);
+    EXPECT_GT(std::fabs(box->transform->LocalPosition().x), 1e-3f) << "and the box shakes on its place";
+
+    Seconds(0.3f);
+    ExpectOnShelf(box, 1);
+    EXPECT_LT(Shelf::TiltDegrees(box), 1.0f);
+    EXPECT_LT(box->GetComponent<engine::Rigidbody>()->AngularVelocity().Length(), 0.05f) << "and it is still";
+}
+
+TEST_F(DragAndDropTest, QuickTapIsNoMiss)
+{
+    StartLevel();
+    AudioManager* audio = AudioManager::Instance();
+    int misses = audio->CountPlayed(audio->boxMiss);
+    Tap(ScreenOf(Place(0)->transform->Position()));
+    Frames(6);
+    EXPECT_EQ(audio->CountPlayed(audio->boxMiss), misses);
+}
 
 TEST_F(DragAndDropTest, OnlyAFreeSlotUnderTheBoxIsHighlighted)
 {

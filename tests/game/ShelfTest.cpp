@@ -112,11 +112,16 @@ TEST_F(ShelfTest, BoxTakenDuringARerollStaysOnTheBoard)
     Frames(5);
     Take(taken, 2, 2);
     EXPECT_EQ(shelf->NumberOfEmptySlots(), 4);
+    int slides = Slides();
+    shelf->RoRollShelf();
+    EXPECT_TRUE(shelf->IsRerolling()) << "the reroll under way is not started again";
     Seconds(0.6f);
     EXPECT_TRUE(taken);
     EXPECT_EQ(At(2, 2)->DefaultBox.Get(), taken.Get());
     EXPECT_EQ(Boxes().size(), 3u);
     EXPECT_EQ(shelf->NumberOfEmptySlots(), 0);
+    EXPECT_EQ(Slides(), slides + 1) << "one fill follows the reroll";
+    EXPECT_FALSE(shelf->IsRerolling());
 }
 
 TEST_F(ShelfTest, DebugBoxTakesPlaceZeroOfEveryNormalFill)

@@ -1,0 +1,33 @@
+# Each bad command line is refused with exit status 2 and exactly one line on standard error,
+# saying in words what is wrong. cmake -DPROGRAM=<crate-sort> -DWORK=<scratch folder> -P ...
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/a-folder.json)
+file(WRITE ${WORK}/ok.json "{\"steps\": [{\"wait\": 0.1}]}")
+
+# Arguments (separated by |) and the line expected on standard error.
+set(cases
+  "--frames|0|--screenshot|${WORK}/x.png=crate-sort: --frames must be at least 1 (got '0')"
+  "--frames|-5=crate-sort: --frames must be at least 1 (got '-5')"
+  "--frames|lots=crate-sort: --frames must be a whole number from 1 to 2147483647 (got 'lots')"
+  "--seed|-1=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '-1')"
+  "--seed|12345678901234567890123=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '12345678901234567890123')"
+  "--seed|4294967296=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '4294967296')"
+  "--seed|2.5=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '2.5')"
+  "scenario|${WORK}/a-folder.json=crate-sort: ${WORK}/a-folder.json is a directory, not a scenario file"
+  "scenario|${WORK}/ok.json|--screenshot|${WORK}/no-such-folder/out.png=cannot write ${WORK}/no-such-folder/out.png: the folder ${WORK}/no-such-folder does not exist"
+  "scenario|${WORK}/ok.json|--screenshot|${WORK}/a-folder.json=cannot write ${WORK}/a-folder.json: is a directory"
+)
+foreach(c ${cases})
+  string(FIND "${c}" "=" eq)
+  string(SUBSTRING "${c}" 0 ${eq} args)
+  math(EXPR from "${eq} + 1")
+  string(SUBSTRING "${c}" ${from} -1 expected)
+  string(REPLACE "|" ";" args "${args}")
+  execute_process(COMMAND ${PROGRAM} ${args} WORKING_DIRECTORY ${WORK}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  if(NOT status EQUAL 2)
+    message(SEND_ERROR "${args}: exit status ${status}, expected 2; stderr: ${err}")
+  elseif(NOT err STREQUAL "${expected}\n")
+    message(SEND_ERROR "${args}: standard error differs.\nexpected: ${expected}\nactual:   ${err}")
+  endif()
+endforeach()

@@ -13,6 +13,8 @@ set(cases
   "--seed|12345678901234567890123=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '12345678901234567890123')"
   "--seed|4294967296=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '4294967296')"
   "--seed|2.5=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '2.5')"
+  "--bogus=crate-sort: The following argument was not expected: --bogus (crate-sort --help lists the options)"
+  "--window|2x\n3=crate-sort: --window must be WxH with sizes 64..8192, e.g. 540x960 (got '2x\\n3')"
   "scenario|${WORK}/a-folder.json=crate-sort: ${WORK}/a-folder.json is a directory, not a scenario file"
   "scenario|${WORK}/ok.json|--screenshot|${WORK}/no-such-folder/out.png=cannot write ${WORK}/no-such-folder/out.png: the folder ${WORK}/no-such-folder does not exist"
   "scenario|${WORK}/ok.json|--screenshot|${WORK}/a-folder.json=cannot write ${WORK}/a-folder.json: is a directory"

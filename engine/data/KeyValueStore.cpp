@@ -240,7 +240,7 @@ Fault Prepare(sqlite3* db, const std::string& path, std::map<std::string, KeyVal
 }
 
 // Error lines stay one line whatever SQLite's message holds.
-std::string OneLine(const std::string& text)
+std::string OneLine(std::string text)
 {
     return Printable(text, kPrintableWhole);
 }
@@ -376,7 +376,7 @@ bool KeyValueStore::Open(const std::string& path)
     Close();
     Impl& s = *_impl;
     s.path = path;
-    const std::string what = "Key-value store " + OneLine(path);
+    const std::string what = "Key-value store " + path;
     const std::string memoryOnly = "; progress is kept in memory only this session";
 
     if (path.empty()) {
@@ -390,8 +390,7 @@ bool KeyValueStore::Open(const std::string& path)
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            Log::Error(what + ": cannot create the folder " + OneLine(parent.string()) + " (" + ec.message() + ")" +
-                       memoryOnly);
+            Log::Error(what + ": cannot create the folder " + parent.string() + " (" + ec.message() + ")" + memoryOnly);
             s.OpenMemory();
             return false;
         }
@@ -433,7 +432,7 @@ bool KeyValueStore::Open(const std::string& path)
             fs::rename(path + suffix, aside + suffix, ignored);
         }
     }
-    Log::Error(what + " is unreadable (" + reason + "); moved it to " + OneLine(aside) + " and starting from defaults");
+    Log::Error(what + " is unreadable (" + reason + "); moved it to " + aside + " and starting from defaults");
 
     std::string again;
     if (s.TryOpen(path, again) != Fault::None) {
@@ -532,8 +531,7 @@ bool KeyValueStore::Save()
     if (!s.db || s.readOnly) {
         return false;
     }
-    const std::string where =
-        s.persistent ? "Key-value store " + OneLine(s.path) : std::string("Key-value store in memory");
+    const std::string where = s.persistent ? "Key-value store " + s.path : std::string("Key-value store in memory");
     int rc = SQLITE_OK;
     std::string reason;
     if (!Exec(s.db, "BEGIN IMMEDIATE", rc, reason)) {

@@ -79,8 +79,13 @@ int main(int argc, char** argv)
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help and --version end well; every other parse error is a usage error.
-        return cli.exit(e) == 0 ? 0 : 2;
+        // --help and --version end well; every other parse error is a usage error, said on one
+        // line however the argument it quotes is made.
+        if (e.get_exit_code() == 0) {
+            return cli.exit(e);
+        }
+        return UsageError(engine::Printable(e.what(), engine::kPrintableWhole) +
+                          " (crate-sort --help lists the options)");
     }
     if (!window.empty() && !engine::ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
         return UsageError("--window must be WxH with sizes 64..8192, e.g. 540x960 (got '" + engine::Printable(window) +

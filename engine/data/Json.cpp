@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Printable.h"
 #include "engine/data/ShortestFloat.h"
@@ -80,11 +81,17 @@ std::string Position(std::string_view text, std::size_t byte)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Offset of the bracket that opens one level too many, or npos. Brackets inside strings do not
-// count; a text that is no JSON may be measured wrongly here, but the parser refuses it anyway.
-std::size_t TooDeepAt(std::string_view text)
+// Where the text goes beyond what Parse takes, with the reason; npos when it does not. Brackets
+// and commas inside strings do not count; a text that is no JSON may be measured wrongly here,
+// but the parser refuses it anyway.
+std::size_t OutOfBoundsAt(std::string_view text, std::string& reason)
 {
-    int depth = 0;
+    // Per open bracket: an object, and the commas seen in it so far.
+    struct Open {
+        bool object;
+        std::size_t commas;
+    };
+    std::vector<Open> open;
     bool inString = false;
     bool escaped = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -100,11 +107,17 @@ std::size_t TooDeepAt(std::string_view text)
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > Json::kMaxDepth) {
+            if (open.size() == static_cast<std::size_t>(Json::kMaxDepth)) {
+                reason = "arrays and objects nested deeper than " + std::to_string(Json::kMaxDepth) + " levels";
                 return i;
             }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
+            open.push_back({c == '{', 0});
+        } else if ((c == ']' || c == '}') && !open.empty()) {
+            open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().object &&
+                   ++open.back().commas >= static_cast<std::size_t>(Json::kMaxMembers)) {
+            reason = "an object of more than " + std::to_string(Json::kMaxMembers) + " members";
+            return i;
         }
     }
     return std::string_view::npos;
@@ -177,11 +190,12 @@ Json Json::Array(std::initializer_list<Json> items)
 
 std::optional<Json> Json::Parse(std::string_view text, std::string* error)
 {
-    // Refused before parsing: a deep tree would cost stack in every later copy, compare and dump.
-    if (std::size_t at = TooDeepAt(text); at != std::string_view::npos) {
+    // Refused before parsing: a deep tree would cost stack in every later copy, compare and dump,
+    // and members are looked up one by one, so a huge object would take quadratic time to read.
+    std::string bound;
+    if (std::size_t at = OutOfBoundsAt(text, bound); at != std::string_view::npos) {
         if (error) {
-            *error = Position(text, at + 1) + ": arrays and objects nested deeper than " + std::to_string(kMaxDepth) +
-                     " levels";
+            *error = Position(text, at + 1) + ": " + bound;
         }
         return std::nullopt;
     }

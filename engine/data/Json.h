@@ -41,8 +41,10 @@ public:
     static Json Array();
     static Json Array(std::initializer_list<Json> items);
 
-    // Arrays and objects nested deeper than this are refused by Parse.
+    // Arrays and objects nested deeper than this, and objects of more members, are refused by
+    // Parse.
     static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxMembers = 10000;
 
     // On failure returns nothing and, when asked, writes "line L, column C: reason" (one line).
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);

@@ -310,7 +310,7 @@ std::string FileUri(const std::string& path)
 }
 
 // Error lines stay one line whatever SQLite's message holds.
-std::string OneLine(const std::string& text)
+std::string OneLine(std::string text)
 {
     return Printable(text, kPrintableWhole);
 }
@@ -720,8 +720,7 @@ bool KeyValueStore::Open(const std::string& path)
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         fs::create_directories(parent, ec);
         if (ec) {
-            Log::Error(what + ": cannot create the folder " + OneLine(parent.string()) + " (" + ec.message() + ")" +
-                       memoryOnly);
+            Log::Error(what + ": cannot create the folder " + parent.string() + " (" + ec.message() + ")" + memoryOnly);
             s.OpenMemory();
             return false;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/data/SafeFile.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
@@ -78,35 +78,10 @@ std::string FileText(const LevelData& record)
     return text + "}\n";
 }
 
-// Writes beside the target and renames over it, so a failed write never leaves half a level.
+// A failed save never leaves half a level, and writes nowhere but into the levels folder.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& reason)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
-        reason = ec.message();
-        return false;
-    }
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            reason = "the file could not be written";
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        reason = ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return engine::ReplaceFile(file.string(), text, reason);
 }
 
 std::string NotShownFault(const Grid* board, int32_t cols, int32_t rows, Enums::GridSize size)

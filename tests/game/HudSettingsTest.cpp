@@ -2,7 +2,6 @@
 
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
-
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Settings.h"
 #include "game/Scenes/HudLayout.h"
@@ -10,7 +9,8 @@
 using namespace engine;
 
 namespace {
-template <class T> T* Named(const char* name)
+template <class T>
+T* Named(const char* name)
 {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<T>() : nullptr;

@@ -233,6 +233,28 @@ TEST_F(LevelCreatorTest, SmallestBoardSavesTwelveLettersAndLevels)
     EXPECT_EQ(loaded->gridSlotLevel[0], -2);
 }
 
+TEST_F(LevelCreatorTest, SaveWritesThroughNoLinkPlantedInTheLevelsFolder)
+{
+    Open();
+    PlayableSettings();
+    creator->level = 31;
+    gametest::TempDir outside;
+    std::string victim = outside.Write("victim.txt", "keep me");
+    std::filesystem::create_symlink(victim, FileOf(31) + ".tmp");
+    ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
+    std::stringstream kept;
+    kept << std::ifstream(victim).rdbuf();
+    EXPECT_EQ(kept.str(), "keep me");
+    ASSERT_TRUE(LoadedLevel(31));
+    // Only the level file and the planted link are there: no temporary file is left over.
+    auto files = LevelsFolder();
+    EXPECT_TRUE(files.count("LevelData_31.json"));
+    for (const auto& [name, text] : files) {
+        EXPECT_EQ(name.find("XXXXXX"), std::string::npos);
+        EXPECT_NE(name.rfind(".LevelData_31", 0), 0u) << name;
+    }
+}
+
 struct RefusalCase {
     std::string name;
     std::function<void(LevelCreator&)> spoil;

@@ -206,3 +206,24 @@ TEST(Json, SyntaxErrorsQuoteTheInputOnOneLine)
         EXPECT_LT(error.size(), 300u) << error;
     }
 }
+
+TEST(Json, ObjectsOfMoreMembersThanTheLimitAreRefused)
+{
+    auto object = [](int members) {
+        std::string text = "{\"outer\": [1, 2], \"inner\": {";
+        for (int i = 0; i < members; ++i) {
+            text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\": [0, 1]";
+        }
+        return text + "}}";
+    };
+    std::string error;
+    EXPECT_TRUE(Json::Parse(object(Json::kMaxMembers), &error)) << error;
+    EXPECT_FALSE(Json::Parse(object(Json::kMaxMembers + 1), &error));
+    EXPECT_NE(error.find(": an object of more than 10000 members"), std::string::npos) << error;
+    // Arrays may be long: their elements are not looked up by name.
+    std::string array = "[0";
+    for (int i = 0; i < 3 * Json::kMaxMembers; ++i) {
+        array += ",{\"a\":1,\"b\":2}";
+    }
+    EXPECT_TRUE(Json::Parse(array + "]", &error)) << error;
+}

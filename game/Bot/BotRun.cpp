@@ -159,6 +159,7 @@ RunResult BotRun::Play()
         for (int frame = 0; frame < frameLimit; ++frame) {
             engine::HeadlessRunner::RunFrames(1);
             sinceMove += engine::Time::deltaTime;
+            result.gameSeconds += engine::Time::deltaTime;
             ++framesSinceDrop;
             LevelManager* level = LevelManager::Instance();
             Grid* grid = level ? level->gridBase.Get() : nullptr;

@@ -2,8 +2,10 @@
 // board, the mechanics a chart marks, the CSV, and one bot game of a shipped level.
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/app/App.h"
+#include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
+#include "engine/data/KeyValueStore.h"
 
 #include "game/Bot/BoardModel.h"
 #include "game/Bot/BotChart.h"
@@ -13,7 +15,12 @@
 #include "game/Bot/LevelList.h"
 #include "game/Bot/LevelMechanics.h"
 #include "game/Bot/MoveChooser.h"
+#include "game/Gameplay/Box.h"
 #include "game/Helpers/LevelData.h"
+#include "game/Helpers/StoreKeys.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Scenes/GameScene.h"
 
 TEST(BotLevelListTest, ReadsNumbersRangesAndTheTutorial)
 {
@@ -214,4 +221,67 @@ TEST(BotRunTest, PlaysAShippedLevelToItsEndAtTheGivenPace)
     }
     EXPECT_EQ(BotRunner::FindRecord(options, 999, error), nullptr);
     EXPECT_NE(error.find("level 999 has no record"), std::string::npos) << error;
+}
+
+TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
+{
+    engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+    engine::LogCapture log;
+    BotOptions options;
+    std::string error;
+    auto record = BotRunner::FindRecord(options, 10, error);
+    ASSERT_TRUE(record) << error;
+    int used = 0, bombs = 0;
+    for (int run = 0; run < 8; ++run) {
+        uint64_t seed = BotRunner::RunSeed(1, 10, run);
+        RunResult plain = BotRun(record, seed, BotRun::Settings{2.0f, false}).Play();
+        EXPECT_EQ(plain.boostsUsed, 0);
+        log.Clear();
+        RunResult boosted = BotRun(record, seed, BotRun::Settings{2.0f, true}).Play();
+        // A fresh store holds one charge of each of the three boosts.
+        EXPECT_LE(boosted.boostsUsed, 3);
+        EXPECT_FALSE(boosted.stuck);
+        used += boosted.boostsUsed;
+        bombs += log.HasDebug("Destroying default box") ? 1 : 0;
+    }
+    EXPECT_GT(used, 0);
+    EXPECT_GT(bombs, 0);
+}
+
+TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
+{
+    // A box opened by a knock is matched in the frame it appears: its goods must already point
+    // back to it and to their places.
+    engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+    engine::LogCapture log;
+    BotOptions options;
+    std::string error;
+    auto record = BotRunner::FindRecord(options, 1, error);
+    ASSERT_TRUE(record) << error;
+    engine::World::Get().Reset();
+    engine::SceneManager::Reset();
+    engine::KeyValueStore store;
+    store.OpenInMemory();
+    GameManager::SetStore(&store);
+    GameManager::InstanceToNull();
+    store.SetInt(StoreKeys::kTutorial, 0);
+    store.SetInt(StoreKeys::kCurrentLevel, 1);
+    game::RegisterGameScene();
+    ASSERT_TRUE(engine::SceneManager::LoadScene(game::kGameScene));
+    engine::HeadlessRunner::RunFrames(2);
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    for (Box* box :
+         {level->CreateBox(std::vector<std::string>{"Cola", "Water"}), level->CreateBox(level->GetPossibleItems())}) {
+        ASSERT_NE(box, nullptr);
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(box->items[static_cast<size_t>(k)]);
+            EXPECT_EQ(box->items[static_cast<size_t>(k)]->box.Get(), box);
+            EXPECT_EQ(box->items[static_cast<size_t>(k)]->index, k);
+        }
+    }
+    engine::World::Get().Reset();
+    engine::SceneManager::Reset();
+    GameManager::SetStore(nullptr);
+    GameManager::InstanceToNull();
 }

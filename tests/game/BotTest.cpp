@@ -285,3 +285,42 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
     GameManager::SetStore(nullptr);
     GameManager::InstanceToNull();
 }
+
+TEST(BotRunTest, RunBotPlaysARecordInMemoryAndLeavesTheCallersWorldAlone)
+{
+    engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+    engine::World::Get().Reset();
+    engine::GameObject* mine = engine::GameObject::Create("The caller's object");
+    engine::Ref<engine::GameObject> kept = mine;
+
+    BotOptions options;
+    std::string error;
+    auto shipped = BotRunner::FindRecord(options, 2, error);
+    ASSERT_TRUE(shipped) << error;
+    // A level being edited: a number without a file, played from memory.
+    auto edited = std::make_shared<LevelData>(*shipped);
+    edited->level = 77;
+    options.records = {edited};
+    options.levels = {77, 1};
+    options.runs = 3;
+    options.jobs = 2;
+    int progress = 0;
+    options.onProgress = [&](const BotProgress& p) {
+        ++progress;
+        EXPECT_EQ(p.runsTotal, 6);
+    };
+    BotReport report = RunBot(options);
+    ASSERT_EQ(report.error, "");
+    ASSERT_EQ(report.levels.size(), 2u);
+    EXPECT_EQ(report.levels[0].level, 77);
+    EXPECT_EQ(report.levels[0].runs, 3);
+    EXPECT_EQ(report.levels[0].introduces, (std::vector<std::string>{"3x4 board", "random goals"}));
+    EXPECT_EQ(report.runs, 6);
+    EXPECT_EQ(progress, 6);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(kept->name, "The caller's object");
+
+    options.levels = {78};
+    EXPECT_NE(RunBot(options).error.find("level 78 has no record"), std::string::npos);
+    engine::World::Get().Reset();
+}

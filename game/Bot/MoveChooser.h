@@ -34,10 +34,10 @@ public:
     static constexpr double kTwoFree = -120;
     static constexpr double kOneFree = -300;
     static constexpr double kPair = 40;
-    static constexpr double kWantedPair = 120;
+    static constexpr double kWantedPair = 40;
     static constexpr double kThreeKinds = -30;
     static constexpr double kTwoSingles = -10;
-    static constexpr double kWantedNeighbours = 30;
+    static constexpr double kWantedNeighbours = 10;
     static constexpr int kLookaheadWidth = 8;
     static constexpr double kLookaheadWeight = 0.8;
 

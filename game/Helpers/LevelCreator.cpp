@@ -444,7 +444,13 @@ void LevelCreator::CycleBoxType(int index)
         Log::Error("LevelCreator: no slot " + std::to_string(index) + " on the board");
         return;
     }
-    slot->SetNewBoxType(ReadLetter(NextBoxType(slot->currentBoxType)));
+    BoxType next = NextBoxType(slot->currentBoxType);
+    if (next != BoxType::Empty && slot->slotType == SlotType::EMPTY) {
+        // A hole carries no box: asking for one there gives the slot its platform back.
+        slot->SetNewSlotType(LevelData::kDefaultSlotLevel);
+        KeepPressable(slot);
+    }
+    slot->SetNewBoxType(ReadLetter(next));
 }
 
 void LevelCreator::CycleSlotLevel(int index)
@@ -454,7 +460,12 @@ void LevelCreator::CycleSlotLevel(int index)
         Log::Error("LevelCreator: no slot " + std::to_string(index) + " on the board");
         return;
     }
-    slot->SetNewSlotType(NextSlotLevel(LevelData::GetCurrentSlotLevel(*slot)));
+    int32_t next = NextSlotLevel(LevelData::GetCurrentSlotLevel(*slot));
+    if (next == LevelData::kEmptySlotLevel) {
+        // A hole carries no box; its box goes with the platform.
+        slot->SetNewBoxType(ReadLetter(BoxType::Empty));
+    }
+    slot->SetNewSlotType(next);
     KeepPressable(slot);
 }
 

@@ -70,14 +70,12 @@ TEST_F(LevelCreatorSceneTest, PressesOnTheBoardCycleBoxesAndShiftPressesPlatform
         TapSlot(13, true);
     }
     EXPECT_EQ(SlotAt(13)->slotType, SlotType::EMPTY);
-    // Emptied of its box (X, I, O, nothing), the hole is pressed on its own platform and still
-    // answers.
-    for (int k = 0; k < 3; ++k) {
-        TapSlot(13);
-    }
+    // A hole carries no box; pressed on its own platform, it still answers: a box asked for
+    // there brings the platform back.
     ASSERT_EQ(SlotAt(13)->currentBoxType, BoxType::Empty);
-    TapSlot(13, true);
+    TapSlot(13);
     EXPECT_EQ(SlotAt(13)->slotType, SlotType::DEFAULT);
+    EXPECT_EQ(SlotAt(13)->currentBoxType, BoxType::Default);
     // The mode choice swaps what a plain press sets.
     creator->clickCyclesPlatform = true;
     TapSlot(5);

@@ -162,8 +162,22 @@ TEST_F(LevelCreatorTest, PlatformCyclesThroughCracksToAHoleAndBack)
         EXPECT_TRUE(slot->GetComponent<engine::Collider>()->IsEnabled()) << "level " << expected;
         Frames(1);
         EXPECT_EQ(slot->GetComponent<LevelCreatorSlot>()->HoleMarked(), expected == -2);
+        // A hole carries no box, so the box goes with the platform and does not come back.
+        EXPECT_EQ(slot->currentBoxType, expected >= 0 ? BoxType::Default : BoxType::Empty) << "level " << expected;
     }
+}
+
+TEST_F(LevelCreatorTest, ABoxAskedForOnAHoleBringsThePlatformBack)
+{
+    Open();
+    for (int k = 0; k < 6; ++k) {
+        creator->CycleSlotLevel(3);
+    }
+    Slot* slot = SlotAt(3);
+    ASSERT_EQ(slot->slotType, SlotType::EMPTY);
+    creator->CycleBoxType(3);
     EXPECT_EQ(slot->currentBoxType, BoxType::Default);
+    EXPECT_EQ(LevelData::GetCurrentSlotLevel(*slot), -1);
 }
 
 TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
@@ -201,7 +215,7 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     EXPECT_EQ(loaded->gridSlots, "NXNN"
                                  "NNIN"
                                  "NONN"
-                                 "NNNN"
+                                 "ENNN"
                                  "NNNE");
     EXPECT_EQ(loaded->gridSlotLevel[7], 3);
     EXPECT_EQ(loaded->gridSlotLevel[12], -2);
@@ -228,7 +242,7 @@ TEST_F(LevelCreatorTest, SmallestBoardSavesTwelveLettersAndLevels)
     ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
     auto loaded = LoadedLevel(30);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->gridSlots, std::string(12, 'N'));
+    EXPECT_EQ(loaded->gridSlots, "E" + std::string(11, 'N'));
     ASSERT_EQ(loaded->gridSlotLevel.size(), 12u);
     EXPECT_EQ(loaded->gridSlotLevel[0], -2);
 }

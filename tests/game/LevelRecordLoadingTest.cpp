@@ -49,17 +49,16 @@ TEST_F(LevelRecordLoadingTest, LoadsTheFirstLevelByNumber)
     EXPECT_GE(record->subLevels[0].time, 1);
 }
 
-TEST_F(LevelRecordLoadingTest, EveryShippedLevelLoads)
+TEST_F(LevelRecordLoadingTest, EveryLevelUpToTheLastShipsAndLoadsWithoutAGap)
 {
     engine::LogCapture log;
-    int found = 0;
-    for (int n = 1; n <= manager->maxLevel; ++n) {
-        if (engine::Assets::JsonExists(GameManager::LevelAssetName(n))) {
-            ++found;
-            EXPECT_TRUE(manager->GetLevelData(n)) << n;
-        }
+    GameManager* scene = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
+    for (int n = 1; n <= scene->maxLevel; ++n) {
+        EXPECT_TRUE(engine::Assets::JsonExists(GameManager::LevelAssetName(n))) << "level " << n << " is missing";
+        std::shared_ptr<LevelData> record = manager->GetLevelData(n);
+        ASSERT_TRUE(record) << n;
+        EXPECT_EQ(record->level, n);
     }
-    EXPECT_GE(found, 1);
     EXPECT_TRUE(log.ErrorLines().empty()) << log.ErrorLines().front();
 }
 

@@ -293,7 +293,8 @@ bool LevelCreator::SaveLevel()
     std::filesystem::path file = LevelFilePath(level);
     std::error_code ec;
     bool replacing = std::filesystem::exists(file, ec);
-    if (replacing && !allowOverwrite) {
+    bool ownFile = levelData && _editedRecord.lock() == levelData && _editedFile == file.string();
+    if (replacing && !ownFile && !allowOverwrite) {
         return Fail("Level not saved: " + file.string() +
                     " already exists; tick \"Overwrite\" to replace it or choose another level number");
     }
@@ -301,10 +302,12 @@ bool LevelCreator::SaveLevel()
     if (!WriteFileAtomically(file, FileText(*record), reason)) {
         return Fail("Level not saved: " + file.string() + ": " + reason);
     }
-    if (replacing) {
+    if (replacing && !ownFile) {
         allowOverwrite = false;
     }
     levelData = record;
+    _editedRecord = record;
+    _editedFile = file.string();
     Succeed(std::string(replacing ? "Replaced" : "Saved") + " level " + std::to_string(level) + " in " + file.string());
     return true;
 }
@@ -339,6 +342,8 @@ bool LevelCreator::LoadLevelFile(int32_t number)
                     ", not " + std::to_string(number));
     }
     levelData = record;
+    _editedRecord = record;
+    _editedFile = LevelFilePath(number);
     level = record->level;
     gridSize = record->gridSize;
     subLevels = record->subLevels;
@@ -368,6 +373,8 @@ bool LevelCreator::PlayLevel()
 void LevelCreator::ForgetLevelData()
 {
     levelData.reset();
+    _editedRecord.reset();
+    _editedFile.clear();
 }
 
 bool LevelCreator::LevelExists(int i) const

@@ -43,7 +43,9 @@ public:
     int32_t maxItemsInLevel = 4;
     engine::Ref<engine::GameObject> gridContainer;
 
-    // A level file that already exists is replaced only while this is set; a replace uses it up.
+    // The file of the record being edited (the one it was loaded from or last saved to) is
+    // replaced by each save. Any other existing level file is replaced only while this is set;
+    // such a replace uses it up.
     bool allowOverwrite = false;
     // A press on a slot cycles its platform instead of its box (Shift swaps the two).
     bool clickCyclesPlatform = false;
@@ -119,4 +121,7 @@ private:
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
     std::shared_ptr<engine::Mesh> bakedMesh;
     std::shared_ptr<const LevelData> _restoreBoard;
+    // The record being edited and the file it belongs to: saving it there needs no choice.
+    std::weak_ptr<const LevelData> _editedRecord;
+    std::string _editedFile;
 };

@@ -195,6 +195,7 @@ void LevelCreatorPanel::DrawGoods(engine::DebugUi& ui, LevelCreator& c)
 
 void LevelCreatorPanel::DrawActions(engine::DebugUi& ui, LevelCreator& c)
 {
+    // Needed only to replace the file of a level other than the one being edited.
     ui.Checkbox("Overwrite", c.allowOverwrite);
     if (ui.Button("Save")) {
         c.SaveLevel();

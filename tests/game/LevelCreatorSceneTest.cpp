@@ -87,7 +87,7 @@ TEST_F(LevelCreatorSceneTest, ThePanelSetsUpAndSavesALevel)
 {
     Open();
     script.Choose(Path("Grid size"), "Grid_3x6");
-    script.SetInt(Path("Level"), 14);
+    script.SetInt(Path("Level"), 74);
     script.SetInt(Path("Stages"), 2);
     script.SetBool(Path("Block"), true);
     script.SetBool(Path("ProcessedFood"), false);
@@ -104,8 +104,8 @@ TEST_F(LevelCreatorSceneTest, ThePanelSetsUpAndSavesALevel)
     Frames(1);
     EXPECT_TRUE(script.Pending().empty()) << script.Pending().front();
 
-    ASSERT_TRUE(FileExists(14)) << creator->lastMessage;
-    auto saved = LoadedLevel(14);
+    ASSERT_TRUE(FileExists(74)) << creator->lastMessage;
+    auto saved = LoadedLevel(74);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->gridSize, Enums::GridSize::Grid_3x6);
     EXPECT_EQ(saved->gridSlots.size(), 18u);

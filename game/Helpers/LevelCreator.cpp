@@ -518,6 +518,10 @@ void LevelCreator::AlignGridRows()
         gridRows.emplace_back(root->GetChild(i)->gameObject);
     }
     skinnedMeshRenderer = board->GetComponent<engine::SkinnedMeshRenderer>();
+    if (!skinnedMeshRenderer && board->numOfCols > 0 && !board->slots.empty()) {
+        AlignSlotRows(*board);
+        return;
+    }
     if (!skinnedMeshRenderer) {
         Log::Error("AlignGridRows: the board carries no deformable mesh to measure");
         return;
@@ -545,6 +549,46 @@ void LevelCreator::AlignGridRows()
         engine::Vector3 p = row->LocalPosition();
         p.z = depth / 2 - rowDepth / 2 - kRowInset - gap - static_cast<float>(i) * (rowDepth + gap);
         row->SetLocalPosition(p);
+    }
+}
+
+void LevelCreator::AlignSlotRows(Grid& board)
+{
+    // The rows are the slots numbered row by row. Each slot's platform is its own mesh; the
+    // deepest one gives the row depth (a hole's or a crack's mesh may be smaller), and the rows
+    // then cover the board from its far edge to its near edge with even gaps between them.
+    const size_t cols = static_cast<size_t>(board.numOfCols);
+    const size_t n = (board.slots.size() + cols - 1) / cols;
+    std::vector<std::vector<Slot*>> rows(n);
+    float rowDepth = 0;
+    float lowest = std::numeric_limits<float>::max();
+    float highest = std::numeric_limits<float>::lowest();
+    for (size_t i = 0; i < board.slots.size(); ++i) {
+        Slot* slot = board.slots[i].Get();
+        auto* platform = slot ? slot->GetComponent<engine::MeshRenderer>() : nullptr;
+        if (!platform) {
+            Log::Error("AlignGridRows: slot " + std::to_string(i) + " has no platform mesh to measure");
+            return;
+        }
+        rows[i / cols].push_back(slot);
+        rowDepth = std::max(rowDepth, platform->WorldBounds().Size().z);
+        lowest = std::min(lowest, slot->transform->Position().z);
+        highest = std::max(highest, slot->transform->Position().z);
+    }
+    float depth = highest - lowest + rowDepth;
+    float gap = n > 1 ? (depth - rowDepth * static_cast<float>(n)) / static_cast<float>(n - 1) : 0;
+    Log::Debug(engine::FormatNumber(gap));
+    Log::Debug(engine::FormatNumber(rowDepth));
+    // Row 0 keeps its end of the board: the far end on the game's boards.
+    auto rowZ = [](const std::vector<Slot*>& row) { return row.front()->transform->Position().z; };
+    bool rowZeroLowest = n < 2 || rowZ(rows.front()) <= rowZ(rows.back());
+    for (size_t r = 0; r < n; ++r) {
+        float step = static_cast<float>(r) * (rowDepth + gap);
+        float z = rowZeroLowest ? lowest + step : highest - step;
+        for (Slot* slot : rows[r]) {
+            engine::Vector3 p = slot->transform->Position();
+            slot->transform->SetPosition(engine::Vector3(p.x, p.y, z));
+        }
     }
 }
 

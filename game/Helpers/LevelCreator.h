@@ -68,7 +68,9 @@ public:
     // one error line naming what to fix, when nothing was written.
     bool SaveLevel();
     // Row spacing of a board whose direct children are its rows and whose own object carries a
-    // deformable mesh: the rows are spread evenly along the mesh's depth.
+    // deformable mesh: the rows are spread evenly along the mesh's depth. The game's own boards
+    // (slots as direct children, a platform mesh each) have their rows of slots spread evenly
+    // over the depth their platforms cover.
     void AlignGridRows();
 
     // Opens the level file of that number for editing: the record, its number, size, stages,
@@ -112,6 +114,7 @@ private:
     bool LevelExists(int i) const;
     int GetNextLevelNumber() const;
     float CalculateCustomBoundingBox(const engine::Mesh& mesh);
+    void AlignSlotRows(Grid& board);
     // Holes stay pressable while authoring, so a hole can be turned back into a platform.
     static void KeepPressable(Slot* slot);
     bool Fail(const std::string& line);

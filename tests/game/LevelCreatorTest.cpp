@@ -571,4 +571,38 @@ TEST_F(LevelCreatorTest, AMeshWithoutVerticesSpacesRowsOnANegativeDepth)
     EXPECT_NEAR(board->transform->GetChild(1)->LocalPosition().z, -0.02f - 0.5f - 0.02f - gap - (1 + gap), 1e-4f);
 }
 
+TEST_F(LevelCreatorTest, AlignRowsSpacesTheGamesOwnBoards)
+{
+    Open();
+    ShowBoard(Enums::GridSize::Grid_4x5);
+    Grid* board = creator->gridBase.Get();
+    ASSERT_NE(board, nullptr);
+    std::vector<float> rowZ;
+    for (int r = 0; r < 5; ++r) {
+        rowZ.push_back(SlotAt(r * 4)->transform->Position().z);
+    }
+    // The author nudged the middle row and one slot of row 3.
+    for (int c = 0; c < 4; ++c) {
+        Slot* slot = SlotAt(2 * 4 + c);
+        slot->transform->SetPosition(slot->transform->Position() + engine::Vector3(0, 0, 0.4f));
+    }
+    SlotAt(13)->transform->SetPosition(SlotAt(13)->transform->Position() + engine::Vector3(0, 0, -0.3f));
+    log->Clear();
+    creator->AlignGridRows();
+
+    EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(SlotAt(i)->transform->Position().z, rowZ[static_cast<size_t>(i / 4)], 1e-4f) << "slot " << i;
+    }
+    ASSERT_EQ(log->DebugLines().size(), 2u);
+    // Gap, then row depth; together one slot spacing.
+    EXPECT_NEAR(std::stof(log->DebugLines()[0]) + std::stof(log->DebugLines()[1]), rowZ[1] - rowZ[0], 1e-4f);
+
+    // Aligned once, a second press changes nothing.
+    creator->AlignGridRows();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(SlotAt(i)->transform->Position().z, rowZ[static_cast<size_t>(i / 4)], 1e-4f) << "slot " << i;
+    }
+}
+
 } // namespace

@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     auto* scenario = cli.add_subcommand("scenario", "Run a scripted game headless and print its states");
     scenario->add_option("FILE", scenarioFile, "Scenario file (JSON)")->required();
     auto* creator = cli.add_subcommand("creator", "Open the level creator");
+    int creatorLevel = 0;
+    creator->add_option("--level", creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
     cli.require_subcommand(0, 1);
     // Common options may follow the command too: crate-sort scenario FILE --screenshot OUT.png
     scenario->fallthrough();
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
         }
         SetUpGame();
         game::RegisterLevelCreatorScene();
+        game::SetLevelCreatorStartLevel(creatorLevel);
         int code = engine::GameLoop::Run(options, game::kLevelCreatorScene);
         engine::App::Shutdown();
         return code;

@@ -190,3 +190,20 @@ TEST_F(LevelCreatorSceneTest, PlayRefusesSettingsThatMakeNoLevel)
 }
 
 } // namespace
+
+TEST_F(LevelCreatorSceneTest, OpensTheLevelAskedForOnTheCommandLineOnce)
+{
+    game::SetLevelCreatorStartLevel(28);
+    Open();
+    ASSERT_TRUE(creator->levelData);
+    EXPECT_EQ(creator->level, 28);
+    EXPECT_EQ(creator->gridSize, Enums::GridSize::Grid_4x6);
+    std::string fault;
+    auto shown = creator->BuildRecord(&fault);
+    ASSERT_TRUE(shown) << fault;
+    EXPECT_EQ(shown->gridSlotLevel, creator->levelData->gridSlotLevel);
+
+    // The next build starts a new level again.
+    Open();
+    EXPECT_FALSE(creator->levelData);
+}

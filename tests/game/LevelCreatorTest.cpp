@@ -162,6 +162,8 @@ TEST_F(LevelCreatorTest, PlatformCyclesThroughCracksToAHoleAndBack)
         EXPECT_TRUE(slot->GetComponent<engine::Collider>()->IsEnabled()) << "level " << expected;
         Frames(1);
         EXPECT_EQ(slot->GetComponent<LevelCreatorSlot>()->HoleMarked(), expected == -2);
+        // The cracks show on a frame that a box standing on the platform does not hide.
+        EXPECT_EQ(slot->GetComponent<LevelCreatorSlot>()->CrackMarked(), expected >= 0 ? expected : -1);
         // A hole carries no box, so the box goes with the platform and does not come back.
         EXPECT_EQ(slot->currentBoxType, expected >= 0 ? BoxType::Default : BoxType::Empty) << "level " << expected;
     }

@@ -8,6 +8,7 @@
 #include "engine/app/GameLoop.h"
 #include "engine/core/Log.h"
 
+#include "game/Bot/BotCommand.h"
 #include "game/GameSetup.h"
 #include "game/Scenario/ScenarioRunner.h"
 #include "game/Scenes/InitScene.h"
@@ -38,10 +39,20 @@ int main(int argc, char** argv)
     auto* creator = cli.add_subcommand("creator", "Open the level creator");
     int creatorLevel = 0;
     creator->add_option("--level", creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
+    BotCommand::Arguments botArgs;
+    auto* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
+    bot->add_option("--levels", botArgs.levels, "Levels to play: numbers, ranges, 'tutorial' (default 1-10)");
+    bot->add_option("--runs", botArgs.options.runs, "Seeded runs per level (default 20)");
+    bot->add_option("--jobs", botArgs.options.jobs, "Worker processes (default: the number of cores)");
+    bot->add_option("--pace", botArgs.options.pace, "Least game seconds between two drops (default 2.0)");
+    bot->add_flag("--boosts", botArgs.options.boosts, "Let the bot use the unlocked boosts");
+    bot->add_option("--csv", botArgs.csv, "Write the table as CSV to this file");
+    bot->add_option("--chart", botArgs.chart, "Write the win-rate chart as SVG to this file");
     cli.require_subcommand(0, 1);
     // Common options may follow the command too: crate-sort scenario FILE --screenshot OUT.png
     scenario->fallthrough();
     creator->fallthrough();
+    bot->fallthrough();
 
     try {
         cli.parse(argc, argv);
@@ -72,6 +83,17 @@ int main(int argc, char** argv)
             ScenarioRunner::SetScreenshot(options.screenshot);
         }
         int status = ScenarioRunner::RunFile(scenarioFile, std::cout, std::cerr, options.verbose);
+        engine::App::Shutdown();
+        return status;
+    }
+    if (*bot) {
+        // Every run plays on a throw-away store of its own.
+        if (!engine::App::Init(options, true)) {
+            return 2;
+        }
+        botArgs.options.seed = options.seed.value_or(1);
+        botArgs.options.verbose = options.verbose;
+        int status = BotCommand::Run(botArgs, std::cout, std::cerr);
         engine::App::Shutdown();
         return status;
     }

@@ -420,6 +420,10 @@ void LevelManager::PlaceItem(Box* box, int place, Item* good)
         copy->transform->SetRotation(Quaternion::Euler(0, 180, 0));
     }
     box->items[static_cast<size_t>(place)] = item;
+    // A box opened by a knock matches in the same frame, before its own first frame: its goods
+    // must know their box and place from the start.
+    item->box = box;
+    item->index = place;
 }
 
 namespace {

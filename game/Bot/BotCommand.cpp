@@ -1,0 +1,96 @@
+#include "game/Bot/BotCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+
+#include "engine/data/Assets.h"
+
+#include "game/Bot/BotChart.h"
+#include "game/Bot/BotRunner.h"
+#include "game/Bot/BotTable.h"
+#include "game/Bot/LevelList.h"
+#include "game/Helpers/CatalogueLoader.h"
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file.flush());
+}
+
+} // namespace
+
+int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    std::optional<std::vector<int>> levels = LevelList::Parse(a.levels, error);
+    if (!levels) {
+        err << "crate-sort bot: --levels: " << error << '\n';
+        return kUsage;
+    }
+    a.options.levels = *levels;
+    if (a.options.runs < 1) {
+        err << "crate-sort bot: --runs must be at least 1\n";
+        return kUsage;
+    }
+    if (a.options.jobs < 0) {
+        err << "crate-sort bot: --jobs must be at least 1\n";
+        return kUsage;
+    }
+    if (!(a.options.pace >= 0)) {
+        err << "crate-sort bot: --pace must be 0 or more seconds\n";
+        return kUsage;
+    }
+    if (!engine::Assets::JsonExists(CatalogueLoader::kAssetName)) {
+        err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no readable "
+            << CatalogueLoader::kAssetName << ".json\n";
+        return kUsage;
+    }
+    for (int level : a.options.levels) {
+        if (!BotRunner::FindRecord(a.options, level, error)) {
+            err << "crate-sort bot: " << error << '\n';
+            return kUsage;
+        }
+    }
+
+    auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    bool shown = false;
+    a.options.onProgress = [&](const BotProgress& p) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastShown < std::chrono::milliseconds(100) && p.runsDone != p.runsTotal) {
+            return;
+        }
+        lastShown = now;
+        char line[160];
+        std::snprintf(line, sizeof line, "\rbot: level %s  %d/%d runs  %.1f s ", BotTable::LevelName(p.level).c_str(),
+                      p.runsDone, p.runsTotal, p.seconds);
+        err << line << std::flush;
+        shown = true;
+    };
+    BotReport report = RunBot(a.options);
+    if (shown) {
+        err << '\n';
+    }
+    if (!report.error.empty()) {
+        err << "crate-sort bot: " << report.error << '\n';
+        return kFailed;
+    }
+    for (const LevelReport& level : report.levels) {
+        out << BotTable::LevelLine(level) << '\n';
+    }
+    out << BotTable::SummaryLine(report) << '\n';
+    out.flush();
+    if (!a.csv.empty() && !WriteFile(a.csv, BotTable::Csv(report))) {
+        err << "crate-sort bot: --csv: '" << a.csv << "' cannot be written\n";
+        return kFailed;
+    }
+    if (!a.chart.empty() && !WriteFile(a.chart, BotChart::Svg(report, a.options))) {
+        err << "crate-sort bot: --chart: '" << a.chart << "' cannot be written\n";
+        return kFailed;
+    }
+    return kOk;
+}

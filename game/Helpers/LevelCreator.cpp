@@ -1,11 +1,16 @@
 #include "game/Helpers/LevelCreator.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
+#include "engine/app/ChildProcess.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -132,6 +137,17 @@ std::string NotShownFault(const Grid* board, int32_t cols, int32_t rows, Enums::
 LevelCreator::LevelCreator()
 {
     RegisterMethod("InstantiateGrid", &LevelCreator::InstantiateGrid);
+}
+
+LevelCreator::~LevelCreator()
+{
+    if (_bot) {
+        _bot->Stop();
+    }
+    if (!_botFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_botFolder, ec);
+    }
 }
 
 void LevelCreator::Start()
@@ -368,6 +384,128 @@ bool LevelCreator::PlayLevel()
     Succeed("Playing level " + std::to_string(record->level));
     playLevel(record);
     return true;
+}
+
+bool LevelCreator::BotRunning() const
+{
+    return _bot && _bot->Running();
+}
+
+bool LevelCreator::RunBot()
+{
+    if (BotRunning()) {
+        return Fail("Bot not started: the bot is still playing level " + std::to_string(_botLevel));
+    }
+    std::string fault;
+    std::shared_ptr<LevelData> record = BuildRecord(&fault);
+    if (!record) {
+        return Fail("Bot not started: " + fault);
+    }
+    std::string program = botProgram.empty() ? engine::ChildProcess::SelfPath() : botProgram;
+    if (program.empty()) {
+        return Fail("Bot not started: this program's own path cannot be found");
+    }
+    // The bot reads levels from an assets folder: a copy of the game's, holding the level as it
+    // is now under its number, so the player's files stay as they are.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    static int trial = 0;
+    fs::path folder = fs::temp_directory_path(ec) /
+                      ("crate-sort-bot-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                       "-" + std::to_string(++trial));
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (!ec) {
+        fs::copy(engine::Assets::Root(), folder / "assets", fs::copy_options::recursive, ec);
+    }
+    std::string reason = ec ? ec.message() : "";
+    if (reason.empty()) {
+        WriteFileAtomically(folder / "assets" / "Levels" / ("LevelData_" + std::to_string(record->level) + ".json"),
+                            FileText(*record), reason);
+    }
+    if (!reason.empty()) {
+        fs::remove_all(folder, ec);
+        return Fail("Bot not started: the level could not be written for the bot (" + reason + ")");
+    }
+    std::vector<std::string> args = {program,    "bot",
+                                     "--levels", std::to_string(record->level),
+                                     "--runs",   std::to_string(std::max(1, botRuns)),
+                                     "--csv",    (folder / "bot.csv").string(),
+                                     "--assets", (folder / "assets").string()};
+    if (botJobs > 0) {
+        args.insert(args.end(), {"--jobs", std::to_string(botJobs)});
+    }
+    _bot = std::make_unique<engine::ChildProcess>();
+    std::string error;
+    if (!_bot->Start(args, (folder / "bot.log").string(), &error)) {
+        _bot.reset();
+        fs::remove_all(folder, ec);
+        return Fail("Bot not started: " + error);
+    }
+    _botFolder = folder.string();
+    _botLevel = record->level;
+    botWinRate.reset();
+    Succeed("Bot: playing level " + std::to_string(_botLevel) + ", " + std::to_string(std::max(1, botRuns)) +
+            " runs ...");
+    return true;
+}
+
+void LevelCreator::Update()
+{
+    if (_bot && _bot->Poll()) {
+        FinishBot();
+    }
+}
+
+void LevelCreator::FinishBot()
+{
+    namespace fs = std::filesystem;
+    int code = _bot->ExitCode();
+    _bot.reset();
+    fs::path folder = _botFolder;
+    _botFolder.clear();
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string table = read(folder / "bot.csv");
+    // The bot's last word: its progress lines end in carriage returns, a fault in a newline.
+    std::string lastLog;
+    std::string log = read(folder / "bot.log");
+    for (size_t start = 0; start < log.size();) {
+        size_t end = log.find_first_of("\r\n", start);
+        std::string line = log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty()) {
+            lastLog = line;
+        }
+        start = end == std::string::npos ? log.size() : end + 1;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+
+    // The table's second line: level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,
+    // lostOutOfTime,lostOutOfSpace.
+    std::istringstream lines(table);
+    std::string header, row;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    std::vector<std::string> cells;
+    std::istringstream split(row);
+    for (std::string cell; std::getline(split, cell, ',');) {
+        cells.push_back(cell);
+    }
+    if (code != 0 || cells.size() < 9) {
+        Fail("Bot: level " + std::to_string(_botLevel) + " was not played" +
+             (lastLog.empty() ? " (exit status " + std::to_string(code) + ")" : ": " + lastLog));
+        return;
+    }
+    double rate = std::atof(cells[3].c_str());
+    botWinRate = rate;
+    Succeed("Bot: level " + std::to_string(_botLevel) + " won " + cells[2] + " of " + cells[1] + " runs (" +
+            engine::FormatNumber(static_cast<float>(std::round(rate * 1000) / 10)) + " %); lost " + cells[7] +
+            " out of time, " + cells[8] + " out of space");
 }
 
 void LevelCreator::ForgetLevelData()

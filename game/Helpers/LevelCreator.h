@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/Helpers/SubLevel.h"
 
 namespace engine {
+class ChildProcess;
 class Mesh;
 class SkinnedMeshRenderer;
 } // namespace engine
@@ -55,12 +57,23 @@ public:
     std::string lastMessage;
     bool lastFailed = false;
 
+    // The balance bot's trial of the level being edited (RunBot): runs, worker processes (0: the
+    // bot's default) and the program that plays them (empty: this program).
+    int32_t botRuns = 20;
+    int32_t botJobs = 0;
+    std::string botProgram;
+    // The win rate (0..1) of the last trial that finished, until the next one starts.
+    std::optional<double> botWinRate;
+
     static constexpr float kGridDelay = 0.05f;
     static constexpr int32_t kMaxStages = 3;
 
     LevelCreator();
+    ~LevelCreator() override;
 
     void Start() override;
+    // Picks up the bot's trial when it ends.
+    void Update() override;
 
     // Rebuilds the board shortly after (the old one goes at the end of this frame).
     void GenerateGrid();
@@ -80,6 +93,11 @@ public:
     // Plays the level the board and the fields make now, unsaved. False, with one error line
     // naming what to fix, when they make no playable level.
     bool PlayLevel();
+    // Plays the level the board and the fields make now, unsaved, with the balance bot in a
+    // program of its own, so the creator stays responsive; its win rate shows in lastMessage and
+    // botWinRate when it ends. False, with one error line, when it could not start.
+    bool RunBot();
+    bool BotRunning() const;
     // Drops the record being edited (the board stays), so the board saves as a new level.
     void ForgetLevelData();
     // The record the shown board and the fields make under `level`, checked as the game checks
@@ -127,4 +145,10 @@ private:
     // The record being edited and the file it belongs to: saving it there needs no choice.
     std::weak_ptr<const LevelData> _editedRecord;
     std::string _editedFile;
+    // The bot's trial under way: its program, its folder (a copy of the assets with the level
+    // being edited) and the level it plays.
+    std::unique_ptr<engine::ChildProcess> _bot;
+    std::string _botFolder;
+    int32_t _botLevel = 0;
+    void FinishBot();
 };

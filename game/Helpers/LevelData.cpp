@@ -174,9 +174,9 @@ std::string CheckGoalGoodsInPlay(const LevelData& record)
                 for (size_t k = 0; k < wanted; ++k) {
                     kept += (k ? ", " : "") + named[k];
                 }
-                return "subLevels[" + std::to_string(s) + "].goals[" + std::to_string(g) + "].itemID: " +
-                       Quoted(goal.itemID) + " never comes into play: maxItemsInLevel " + std::to_string(wanted) +
-                       " takes only the goal goods " + kept;
+                return "subLevels[" + std::to_string(s) + "].goals[" + std::to_string(g) +
+                       "].itemID: " + Quoted(goal.itemID) + " never comes into play: maxItemsInLevel " +
+                       std::to_string(wanted) + " takes only the goal goods " + kept;
             }
         }
     }

@@ -208,6 +208,11 @@ void LevelCreatorPanel::DrawActions(engine::DebugUi& ui, LevelCreator& c)
     if (ui.Button("Play")) {
         c.PlayLevel();
     }
+    ui.SameLine();
+    // The balance bot plays the level as it stands, in a program of its own.
+    if (ui.Button("Bot") && !c.BotRunning()) {
+        c.RunBot();
+    }
     if (ui.Button("Generate grid")) {
         c.GenerateGrid();
     }

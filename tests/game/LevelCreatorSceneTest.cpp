@@ -1,5 +1,8 @@
 // The level creator's scene: presses on the board through the engine's pointer events, the
 // authoring panel played by a script, and Play into the game scene and back.
+#include <chrono>
+#include <thread>
+
 #include "LevelCreatorFixture.h"
 
 #include "engine/app/DebugUiHost.h"
@@ -206,4 +209,49 @@ TEST_F(LevelCreatorSceneTest, OpensTheLevelAskedForOnTheCommandLineOnce)
     // The next build starts a new level again.
     Open();
     EXPECT_FALSE(creator->levelData);
+}
+
+TEST_F(LevelCreatorSceneTest, TheBotButtonPlaysTheLevelAsItStandsAndShowsItsWinRate)
+{
+    Open();
+    creator->botProgram = CRATE_SORT_EXE;
+    creator->botRuns = 3;
+    creator->botJobs = 2;
+    creator->level = 5; // a taken number: the bot plays the board shown, not the file
+    creator->subLevels = {SubLevel({Goal("Cola", 1)}, 120)};
+    creator->itemsTypes = {Item::ItemCategory::Drink};
+    creator->maxItemsInLevel = 3;
+    const auto before = LevelsFolder();
+    script.Press(Path("Bot"));
+    Frames(1);
+    ASSERT_TRUE(creator->BotRunning()) << creator->lastMessage;
+    EXPECT_FALSE(creator->lastFailed);
+    for (int i = 0; i < 6000 && creator->BotRunning(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(creator->BotRunning()) << "the bot never ended";
+    ASSERT_TRUE(creator->botWinRate.has_value()) << creator->lastMessage;
+    EXPECT_FALSE(creator->lastFailed) << creator->lastMessage;
+    EXPECT_EQ(creator->lastMessage.rfind("Bot: level 5 won ", 0), 0u) << creator->lastMessage;
+    EXPECT_NE(creator->lastMessage.find(" of 3 runs ("), std::string::npos) << creator->lastMessage;
+    EXPECT_GE(*creator->botWinRate, 0.0);
+    EXPECT_LE(*creator->botWinRate, 1.0);
+    EXPECT_EQ(LevelsFolder(), before) << "the level files stay as they were";
+}
+
+TEST_F(LevelCreatorSceneTest, ABotTrialThatCannotStartSaysWhy)
+{
+    Open();
+    creator->botProgram = "/nonexistent/crate-sort";
+    PlayableSettings();
+    EXPECT_FALSE(creator->RunBot());
+    EXPECT_TRUE(creator->lastFailed);
+    EXPECT_EQ(creator->lastMessage.rfind("Bot not started: /nonexistent/crate-sort: ", 0), 0u) << creator->lastMessage;
+
+    creator->botProgram = CRATE_SORT_EXE;
+    creator->subLevels = {SubLevel({Goal("Cola", 0)}, 60)};
+    EXPECT_FALSE(creator->RunBot());
+    EXPECT_NE(creator->lastMessage.find("count"), std::string::npos) << creator->lastMessage;
+    EXPECT_FALSE(creator->BotRunning());
 }

@@ -98,10 +98,9 @@ std::vector<int> ShippedLevels()
     return levels;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::ValuesIn(ShippedLevels()),
-                         [](const auto& info) {
-                             return info.param == -1 ? std::string("Tutorial") : "Level" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::ValuesIn(ShippedLevels()), [](const auto& info) {
+    return info.param == -1 ? std::string("Tutorial") : "Level" + std::to_string(info.param);
+});
 
 TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
 {

@@ -40,8 +40,8 @@ protected:
     {
         std::shared_ptr<LevelData> record = Record(R"({"level": 7, "gridSize": "Grid_3x4", "gridSlots": "EEEEEEEEEEEE",
             "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1], "subLevels": )" +
-                      stages + R"(, "itemsTypesInLevel": )" + kinds + R"(, "maxItemsInLevel": )" +
-                      std::to_string(maxItems) + "}");
+                                                   stages + R"(, "itemsTypesInLevel": )" + kinds +
+                                                   R"(, "maxItemsInLevel": )" + std::to_string(maxItems) + "}");
         if (record && capAfterChecks) {
             record->maxItemsInLevel = *capAfterChecks;
         }

@@ -1,10 +1,9 @@
 // Progress never strands a player: a stored level without a record plays the nearest level that
 // has one, and winning a level leads on to the next one, also past the first ten.
 #include "HudFixture.h"
+#include "LevelSet.h"
 
 #include "engine/ui/UISystem.h"
-
-#include "LevelSet.h"
 
 namespace {
 
@@ -65,7 +64,8 @@ TEST_P(LevelFallbackTest, PlaysTheHighestLevelAtOrBelowTheStoredOne)
     ASSERT_NE(Board(), nullptr) << "no board was built";
     EXPECT_FALSE(log->HasDebug("Level Data is null"));
     EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
-    std::string line = "Level " + std::to_string(c.stored) + " has no record; playing level " + std::to_string(c.played);
+    std::string line =
+        "Level " + std::to_string(c.stored) + " has no record; playing level " + std::to_string(c.played);
     EXPECT_EQ(log->HasDebug(line), c.stored != c.played) << line;
 }
 

@@ -52,6 +52,8 @@ public:
 
     // What the drops since the copy was made did.
     std::vector<std::string> packedGoods;
+    // Every box that packed, goods or emptied.
+    int packs = 0;
     int swaps = 0;
     int opened = 0;
     int cleared = 0;
@@ -92,7 +94,11 @@ public:
     const std::string& GoodId(BoxRef b, int k) const { return boxes[b.v].places[k].id; }
     Item::ItemCategory GoodCategory(BoxRef b, int k) const { return boxes[b.v].places[k].category; }
     bool IsPacked(BoxRef b) const { return boxes[b.v].packed; }
-    void SetPacked(BoxRef b) { boxes[b.v].packed = true; }
+    void SetPacked(BoxRef b)
+    {
+        boxes[b.v].packed = true;
+        ++packs;
+    }
     void Swap(BoxRef a, int placeA, BoxRef b, int placeB);
     void NoPlaceFound() {}
     void CountGoal(BoxRef b) { packedGoods.push_back(GoodId(b, 0)); }

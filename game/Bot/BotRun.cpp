@@ -32,8 +32,9 @@ using engine::Vector3;
 
 namespace {
 
-// A box that lands is matched once its placed animation (0.3 s) has played: a few frames more.
-constexpr int kLandingFrames = 22;
+// A box that lands is matched once its placed animation (0.3 s, 0.4 s on a cracking platform)
+// has played: a few frames more.
+constexpr int kLandingFrames = 30;
 // Beyond the stages' own time: intros, the end screen's delay, freezes.
 constexpr float kSlackSeconds = 60;
 constexpr float kFreezeBelow = 20;
@@ -158,6 +159,7 @@ RunResult BotRun::Play()
         for (int frame = 0; frame < frameLimit; ++frame) {
             engine::HeadlessRunner::RunFrames(1);
             sinceMove += engine::Time::deltaTime;
+            result.gameSeconds += engine::Time::deltaTime;
             ++framesSinceDrop;
             LevelManager* level = LevelManager::Instance();
             Grid* grid = level ? level->gridBase.Get() : nullptr;
@@ -225,6 +227,12 @@ RunResult BotRun::Play()
             }
             Box* box = shelf->BoxAt(choice.place);
             Slot* slot = grid->slots[static_cast<size_t>(choice.slot)].Get();
+            if (engine::Log::Verbose()) {
+                engine::Log::Debug("Bot: time left " + std::to_string(level->timeLeft) + ", shelf place " +
+                                   std::to_string(choice.place) + " onto slot " + std::to_string(choice.slot) +
+                                   ", score " + std::to_string(choice.score) + ", packs " +
+                                   std::to_string(choice.packs) + ", free slots " + std::to_string(board.FreeSlots()));
+            }
             slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
             shelf->RemoveBox(box);
             ++result.moves;

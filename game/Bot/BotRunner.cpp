@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sys/wait.h>
@@ -64,18 +65,40 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
-[[noreturn]] void Work(int fd, size_t worker, size_t workers, const std::vector<Job>& jobs,
+bool ReadAll(int fd, void* data, size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t n = read(fd, p, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A worker plays the jobs it is handed, one at a time, until its task pipe closes.
+[[noreturn]] void Work(int tasks, int results, const std::vector<Job>& jobs,
                        const std::vector<std::shared_ptr<const LevelData>>& records, const BotOptions& options)
 {
     engine::Log::SetQuiet(!options.verbose);
     BotRun::Settings settings{options.pace, options.boosts, options.lookahead};
-    for (size_t j = worker; j < jobs.size(); j += workers) {
-        const Job& job = jobs[j];
+    int32_t j = 0;
+    while (ReadAll(tasks, &j, sizeof j)) {
+        if (j < 0 || static_cast<size_t>(j) >= jobs.size()) {
+            break;
+        }
+        const Job& job = jobs[static_cast<size_t>(j)];
         const auto& record = records[job.level];
         BotRun run(record, BotRunner::RunSeed(options.seed, record->level, job.run), settings);
         RunResult r = run.Play();
         RunMessage m;
-        m.job = static_cast<int32_t>(j);
+        m.job = j;
         m.won = r.won;
         m.lostOutOfTime = r.lostOutOfTime;
         m.lostOutOfSpace = r.lostOutOfSpace;
@@ -84,18 +107,21 @@ bool WriteAll(int fd, const void* data, size_t size)
         m.moves = r.moves;
         m.packs = r.packs;
         m.boostsUsed = r.boostsUsed;
-        if (!WriteAll(fd, &m, sizeof m)) {
+        if (!WriteAll(results, &m, sizeof m)) {
             _exit(3);
         }
     }
-    close(fd);
+    close(tasks);
+    close(results);
     // No destructors or exit handlers: they belong to the process the worker was forked from.
     _exit(0);
 }
 
 struct Worker {
     pid_t pid = -1;
+    // Results come in on fd; job numbers go out on tasks.
     int fd = -1;
+    int tasks = -1;
     std::vector<char> pending;
 };
 
@@ -164,7 +190,6 @@ BotReport RunBot(const BotOptions& options)
     }
     std::vector<std::vector<std::string>> firsts = LevelMechanics::FirstAppearances(records);
 
-    // Runs of a level are spread over the workers, so a slow level does not hold one back.
     std::vector<Job> jobs;
     for (int run = 0; run < options.runs; ++run) {
         for (size_t l = 0; l < records.size(); ++l) {
@@ -176,30 +201,61 @@ BotReport RunBot(const BotOptions& options)
     workers = std::min(workers, jobs.size());
     report.jobs = static_cast<int>(workers);
 
+    // Writing to a worker that has died must fail, not end the caller; the caller's own
+    // handling comes back afterwards.
+    struct IgnorePipe {
+        void (*old)(int) = signal(SIGPIPE, SIG_IGN);
+        ~IgnorePipe() { signal(SIGPIPE, old); }
+    } ignorePipe;
     std::vector<Worker> pool(workers);
     for (size_t w = 0; w < workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) {
+        int out[2], in[2];
+        if (pipe(out) != 0 || pipe(in) != 0) {
             report.error = std::string("cannot start a worker: ") + std::strerror(errno);
             break;
         }
         pid_t pid = fork();
         if (pid < 0) {
-            close(fds[0]);
-            close(fds[1]);
+            for (int fd : {out[0], out[1], in[0], in[1]}) {
+                close(fd);
+            }
             report.error = std::string("cannot start a worker: ") + std::strerror(errno);
             break;
         }
         if (pid == 0) {
-            close(fds[0]);
+            close(out[0]);
+            close(in[1]);
             for (size_t o = 0; o < w; ++o) {
                 close(pool[o].fd);
+                close(pool[o].tasks);
             }
-            Work(fds[1], w, workers, jobs, records, options);
+            Work(in[0], out[1], jobs, records, options);
         }
-        close(fds[1]);
+        close(out[1]);
+        close(in[0]);
         pool[w].pid = pid;
-        pool[w].fd = fds[0];
+        pool[w].fd = out[0];
+        pool[w].tasks = in[1];
+    }
+    // Jobs are handed out one at a time as workers come free, so a slow level holds no one back.
+    size_t next = 0;
+    auto hand = [&](Worker& worker) {
+        if (worker.tasks < 0) {
+            return;
+        }
+        if (next < jobs.size()) {
+            int32_t j = static_cast<int32_t>(next++);
+            if (WriteAll(worker.tasks, &j, sizeof j)) {
+                return;
+            }
+        }
+        close(worker.tasks);
+        worker.tasks = -1;
+    };
+    if (report.error.empty()) {
+        for (Worker& worker : pool) {
+            hand(worker);
+        }
     }
 
     std::vector<RunMessage> results(jobs.size());
@@ -250,6 +306,7 @@ BotReport RunBot(const BotOptions& options)
                     results[m.job] = m;
                     got[m.job] = true;
                     ++done;
+                    hand(worker);
                     if (options.onProgress) {
                         BotProgress progress;
                         progress.level = records[jobs[m.job].level]->level;
@@ -264,6 +321,9 @@ BotReport RunBot(const BotOptions& options)
         }
     }
     for (Worker& worker : pool) {
+        if (worker.tasks >= 0) {
+            close(worker.tasks);
+        }
         if (worker.fd >= 0) {
             close(worker.fd);
         }

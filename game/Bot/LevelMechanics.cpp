@@ -11,9 +11,10 @@ constexpr const char* kGoodsSuffix = " goods";
 int GoodsCount(const std::string& mechanic)
 {
     size_t at = mechanic.find(kGoodsSuffix);
-    return at != std::string::npos && at + std::string(kGoodsSuffix).size() == mechanic.size()
-               ? std::atoi(mechanic.c_str())
-               : -1;
+    bool counted = at != std::string::npos && at > 0 && at + std::string(kGoodsSuffix).size() == mechanic.size() &&
+                   std::all_of(mechanic.begin(), mechanic.begin() + static_cast<std::ptrdiff_t>(at),
+                               [](char c) { return c >= '0' && c <= '9'; });
+    return counted ? std::atoi(mechanic.c_str()) : -1;
 }
 } // namespace
 
@@ -55,7 +56,7 @@ std::vector<std::string> LevelMechanics::Of(const LevelData& record)
     }
     if (std::find(record.itemsTypesInLevel.begin(), record.itemsTypesInLevel.end(), Item::ItemCategory::Block) !=
         record.itemsTypesInLevel.end()) {
-        m.push_back("Block goods");
+        m.push_back("Block kind");
     }
     m.push_back(std::to_string(record.maxItemsInLevel) + kGoodsSuffix);
     return m;

@@ -10,7 +10,7 @@ class LevelData;
 
 class LevelMechanics {
 public:
-    // Short names, e.g. "4x6 board", "2 stages", "breakable boxes", "5 goods".
+    // Short names, e.g. "4x6 board", "2 stages", "breakable boxes", "Block kind", "5 goods".
     static std::vector<std::string> Of(const LevelData& record);
     // For each record in list order: the mechanics no earlier record of the list used. The goods
     // count is new only when it is larger than every earlier one.

@@ -5,6 +5,8 @@ struct RunResult {
     // Stage time left when the level ended.
     float timeLeft = 0;
     int moves = 0;
+    // Game time from the scene's start to the end of the level.
+    float gameSeconds = 0;
     int packs = 0;
     int boostsUsed = 0;
     bool lostOutOfTime = false;

@@ -61,6 +61,8 @@ int main(int argc, char** argv)
     auto* scenario = cli.add_subcommand("scenario", "Run a scripted game headless and print its states");
     scenario->add_option("FILE", scenarioFile, "Scenario file (JSON)")->required();
     auto* creator = cli.add_subcommand("creator", "Open the level creator");
+    int creatorLevel = 0;
+    creator->add_option("--level", creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
     BotCommand::Arguments botArgs;
     auto* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
     bot->add_option("--levels", botArgs.levels, "Levels to play: numbers, ranges, 'tutorial' (default 1-10)");
@@ -159,6 +161,7 @@ int main(int argc, char** argv)
         }
         SetUpGame();
         game::RegisterLevelCreatorScene();
+        game::SetLevelCreatorStartLevel(creatorLevel);
         int code = engine::GameLoop::Run(options, game::kLevelCreatorScene);
         engine::App::Shutdown();
         return code;

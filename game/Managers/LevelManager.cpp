@@ -41,7 +41,11 @@ void LevelManager::LoadLevel()
             levelData = game ? game->GetTutorialData() : nullptr;
         } else {
             Log::Debug("Level Data is null or not the same level");
-            levelData = game ? game->GetLevelData(currentLevel) : nullptr;
+            int32_t playable = currentLevel;
+            levelData = game ? game->GetPlayableLevelData(playable) : nullptr;
+            if (levelData && playable != currentLevel) {
+                game->CurrentLevel = playable;
+            }
         }
     }
     if (!levelData) {

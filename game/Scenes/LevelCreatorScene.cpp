@@ -103,6 +103,12 @@ void Play(const LevelCreator& creator, std::shared_ptr<LevelData> record)
     SceneManager::LoadScene(kGameScene);
 }
 
+int& StartLevel()
+{
+    static int level = 0;
+    return level;
+}
+
 void BuildCamera(LevelCreator* creator)
 {
     GameObject* camera = GameObject::Create("Main Camera");
@@ -136,7 +142,10 @@ void BuildLevelCreatorScene()
     if (session.active) {
         ApplySession(*creator, session);
         session = Session{};
+    } else if (StartLevel() > 0) {
+        creator->LoadLevelFile(StartLevel());
     }
+    StartLevel() = 0;
     Ref<LevelCreator> self(creator);
     creator->playLevel = [self](std::shared_ptr<LevelData> record) {
         if (LevelCreator* c = self.Get()) {
@@ -184,6 +193,11 @@ void RegisterLevelCreatorScene()
     // Listener ids are never reused, so removing a stale one (after a reset) touches nothing else.
     SceneManager::RemoveSceneBuiltListener(ListenerId());
     ListenerId() = SceneManager::AddSceneBuiltListener(AddWayBack);
+}
+
+void SetLevelCreatorStartLevel(int level)
+{
+    StartLevel() = level;
 }
 
 void ForgetLevelCreatorSession()

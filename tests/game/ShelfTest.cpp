@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LevelSceneFixture.h"
+#include "LevelSet.h"
 
 #include "engine/physics/Rigidbody.h"
 
@@ -172,6 +173,9 @@ TEST_F(ShelfTest, TutorialBoxesComeInTableOrderDuringStepOneAndShuffledOtherwise
 
 TEST_F(ShelfTest, LevelWithoutGoodsFillsNothing)
 {
+    // No level has a record, so the level brings no goods into play.
+    LevelSet none({});
+    engine::Assets::SetRoot(none.Root());
     Start(nullptr, 42);
     shelf->OnShelfRolled.AddListener([this] { ++rolled; });
     Seconds(1);

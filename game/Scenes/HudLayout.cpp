@@ -58,6 +58,8 @@ constexpr float kMinFontShare = 0.45f;
 // Room between a button's rim and its label.
 constexpr float kButtonPaddingX = 34;
 constexpr float kButtonPaddingY = 18;
+// The wide buttons of the end and pause screens: room for a long label on one line.
+constexpr float kEndButtonWidth = 620;
 // The body text of the panels: one size, one colour, no outline.
 constexpr float kBodyFontSize = 50;
 constexpr const char* kBodyColour = "#373737";
@@ -295,15 +297,17 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
             Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 80 + lift}, {170, 170}),
             kStar, Color::White());
     }
-    RectTransform* timeRow = Element("TimeLeft", panel->transform, kCentre, {0, -75}, {420, 84});
+    RectTransform* timeRow = Element("TimeLeft", panel->transform, kCentre, {40, -75}, {420, 84});
     AddImage(Element("Icon", timeRow->transform, {0, 0.5f}, {60, 0}, {76, 76}), kClock, Color::White());
     ui.winTimeText = AddBody(Element("Text", timeRow->transform, {1, 0.5f}, {-150, 0}, {280, 76}));
     ui.winTimeText->fontSize = 60;
-    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "next_level", Hex("#5FD16E"), [] {
-        if (LevelManager* level = Level()) {
-            level->LoadNextLevel();
-        }
-    });
+    ui.winTimeText->alignment = TextAlignment::Left;
+    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "next_level",
+              Hex("#5FD16E"), [] {
+                  if (LevelManager* level = Level()) {
+                      level->LoadNextLevel();
+                  }
+              });
 }
 
 // Returns the two loss panels, which only the layout may hand to the manager.
@@ -321,11 +325,12 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     AddLocalizedBody(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space")->fontSize =
         60;
     outOfSpace->gameObject->SetActive(false);
-    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "retry", Hex("#F2B134"), [] {
-        if (LevelManager* level = Level()) {
-            level->EndAndRestart();
-        }
-    });
+    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "retry", Hex("#F2B134"),
+              [] {
+                  if (LevelManager* level = Level()) {
+                      level->EndAndRestart();
+                  }
+              });
     return {outOfTime->gameObject, outOfSpace->gameObject};
 }
 
@@ -416,13 +421,14 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
     menu.pauseScreen = ui.pauseScreen;
     BuildSettings(panel);
     Ref<PauseMenu> self = &menu;
-    AddButton("ResumeButton", panel->transform, kCentre, {0, Rows::Y(4)}, {520, 130}, "resume", Hex("#5FD16E"), [self] {
-        if (self) {
-            self->Resume();
-        }
-    });
-    AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(5)}, {520, 130}, "restart", Hex("#F2B134"),
-              [self] {
+    AddButton("ResumeButton", panel->transform, kCentre, {0, Rows::Y(4)}, {kEndButtonWidth, 130}, "resume",
+              Hex("#5FD16E"), [self] {
+                  if (self) {
+                      self->Resume();
+                  }
+              });
+    AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(5)}, {kEndButtonWidth, 130}, "restart",
+              Hex("#F2B134"), [self] {
                   if (self) {
                       self->Restart();
                   }

@@ -34,7 +34,7 @@ public:
     static constexpr float kBombRiseSeconds = 0.5f;
     // While aimed, the bomb waits this many pixels of a 1920-pixel-high screen below the shelf's
     // screen point; other screens scale it with their height.
-    static constexpr float kBombBelowShelf = 100;
+    static constexpr float kBombBelowShelf = 40;
     static constexpr float kReferenceScreenHeight = 1920;
     static constexpr float kBombFlightSeconds = 0.5f;
     static constexpr engine::Vector3 kParticleLift{0, 0.35f, 0};

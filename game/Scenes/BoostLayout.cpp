@@ -231,7 +231,7 @@ Transform* BuildBoostBar(Transform* boostBar)
         if (look.type != Enums::Boosts::Bomb) {
             continue;
         }
-        Image* bomb = Picture("BombImage", boost->transform, "bomb", {0.5f, 0.5f}, {160, 160});
+        Image* bomb = Picture("BombImage", boost->transform, "bomb", {0.5f, 0.5f}, {130, 130});
         boost->bombImg = bomb->gameObject;
         boost->darkImg = DarkCard()->GetComponent<MeshRenderer>();
         GameObject* explosion = Explosion();

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include "game/Scenes/GameScene.h"
+#include "game/Scenes/InitScene.h"
 
 namespace {
 struct ScreenSize {
@@ -45,7 +46,8 @@ std::string LabelFault(const engine::Text& text)
     engine::FontLibrary& fonts = engine::FontLibrary::Main();
     engine::SpriteLibrary& sprites = engine::SpriteLibrary::Main();
     if (text.bestFit) {
-        runs = engine::TextLayout::FitRuns(runs, text.font.get(), {r.width, r.height}, text.minFontSize, fonts, sprites);
+        runs =
+            engine::TextLayout::FitRuns(runs, text.font.get(), {r.width, r.height}, text.minFontSize, fonts, sprites);
     }
     engine::TextLayoutResult layout =
         engine::TextLayout::Build(runs, text.font.get(), {r.width, r.height}, text.alignment, fonts, sprites);
@@ -54,8 +56,8 @@ std::string LabelFault(const engine::Text& text)
         fault << "a word breaks across lines; ";
     }
     if (!Inside(layout.bounds, {0, 0, r.width, r.height}, 1)) {
-        fault << "text of " << layout.bounds.width << "x" << layout.bounds.height << " overflows its " << r.width
-              << "x" << r.height << " box; ";
+        fault << "text of " << layout.bounds.width << "x" << layout.bounds.height << " overflows its " << r.width << "x"
+              << r.height << " box; ";
     }
     engine::Transform* parent = text.transform->Parent();
     auto* parentRect = parent ? parent->gameObject->GetComponent<engine::RectTransform>() : nullptr;
@@ -110,3 +112,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, HudTextFitTest,
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+TEST_P(HudTextFitTest, TheLoadingScreenFitsInEveryLanguage)
+{
+    engine::Screen::SetSize(GetParam().width, GetParam().height);
+    RegisterInitScene();
+    engine::Localization& localization = engine::Localization::Main();
+    for (const std::string& code : localization.Languages()) {
+        store->SetString("lang", code);
+        store->Save();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(kInitScene));
+        Frames(2);
+        for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
+            EXPECT_EQ(LabelFault(*text), "") << code << " " << Path(text->transform) << " '" << text->text << "'";
+        }
+    }
+    localization.SetLanguage("en");
+}

@@ -183,6 +183,9 @@ struct UIRenderer::Impl {
         std::vector<TextRun> runs = text.richText
                                         ? Text::ParseRichText(text.text, opaque, text.fontSize)
                                         : std::vector<TextRun>{TextRun{text.text, opaque, text.fontSize, false, ""}};
+        if (text.bestFit) {
+            runs = TextLayout::FitRuns(runs, text.font.get(), {r.width, r.height}, text.minFontSize, fonts, sprites);
+        }
         TextLayoutResult layout =
             TextLayout::Build(runs, text.font.get(), {r.width, r.height}, text.alignment, fonts, sprites);
         float ppu = it.m.PixelsPerUnit();

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Tween.h"
 #include "engine/ui/Image.h"
@@ -91,7 +92,8 @@ void UIManager::Start()
     LevelManager* level = LevelManager::Instance();
     Grid* grid = level ? level->gridBase.Get() : nullptr;
     engine::Camera* camera = engine::Camera::Main();
-    if (!stagePanel || !grid || !grid->uiHook || !camera) {
+    // In landscape the strip keeps its place in the side column, away from the board.
+    if (!stagePanel || !grid || !grid->uiHook || !camera || engine::Screen::width > engine::Screen::height) {
         return;
     }
     // Under the board's hook, half-way between the hook and where the scene put the strip.
@@ -522,8 +524,17 @@ void UIManager::WinScreen()
 {
     calls.push_back("WinScreen");
     PlayEffect(&AudioManager::stageComplete);
+    LevelManager* level = LevelManager::Instance();
+    if (level && winLevelText) {
+        winLevelText->text = level->currentLevel > 0 ? engine::Localization::Main().Translate("level") + " " +
+                                                           std::to_string(level->currentLevel)
+                                                     : "";
+    }
+    if (level && winTimeText) {
+        winTimeText->text = FormatTimer(std::max(level->timeLeft, 0.0f));
+    }
     SetShown(winScreen.Get(), true);
-    if (LevelManager* level = LevelManager::Instance()) {
+    if (level) {
         level->Pause();
     }
 }

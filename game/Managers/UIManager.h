@@ -68,6 +68,9 @@ public:
     engine::Prefab goalUITemplate;
     engine::Ref<engine::Image> dark;
     engine::Ref<engine::GameObject> winScreen;
+    // The win screen's lines: the level won and the time left.
+    engine::Ref<engine::Text> winLevelText;
+    engine::Ref<engine::Text> winTimeText;
     engine::Ref<engine::GameObject> loseScreen;
     engine::Ref<engine::GameObject> pauseScreen;
     std::vector<engine::Ref<engine::Image>> stageImages;

@@ -9,8 +9,10 @@
 
 #include "game/Art/BoxArt.h"
 #include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Shelf.h"
 #include "game/Scenes/BoardTemplates.h"
 #include "game/Scenes/GameScene.h"
+#include "game/Scenes/HudLayout.h"
 
 using namespace engine;
 
@@ -37,10 +39,26 @@ bool BoardFraming::Frame(int rows, int cols)
     const float farZ = -rows * spacing / 2;
     const float nearZ = rows * spacing / 2;
     const float shelfHalf = 1.5f * Layout::kShelfPlaceSpacing + 0.1f;
-    const float shelfFront = Layout::kShelfPosition.z + 0.75f;
+    float shelfZ = Layout::kShelfPosition.z;
+    if (HudLayout::IsLandscape()) {
+        // The shelf comes up under the board, so the two share the screen's height without a gap.
+        shelfZ = nearZ + kLandscapeShelfGap;
+        if (Shelf* shelf = Shelf::Instance()) {
+            Vector3 p = shelf->transform->Position();
+            shelf->transform->SetPosition(Vector3(p.x, p.y, shelfZ));
+        }
+    }
+    const float shelfFront = shelfZ + 0.75f;
     const Vector3 corners[] = {{-halfWidth, crateTop, farZ}, {halfWidth, crateTop, farZ}, {-halfWidth, 0, nearZ},
                                {halfWidth, 0, nearZ},        {-shelfHalf, 0, shelfFront}, {shelfHalf, 0, shelfFront}};
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    // In landscape the HUD stands at the sides: the board takes the height between its columns.
+    float top = kTopLimit, bottom = kBottomLimit, left = kSideMargin, right = kSideMargin;
+    if (HudLayout::IsLandscape()) {
+        top = 1 - kLandscapeEdge;
+        bottom = kLandscapeEdge;
+        left = right = HudLayout::SideColumnShare() + kSideMargin;
+    }
     const float pitch = Layout::kCameraPitch * kDeg2Rad;
     const Vector3 back{0, std::sin(pitch), std::cos(pitch)};
 
@@ -57,18 +75,20 @@ bool BoardFraming::Frame(int rows, int cols)
             if (s.z <= 0) {
                 return -1e9f;
             }
-            worst = std::min(
-                {worst, kTopLimit - s.y / h, s.y / h - kBottomLimit, s.x / w - kSideMargin, 1 - kSideMargin - s.x / w});
+            worst = std::min({worst, top - s.y / h, s.y / h - bottom, s.x / w - left, 1 - right - s.x / w});
         }
         return worst;
     };
 
+    // Landscape screens have room to spare across: the camera comes as close as the height allows.
+    const bool wide = HudLayout::IsLandscape();
     place(Layout::kCameraDistance, Layout::kCameraTarget.z);
-    if (margin() >= 0) {
+    if (!wide && margin() >= 0) {
         return true;
     }
     // Back off step by step; at each distance aim where the outline has the most room.
-    for (float distance = Layout::kCameraDistance; distance <= Layout::kCameraDistance * 2.5f; distance += 0.1f) {
+    const float nearest = wide ? Layout::kCameraDistance * 0.4f : Layout::kCameraDistance;
+    for (float distance = nearest; distance <= Layout::kCameraDistance * 2.5f; distance += 0.1f) {
         float bestZ = 0, best = -1e9f;
         for (float z = Layout::kCameraTarget.z - 1.5f; z <= Layout::kCameraTarget.z + 1.5f; z += 0.05f) {
             place(distance, z);

@@ -12,6 +12,10 @@ public:
     static constexpr float kTopLimit = 0.79f;
     static constexpr float kBottomLimit = 0.125f;
     static constexpr float kSideMargin = 0.03f;
+    // In landscape: share of the height kept free above and below.
+    static constexpr float kLandscapeEdge = 0.04f;
+    // In landscape: the shelf's centre this far in front of the board's near edge.
+    static constexpr float kLandscapeShelfGap = 1.35f;
 
     // After the level controller has built the board, before anything reads the camera.
     int ExecutionOrder() const override { return -90; }

@@ -42,6 +42,15 @@ TEST_F(BoostTest, BelowItsUnlockLevelABoostIsLockedAndIgnoresClicks)
             EXPECT_EQ(boost->isUnlocked, unlocked);
             EXPECT_EQ(boost->button->interactable, unlocked);
             EXPECT_EQ(boost->lockImg->IsEnabled(), !unlocked);
+            // The padlock and the level that unlocks it come and go with the lock.
+            ASSERT_TRUE(boost->lockBadge);
+            ASSERT_TRUE(boost->lockText);
+            EXPECT_EQ(boost->lockBadge->sprite, "lock");
+            EXPECT_EQ(boost->lockBadge->IsEnabled(), !unlocked);
+            EXPECT_EQ(boost->lockText->IsEnabled(), !unlocked);
+            if (!unlocked) {
+                EXPECT_EQ(boost->lockText->text, std::to_string(c.unlockLevel));
+            }
             EXPECT_FALSE(boost->adImg->IsEnabled());
             EXPECT_FALSE(boost->countText->IsEnabled());
             EXPECT_EQ(boost->count, 2);
@@ -139,6 +148,7 @@ TEST_F(BoostTest, WithoutChargesTheButtonStaysUsableShowsTheBadgeAndDoesNothing)
             EXPECT_EQ(boost->count, 0);
             EXPECT_TRUE(boost->button->interactable);
             EXPECT_TRUE(boost->adImg->IsEnabled());
+            EXPECT_EQ(boost->adImg->sprite, "plus_badge") << "a plus sign, not a bare dot";
             EXPECT_FALSE(boost->countText->IsEnabled());
             boost->button->Click();
             EXPECT_EQ(boost->count, 0);

@@ -1,8 +1,8 @@
 // Moving shelf boxes onto the board with the pointer: drag and drop, tap and tap, snap-backs, the
 // slot highlight, and the times when input is off.
-#include "LevelSceneFixture.h"
-
 #include <cmath>
+
+#include "LevelSceneFixture.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -208,6 +208,7 @@ TEST_P(DragTapMissTest, SecondTapWithoutAFreeSlotSendsTheBoxBack)
     Frames(6);
     ASSERT_TRUE(Drag(box)->IsSelected());
     Tap(GetParam().occupiedSlot ? ScreenOf(At(1, 0)->transform->Position()) : engine::Vector3(40, 1880, 0));
+    Seconds(DragAndDrop::kMissShakeSeconds + 0.1f);
     ExpectOnShelf(box, 2);
     EXPECT_FALSE(Drag(box)->IsSelected());
 }

@@ -295,6 +295,9 @@ struct GLRenderBackend::Impl {
 
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
+    // The casters the map holds now; a frame with the same key reuses it as it is.
+    uint64_t shadowKey = 0;
+    bool shadowDrawn = false;
 
     int lastWidth = 0, lastHeight = 0;
     bool haveFrame = false;
@@ -495,6 +498,7 @@ struct GLRenderBackend::Impl {
         if (shadowFbo && size == shadowSize) {
             return;
         }
+        shadowDrawn = false;
         if (!shadowFbo) {
             glGenFramebuffers(1, &shadowFbo);
             glGenTextures(1, &shadowMap);
@@ -576,13 +580,20 @@ struct GLRenderBackend::Impl {
 
     void ShadowPass(const RenderFrame& frame)
     {
-        int size = std::clamp(RenderSettings::shadowMapSize, 64, 8192);
+        int size = frame.light.shadowMapSize > 0 ? std::clamp(frame.light.shadowMapSize, 64, 8192)
+                                                 : std::clamp(RenderSettings::shadowMapSize, 64, 8192);
         EnsureShadowMap(size);
         // Soft shadows blend the four nearest comparisons; hard ones take the nearest alone.
         GLint filter = frame.light.softShadows ? GL_LINEAR : GL_NEAREST;
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        // Nothing that casts moved: the map from before still holds.
+        if (shadowDrawn && frame.light.shadowCasterKey != 0 && frame.light.shadowCasterKey == shadowKey) {
+            return;
+        }
+        shadowKey = frame.light.shadowCasterKey;
+        shadowDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDepthMask(GL_TRUE);

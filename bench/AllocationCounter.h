@@ -6,13 +6,32 @@
 #include <cstdlib>
 #include <new>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 namespace bench {
 inline std::atomic<uint64_t> allocations{0};
+// While set, each allocation writes its call stack to stderr (to find who allocates).
+inline bool traceAllocations = false;
+inline void TraceAllocation()
+{
+    static thread_local bool inside = false;
+    if (!traceAllocations || inside) {
+        return;
+    }
+    inside = true;
+    void* frames[12];
+    int n = backtrace(frames, 12);
+    backtrace_symbols_fd(frames, n, 2);
+    (void)!write(2, "--\n", 3);
+    inside = false;
+}
 } // namespace bench
 
 void* operator new(std::size_t size)
 {
     bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    bench::TraceAllocation();
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }

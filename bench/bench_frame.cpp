@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sched.h>
 #include <spawn.h>
@@ -29,6 +30,7 @@
 #include "engine/ui/UISystem.h"
 
 #include "game/GameSetup.h"
+#include "game/Scenes/InitScene.h"
 
 extern char** environ;
 
@@ -150,26 +152,37 @@ Result RunSize(int width, int height, const char* label)
     // A steady frame: nobody touching the board for a while.
     std::vector<double> idleAllocs;
     for (int i = 0; i < 120; ++i) {
+        bench::traceAllocations = i == 100 && std::getenv("BENCH_TRACE_ALLOCATIONS");
         uint64_t a0 = bench::allocations.load();
         World::Get().Frame(kDt);
         window.SwapBuffers();
+        bench::traceAllocations = false;
         if (i >= 60) {
             idleAllocs.push_back(static_cast<double>(bench::allocations.load() - a0));
         }
     }
+    bench::traceAllocations = false;
     backend->Finish();
 
     // A restart as the player asks for it: the load lands at the end of a frame.
-    double restartWorst = 0;
+    double restartWorst = 0, restartLoad = 0;
+    std::string restartFrames;
     for (int i = 0; i < 30; ++i) {
         double s = Now();
         if (i == 0) {
             SceneManager::LoadScene(game::kGameScene);
+            restartLoad = (Now() - s) * 1e3;
         }
         World::Get().Frame(kDt);
         window.SwapBuffers();
         backend->Finish();
-        restartWorst = std::max(restartWorst, (Now() - s) * 1e3);
+        double ms = (Now() - s) * 1e3;
+        restartWorst = std::max(restartWorst, ms);
+        if (i < 6) {
+            char text[32];
+            std::snprintf(text, sizeof text, " %.1f", ms);
+            restartFrames += text;
+        }
     }
 
     double gameP99 = Percentile(game, 0.99), bareP99 = Percentile(bare, 0.99);
@@ -188,7 +201,8 @@ Result RunSize(int width, int height, const char* label)
                 Percentile(idleAllocs, 1));
     std::printf("%s  scene build %.1f ms, its first frame %.1f ms; %d rebuilds, slowest %.1f ms\n", label, buildMs,
                 firstFrameMs, rebuilds, rebuildMs);
-    std::printf("%s  restart: worst frame %.1f ms\n", label, restartWorst);
+    std::printf("%s  restart: worst frame %.1f ms (the load %.1f ms; first frames%s ms)\n", label, restartWorst,
+                restartLoad, restartFrames.c_str());
     std::printf("%s  peak memory so far %.1f MiB\n", label, PeakMemoryMiB());
     std::fflush(stdout);
 
@@ -198,6 +212,70 @@ Result RunSize(int width, int height, const char* label)
     backend.reset();
     window.Close();
     return result;
+}
+
+// The program's own start: the loading screen, then the game, every frame timed (the first
+// includes the build of the loading screen). Run first, while nothing is built or uploaded yet.
+void RunStartUp(int width, int height, const char* label)
+{
+    Window window;
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.resizable = false;
+    o.vsync = false;
+    o.hidden = true;
+    o.offscreen = !Window::HasDisplay();
+    auto backend = std::make_unique<GLRenderBackend>();
+    if (!window.Open(o) || !backend->Init()) {
+        std::printf("%s: no OpenGL 3.3 context\n", label);
+        return;
+    }
+    Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    UISystem::Install();
+    auto render = std::make_unique<RenderSystem>(*backend);
+    World::Get().AddSystem(render.get());
+    KeyValueStore store;
+    store.OpenInMemory();
+    store.SetInt(StoreKeys::kTutorial, 0);
+    store.SetInt(StoreKeys::kCurrentLevel, 1);
+    GameManager::SetStore(&store);
+    GameManager::InstanceToNull();
+    game::SetGameScenePresetLevel(bench::Level4x6());
+    RegisterInitScene();
+    game::RegisterGameScene();
+
+    double t0 = Now();
+    SceneManager::LoadScene(kInitScene);
+    double worst = 0;
+    int worstFrame = 0, over50 = 0, switchFrame = -1, frames = 0;
+    double switchMs = 0;
+    for (int i = 0; i < 600 && (switchFrame < 0 || i < switchFrame + 120); ++i) {
+        World::Get().Frame(kDt);
+        window.SwapBuffers();
+        backend->Finish();
+        double ms = (Now() - t0) * 1e3;
+        t0 = Now();
+        ++frames;
+        if (ms > worst) {
+            worst = ms;
+            worstFrame = i;
+        }
+        over50 += ms > 50;
+        if (switchFrame < 0 && SceneManager::ActiveSceneName() == game::kGameScene) {
+            switchFrame = i;
+            switchMs = ms;
+        }
+    }
+    std::printf("%s  start-up: worst frame %.1f ms (frame %d of %d), %d frames over 50 ms; the game came in "
+                "frame %d, which took %.1f ms\n",
+                label, worst, worstFrame, frames, over50, switchFrame, switchMs);
+    std::fflush(stdout);
+    World::Get().RemoveSystem(render.get());
+    bench::EndGame();
+    render.reset();
+    backend.reset();
+    window.Close();
 }
 
 // Keeps the first two processors this process may run on.
@@ -264,12 +342,14 @@ int main(int argc, char** argv)
     bench::FindAssets();
     SetUpGame();
     if (twoCores) {
+        RunStartUp(540, 960, "540x960 2 cores");
         Result r = RunSize(540, 960, "540x960 2 cores");
         if (r.ok) {
             std::printf("p99 ratio 540x960 on 2 cores: %.2f\n", r.p99Ratio);
         }
         return 0;
     }
+    RunStartUp(1080, 1920, "1080x1920");
     Result small = RunSize(540, 960, "540x960");
     Result large = RunSize(1080, 1920, "1080x1920");
     if (spawnTwoCores) {

@@ -60,52 +60,71 @@ void World::InsertUpdating(Component* c)
         _incoming.push_back(c);
         return;
     }
-    _updating.insert(std::upper_bound(_updating.begin(), _updating.end(), c, RunsBefore), c);
+    for (auto& list : _phaseLists) {
+        list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
+    }
 }
 
 void World::RemoveUpdating(Component* c)
 {
     _incoming.erase(std::remove(_incoming.begin(), _incoming.end(), c), _incoming.end());
-    if (_walking > 0) {
-        std::replace(_updating.begin(), _updating.end(), c, static_cast<Component*>(nullptr));
-        _updatingHoles = true;
-        return;
+    for (auto& list : _phaseLists) {
+        if (_walking > 0) {
+            std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+        } else {
+            list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        }
     }
-    _updating.erase(std::remove(_updating.begin(), _updating.end(), c), _updating.end());
+    _updatingHoles |= _walking > 0;
 }
 
 void World::RemoveDeadUpdating()
 {
     auto dead = [](Component* c) { return c && c->gameObject->_destroyPending; };
     _incoming.erase(std::remove_if(_incoming.begin(), _incoming.end(), dead), _incoming.end());
-    if (_walking > 0) {
-        std::replace_if(_updating.begin(), _updating.end(), dead, static_cast<Component*>(nullptr));
-        _updatingHoles = true;
-        return;
+    for (auto& list : _phaseLists) {
+        if (_walking > 0) {
+            std::replace_if(list.begin(), list.end(), dead, static_cast<Component*>(nullptr));
+        } else {
+            list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+        }
     }
-    _updating.erase(std::remove_if(_updating.begin(), _updating.end(), dead), _updating.end());
+    _updatingHoles |= _walking > 0;
 }
 
-template <class Call> void World::ForEachUpdating(uint8_t phase, Call call)
+template <class Call> void World::ForEachUpdating(int phase, Call call)
 {
+    const uint8_t idleBit = static_cast<uint8_t>(1u << phase);
+    std::vector<Component*>& list = _phaseLists[phase];
     ++_walking;
     // The list does not move while it is walked: insertions wait, removals leave holes.
-    for (size_t i = 0; i < _updating.size(); ++i) {
-        Component* c = _updating[i];
-        if (c && !(c->_idlePhases & phase) && c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
+    bool foundIdle = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
             call(c);
+            foundIdle |= (c->_idlePhases & idleBit) != 0;
         }
     }
     if (--_walking > 0) {
         return;
     }
+    // Those whose call was the empty default leave this phase's list for good.
+    if (foundIdle) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [idleBit](Component* c) { return c && (c->_idlePhases & idleBit); }),
+                   list.end());
+    }
     if (_updatingHoles) {
         _updatingHoles = false;
-        _updating.erase(std::remove(_updating.begin(), _updating.end(), static_cast<Component*>(nullptr)),
-                        _updating.end());
+        for (auto& l : _phaseLists) {
+            l.erase(std::remove(l.begin(), l.end(), static_cast<Component*>(nullptr)), l.end());
+        }
     }
     for (Component* c : _incoming) {
-        _updating.insert(std::upper_bound(_updating.begin(), _updating.end(), c, RunsBefore), c);
+        for (auto& l : _phaseLists) {
+            l.insert(std::upper_bound(l.begin(), l.end(), c, RunsBefore), c);
+        }
     }
     _incoming.clear();
 }
@@ -230,7 +249,7 @@ void World::Frame(float unscaledDt)
         _fixedAccumulator -= step;
         Time::fixedTime += step;
         Time::inFixedStep = true;
-        ForEachUpdating(Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+        ForEachUpdating(kFixedUpdatePhase, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < _systems.size(); ++i) {
             _systems[i]->FixedStep(static_cast<float>(step));
         }
@@ -244,13 +263,13 @@ void World::Frame(float unscaledDt)
 
     // 3. Start, then Update.
     RunStarts();
-    ForEachUpdating(Component::kIdleUpdate, [](Component* c) { c->Update(); });
+    ForEachUpdating(kUpdatePhase, [](Component* c) { c->Update(); });
 
     // 4. Coroutines, deferred calls, tweens.
     timing::AdvanceFrame();
 
     // 5. LateUpdate, render.
-    ForEachUpdating(Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
+    ForEachUpdating(kLateUpdatePhase, [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->Render();
     }
@@ -472,7 +491,9 @@ void World::Reset()
         }
     }
     _objects.clear();
-    _updating.clear();
+    for (auto& list : _phaseLists) {
+        list.clear();
+    }
     _incoming.clear();
     _updatingHoles = false;
     _pendingStart.clear();

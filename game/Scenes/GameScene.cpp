@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 
 #include "game/Art/ArtLibrary.h"
 #include "game/Gameplay/AudioManager.h"
@@ -48,6 +49,10 @@ void BuildCamera()
     camera->transform->SetPositionAndRotation(position,
                                               Quaternion::LookRotation(GameSceneLayout::kCameraTarget - position));
     camera->AddComponent<BoardFraming>();
+
+    // Goods (a quarter of a unit across) sit in their boxes, whose shadows carry the picture;
+    // leaving them out of the shadow map halves its cost.
+    RenderSettings::shadowCasterMinRadius = 0.4f;
 
     GameObject* light = GameObject::Create("Directional Light");
     light->AddComponent<Light>();

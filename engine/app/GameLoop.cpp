@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <memory>
 
 #include "engine/app/FrameClock.h"
+#include "engine/app/FrameDriver.h"
 #include "engine/app/OffscreenCapture.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioDevice.h"
@@ -49,6 +50,89 @@ private:
     int _width = 0, _height = 0;
 };
 
+// Everything a running program holds between frames. It lives on the heap: in the browser the
+// frames run after Run's own stack is gone.
+struct LoopState {
+    explicit LoopState(const AppOptions& o) : options(o), screenshot(!o.screenshot.empty()), render(backend) {}
+
+    AppOptions options;
+    bool screenshot;
+    Window window;
+    GLRenderBackend backend;
+    RenderSystem render;
+    FrameClock clock{Now()};
+    ResolutionRequests resolution;
+    bool wasFocused = Application::isFocused;
+    bool wasIdle = false;
+    int frames = 0;
+    int exitCode = 0;
+
+    FrameOutcome Frame()
+    {
+        if (!window.PumpEvents() || Application::quitRequested) {
+            return {FrameOutcome::Kind::Stop};
+        }
+        resolution.Apply(window);
+        if (wasFocused && !Application::isFocused) {
+            // Going to the background is a moment to keep the player's progress.
+            KeyValueStore::Main().Save();
+        }
+        wasFocused = Application::isFocused;
+        if (!screenshot && !Application::isFocused && !Application::runInBackground) {
+            wasIdle = true;
+            return {FrameOutcome::Kind::Idle};
+        }
+        if (wasIdle) {
+            // Time in the background does not count as a frame's step.
+            clock.Reset(Now());
+            wasIdle = false;
+        }
+
+        // Screenshots step exact frames, so the picture is the same on every machine.
+        float dt = screenshot ? 1.0f / 60.0f : clock.Tick(Now());
+        World::Get().Frame(dt);
+        ++frames;
+
+        if (screenshot && frames >= options.frames) {
+            SaveScreenshot();
+            return {FrameOutcome::Kind::Stop};
+        }
+        window.SwapBuffers();
+        FrameOutcome next;
+        if (!screenshot) {
+            next.waitSeconds = clock.WaitAfterFrame(Now(), Application::targetFrameRate);
+        }
+        return next;
+    }
+
+    void SaveScreenshot()
+    {
+        RgbaImage image;
+        std::string reason;
+        if (!backend.ReadPixels(image)) {
+            reason = "the frame could not be read back";
+        } else {
+            Png::Write(options.screenshot, image, &reason);
+        }
+        if (!reason.empty()) {
+            Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
+            exitCode = GameLoop::kExitScreenshotFailed;
+        } else {
+            Log::Debug("screenshot: " + options.screenshot + " after " + std::to_string(frames) + " frames");
+        }
+    }
+
+    void Finish()
+    {
+        World::Get().RemoveSystem(&render);
+        if (!screenshot) {
+            AudioDevice::Close();
+        }
+        // The scene's objects go while the context still exists; GPU copies are freed with it.
+        World::Get().Reset();
+    }
+};
+
 } // namespace
 
 int GameLoop::Run(const AppOptions& options, const std::string& startScene)
@@ -68,24 +152,22 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
         return kExitScreenshotFailed;
     }
 
-    Window window;
+    auto state = std::make_unique<LoopState>(options);
     WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
     wo.hidden = screenshot;
     wo.offscreen = !display;
-    if (!window.Open(wo)) {
+    if (!state->window.Open(wo)) {
         return kExitNoGraphics;
     }
-    GLRenderBackend backend;
-    if (!backend.Init()) {
+    if (!state->backend.Init()) {
         return kExitNoGraphics;
     }
-    Log::Debug("renderer: " + backend.Name());
+    Log::Debug("renderer: " + state->backend.Name());
 
     UISystem::Install();
-    RenderSystem render(backend);
-    World::Get().AddSystem(&render);
+    World::Get().AddSystem(&state->render);
     if (!screenshot) {
         AudioDevice::OpenSystemOutput();
     }
@@ -95,64 +177,14 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
         Log::Debug("The scene '" + startScene + "' is not registered: showing an empty scene");
     }
 
-    int exitCode = 0;
-    int frames = 0;
-    FrameClock clock(Now());
-    ResolutionRequests resolution;
-    bool wasFocused = Application::isFocused;
-    for (;;) {
-        if (!window.PumpEvents() || Application::quitRequested) {
-            break;
-        }
-        resolution.Apply(window);
-        if (wasFocused && !Application::isFocused) {
-            // Going to the background is a moment to keep the player's progress.
-            KeyValueStore::Main().Save();
-        }
-        wasFocused = Application::isFocused;
-        if (!screenshot && !Application::isFocused && !Application::runInBackground) {
-            window.WaitForEvent(100);
-            clock.Reset(Now());
-            continue;
-        }
-
-        // Screenshots step exact frames, so the picture is the same on every machine.
-        float dt = screenshot ? 1.0f / 60.0f : clock.Tick(Now());
-        World::Get().Frame(dt);
-        ++frames;
-
-        if (screenshot && frames >= options.frames) {
-            RgbaImage image;
-            std::string reason;
-            if (!backend.ReadPixels(image)) {
-                reason = "the frame could not be read back";
-            } else {
-                Png::Write(options.screenshot, image, &reason);
-            }
-            if (!reason.empty()) {
-                Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
-                exitCode = kExitScreenshotFailed;
-            } else {
-                Log::Debug("screenshot: " + options.screenshot + " after " + std::to_string(frames) + " frames");
-            }
-            break;
-        }
-        window.SwapBuffers();
-        if (!screenshot) {
-            double wait = clock.WaitAfterFrame(Now(), Application::targetFrameRate);
-            if (wait > 0) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-            }
-        }
+    LoopState* loop = state.get();
+    if (!FrameDriver::ReturnsWhenDone()) {
+        // The page owns the frames from here on and keeps the state as long as it is open.
+        state.release();
     }
-
-    World::Get().RemoveSystem(&render);
-    if (!screenshot) {
-        AudioDevice::Close();
-    }
-    // The scene's objects go while the context still exists; GPU copies are freed with it.
-    World::Get().Reset();
-    return exitCode;
+    FrameDriver::Run(
+        loop->window, [loop] { return loop->Frame(); }, [loop] { loop->Finish(); });
+    return loop->exitCode;
 }
 
 } // namespace engine

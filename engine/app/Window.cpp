@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputEvents.h"
@@ -163,6 +164,9 @@ Window::~Window()
 
 bool Window::HasDisplay()
 {
+    if (platform::kBrowser) {
+        return true; // the page's canvas
+    }
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -183,9 +187,11 @@ bool Window::Open(const WindowOptions& o)
         return false;
     }
     s.videoInit = true;
+    // The browser offers OpenGL ES 3.0 (WebGL 2); the desktop 3.3 core.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, platform::kBrowser ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        platform::kBrowser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // drawn into directly when not multisampling
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -906,6 +906,11 @@ int Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore:
     return rc;
 }
 
+std::function<void()>& SavedListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
 } // namespace
 
 bool KeyValueStore::Save()
@@ -950,7 +955,15 @@ bool KeyValueStore::Save()
         }
     }
     s.pending.clear();
+    if (s.persistent && SavedListener()) {
+        SavedListener()();
+    }
     return true;
+}
+
+void KeyValueStore::SetSavedListener(std::function<void()> listener)
+{
+    SavedListener() = std::move(listener);
 }
 
 std::map<std::string, KeyValueStore::Value> KeyValueStore::CommittedValues() const

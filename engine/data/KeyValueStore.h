@@ -1,6 +1,7 @@
 #pragma once
 // The player's saved progress: ints, floats and texts by key in an SQLite file. Writes wait in
 // memory (and are read back from there) until Save() commits them all in one transaction.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ public:
     // (one error line), none, and they stay pending. True when nothing is left pending.
     bool Save();
     bool HasPendingChanges() const;
+
+    // Called after every save that wrote to a file; where files live in memory until copied to
+    // lasting storage (the browser), the platform copies them then.
+    static void SetSavedListener(std::function<void()> listener);
 
     // What is committed to permanent storage: what a restart would read.
     std::map<std::string, Value> CommittedValues() const;

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <epoxy/gl.h>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/GLApi.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -252,8 +252,9 @@ struct Program {
 GLuint Compile(GLenum kind, const std::string& prefix, const char* source, const char* what)
 {
     GLuint s = glCreateShader(kind);
-    const char* parts[2] = {prefix.c_str(), source};
-    glShaderSource(s, 2, parts, nullptr);
+    const std::string text = gl::ShaderText(prefix + source);
+    const char* parts[1] = {text.c_str()};
+    glShaderSource(s, 1, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -505,7 +506,7 @@ struct GLRenderBackend::Impl {
             glGenRenderbuffers(1, &sceneDepth);
         }
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_RGBA8, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, gl::kSceneColorFormat, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_DEPTH_COMPONENT24, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
@@ -532,7 +533,8 @@ struct GLRenderBackend::Impl {
             glGenTextures(1, &shadowMap);
         }
         glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, gl::kDepthTextureType,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -541,7 +543,7 @@ struct GLRenderBackend::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
-        glDrawBuffer(GL_NONE);
+        gl::DrawNoColorBuffer();
         glReadBuffer(GL_NONE);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("GL: the shadow map framebuffer is incomplete");
@@ -810,14 +812,12 @@ GLRenderBackend::~GLRenderBackend() = default;
 bool GLRenderBackend::Init()
 {
     Impl& s = *_impl;
-    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
-        Log::Error("GL: OpenGL 3.3 or newer is needed; the context offers " + std::to_string(epoxy_gl_version() / 10) +
-                   "." + std::to_string(epoxy_gl_version() % 10));
+    if (std::string offered; !gl::ContextSupported(offered)) {
+        Log::Error("GL: OpenGL 3.3 or newer is needed; the context offers " + offered);
         return false;
     }
-    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    s.renderer = r ? r : "unknown";
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR"}) {
+    s.renderer = gl::RendererName();
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR", "SwiftShader"}) {
         s.softwareRasterizer |= s.renderer.find(soft) != std::string::npos;
     }
     if (s.softwareRasterizer) {
@@ -916,7 +916,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     s.lastHeight = frame.height;
     s.haveFrame = true;
 
-    GLenum err = glGetError();
+    GLenum err = gl::kCheckErrorsEachFrame ? glGetError() : GL_NO_ERROR;
     if (err != GL_NO_ERROR && !s.reportedError) {
         s.reportedError = true;
         Log::Error("GL: error " + std::to_string(err) + " while drawing a frame");

@@ -3,7 +3,7 @@
 // Coroutine may `co_await` NextFrame, Seconds, RealSeconds, WaitUntil or another Coroutine.
 // Component::StartCoroutine runs it at once up to its first wait; after that the frame
 // resumes it in its timed-work step.
-#include <coroutine>
+#include "engine/timing/CoroutineStd.h"
 #include <functional>
 #include <memory>
 #include <type_traits>

@@ -1,7 +1,7 @@
 #pragma once
 // What the engine keeps of one started coroutine: its owner, its frames and what it waits for.
 // Private to the timing subsystem.
-#include <coroutine>
+#include "engine/timing/CoroutineStd.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,8 +1,7 @@
 #include "game/Gameplay/Slot.h"
 
-#include <charconv>
-
 #include "engine/anim/Animator.h"
+#include "engine/core/Format.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -31,9 +30,7 @@ namespace {
 // Floats in log lines read like the designer wrote them: 0.5, 2.
 std::string NumberText(float value)
 {
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof(text), value);
-    return std::string(text, written.ptr);
+    return engine::FormatNumber(value);
 }
 
 constexpr float kOpenDelay = 1.5f;

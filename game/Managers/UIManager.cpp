@@ -1,9 +1,9 @@
 #include "game/Managers/UIManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -35,9 +35,7 @@ namespace {
 // The shortest text that reads back as the same float: 0.25, 0.22222222, 1.
 std::string Number(float value)
 {
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof(text), value);
-    return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("0");
+    return engine::FormatNumber(value);
 }
 
 // At least two digits, zero-padded, with the sign in front: 5 -> "05", -1 -> "-01".

@@ -1,0 +1,18 @@
+// The player's page carries no authoring tools: the level creator (and its Dear ImGui panels)
+// stays a desktop program. Asking for it in the browser shows an empty scene with one line.
+#include "engine/core/Log.h"
+
+#include "game/Scenes/LevelCreatorScene.h"
+
+namespace game {
+
+void RegisterLevelCreatorScene()
+{
+    engine::Log::Error("The level creator is a desktop tool: run 'crate-sort creator' there");
+}
+
+void ForgetLevelCreatorSession()
+{
+}
+
+} // namespace game

@@ -1,0 +1,98 @@
+// What the page can read of the running game: the state line scenarios print, with where the
+// shelf's boxes and the board's slots show on the screen (CSS pixels from the top-left, as a
+// page script or a test touches them). The page calls crate_sort_state() when it wants it.
+#include <emscripten.h>
+#include <optional>
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Json.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/render/Camera.h"
+
+#include "game/Gameplay/Box.h"
+#include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Shelf.h"
+#include "game/Gameplay/Slot.h"
+#include "game/Gameplay/Tutorial.h"
+#include "game/Helpers/StoreKeys.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Scenario/StateLine.h"
+#include "game/Scenes/GameScene.h"
+
+using engine::Json;
+
+namespace {
+
+Json ScreenPoint(const engine::Transform* t)
+{
+    engine::Camera* camera = engine::Camera::Main();
+    if (!t || !camera) {
+        return Json(nullptr);
+    }
+    engine::Vector3 p = camera->WorldToScreenPoint(t->Position());
+    double ratio = emscripten_get_device_pixel_ratio();
+    Json out = Json::Array();
+    out.Push(static_cast<double>(p.x / ratio));
+    out.Push(static_cast<double>((float(engine::Screen::height) - p.y) / ratio));
+    return out;
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
+{
+    static std::string text;
+    Json line = StateLine::Build("page", engine::KeyValueStore::Main(), {}, {});
+    Json shelf = Json::Array();
+    if (const Shelf* s = Shelf::Instance()) {
+        for (int i = 0; i < Shelf::kPlaces; ++i) {
+            const Box* box = s->BoxAt(i);
+            shelf.Push(box ? ScreenPoint(box->transform) : Json(nullptr));
+        }
+    }
+    line.Set("shelfOnScreen", std::move(shelf));
+    Json slots = Json::Array();
+    const LevelManager* level = LevelManager::Instance();
+    if (const Grid* grid = level ? level->gridBase.Get() : nullptr) {
+        for (const auto& slot : grid->slots) {
+            slots.Push(slot ? ScreenPoint(slot->transform) : Json(nullptr));
+        }
+    }
+    line.Set("slotsOnScreen", std::move(slots));
+    const Tutorial* tutorial = Tutorial::Instance();
+    line.Set("tutorialHand", tutorial && tutorial->hand && tutorial->hand->gameObject->ActiveInHierarchy());
+    Json screen = Json::Array();
+    screen.Push(engine::Screen::width);
+    screen.Push(engine::Screen::height);
+    line.Set("screen", std::move(screen));
+    text = line.Dump();
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_play_board(const char* levelJson)
+{
+    static std::string error;
+    error.clear();
+    GameManager* game = GameManager::Instance();
+    std::optional<Json> json = Json::Parse(levelJson ? levelJson : "", &error);
+    if (!game) {
+        error = "the game is not running yet";
+    } else if (json) {
+        std::shared_ptr<LevelData> record = LevelData::FromJson(*json, game->itemCategories, &error);
+        if (record) {
+            // The board plays as its own level number, and with no tutorial over it.
+            game->CurrentLevel = record->level;
+            GameManager::Store().SetInt(StoreKeys::kCurrentLevel, record->level);
+            game->SaveTutorial();
+            game::SetGameScenePresetLevel(record);
+            if (!engine::SceneManager::LoadScene(game::kGameScene)) {
+                error = "the scene \"Game\" could not be built";
+            }
+        }
+    }
+    return error.c_str();
+}

@@ -1,0 +1,122 @@
+# The browser build (emscripten): the libraries come from the prefix scripts/web-libs builds
+# (CRATE_SORT_WEB_LIBS), under the same target names the desktop build finds on the system, so
+# the engine's modules link alike. Sources: a file in a folder's web/ subfolder takes the place
+# of the desktop file of the same name; the authoring tools (Dear ImGui panels, the level
+# creator) are left out of the player's build.
+if(NOT CRATE_SORT_WEB_LIBS OR NOT EXISTS ${CRATE_SORT_WEB_LIBS}/lib/libSDL2.a)
+  message(FATAL_ERROR "The browser build needs CRATE_SORT_WEB_LIBS, the folder scripts/web-libs built; "
+                      "scripts/build-web sets it")
+endif()
+set(WEB_LIBS ${CRATE_SORT_WEB_LIBS})
+
+function(web_library name)
+  cmake_parse_arguments(W "" "" "LIBS;INCLUDES;DEFINES" ${ARGN})
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set(libs)
+  foreach(l ${W_LIBS})
+    list(APPEND libs ${WEB_LIBS}/lib/lib${l}.a)
+  endforeach()
+  set(incs)
+  foreach(i ${W_INCLUDES})
+    list(APPEND incs ${WEB_LIBS}/include/${i})
+  endforeach()
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES "${libs}"
+                                           INTERFACE_INCLUDE_DIRECTORIES "${incs}"
+                                           INTERFACE_COMPILE_DEFINITIONS "${W_DEFINES}")
+endfunction()
+
+# Header-only libraries sit in folders of their own, so the include path names nothing else.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-include/sqlite ${CMAKE_BINARY_DIR}/web-include/json
+     ${CMAKE_BINARY_DIR}/web-include/cli)
+foreach(h sqlite3.h sqlite3ext.h)
+  configure_file(${WEB_LIBS}/include/${h} ${CMAKE_BINARY_DIR}/web-include/sqlite/${h} COPYONLY)
+endforeach()
+file(COPY ${WEB_LIBS}/include/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/web-include/json)
+file(COPY ${WEB_LIBS}/include/CLI DESTINATION ${CMAKE_BINARY_DIR}/web-include/cli)
+
+web_library(SQLite::SQLite3 LIBS sqlite3)
+set_property(TARGET SQLite::SQLite3 PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/web-include/sqlite)
+web_library(nlohmann_json::nlohmann_json)
+set_property(TARGET nlohmann_json::nlohmann_json PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+                                                          ${CMAKE_BINARY_DIR}/web-include/json)
+web_library(CLI11::CLI11)
+set_property(TARGET CLI11::CLI11 PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/web-include/cli)
+web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES bullet)
+web_library(PkgConfig::SDL2 LIBS SDL2 INCLUDES SDL2)
+web_library(PkgConfig::FREETYPE LIBS freetype INCLUDES freetype2)
+# Provided by the browser (WebGL) or not needed there (fontconfig, Dear ImGui).
+web_library(PkgConfig::EPOXY)
+web_library(PkgConfig::FONTCONFIG)
+web_library(PkgConfig::IMGUI)
+
+set(WEB_DESKTOP_ONLY engine/app/DebugUiHost.cpp engine/app/DebugUiScript.cpp game/Scenes/LevelCreatorPanel.cpp
+                     game/Scenes/LevelCreatorScene.cpp game/Scenes/LevelCreatorCamera.cpp)
+
+# Swaps the sources of `var` for the browser's: web/X.cpp replaces X.cpp; desktop-only files go.
+function(web_sources var)
+  set(out)
+  foreach(src ${${var}})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    get_filename_component(dir ${src} DIRECTORY)
+    get_filename_component(file ${src} NAME)
+    if(rel IN_LIST WEB_DESKTOP_ONLY OR rel MATCHES "/web/")
+      continue()
+    endif()
+    if(EXISTS ${dir}/web/${file})
+      list(APPEND out ${dir}/web/${file})
+    else()
+      list(APPEND out ${src})
+    endif()
+  endforeach()
+  # Web-only files without a desktop twin.
+  set(dirs)
+  foreach(src ${${var}})
+    get_filename_component(dir ${src} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir ${dirs})
+    file(GLOB extra ${dir}/web/*.cpp)
+    foreach(e ${extra})
+      get_filename_component(file ${e} NAME)
+      if(NOT EXISTS ${dir}/${file})
+        list(APPEND out ${e})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES out)
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()
+
+# Compiled alike for every file: exceptions as on the desktop (the libraries throw inside);
+# wasm tail calls, which the coroutines' hand-over from a finished child to its parent needs.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -mtail-call)
+
+# The page: crate-sort.js/.wasm/.data beside index.html (and the benchmark page), the assets and
+# the bundled fonts preloaded into the browser's file system.
+set(WEB_FONTS /usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf
+              /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+function(web_program target)
+  set(fonts ${CMAKE_BINARY_DIR}/web-fonts)
+  file(MAKE_DIRECTORY ${fonts})
+  foreach(f ${WEB_FONTS})
+    if(NOT EXISTS ${f})
+      message(FATAL_ERROR "The browser build bundles ${f} (Debian: fonts-comic-neue, fonts-dejavu-core)")
+    endif()
+    file(COPY ${f} DESTINATION ${fonts})
+  endforeach()
+  # SDL's audio needs these runtime helpers; a file keeps their '$' names away from make and shells.
+  file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"\$autoResumeAudioContext\", \"\$dynCall\"]\n")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(
+    ${target} PRIVATE -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json -lidbfs.js
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${fonts}@/fonts")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_FONTS})
+  foreach(page index.html page.js bench.html bare.html)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                       ${CMAKE_SOURCE_DIR}/web/${page} $<TARGET_FILE_DIR:${target}>/${page})
+  endforeach()
+endfunction()

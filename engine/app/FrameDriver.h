@@ -1,0 +1,32 @@
+#pragma once
+// Who calls the program's frames. On the desktop a loop runs them and waits between them; in
+// the browser the page's frame callback runs one per display refresh and nothing may block,
+// so a frame only says what it would wait for and the driver decides.
+#include <functional>
+
+namespace engine {
+
+class Window;
+
+struct FrameOutcome {
+    enum class Kind {
+        Continue, // go on, after `waitSeconds` when positive
+        Idle,     // nothing to draw (the program is in the background): wait for an event
+        Stop,     // the program is done
+    };
+    Kind kind = Kind::Continue;
+    double waitSeconds = 0;
+};
+
+class FrameDriver {
+public:
+    using Frame = std::function<FrameOutcome()>;
+
+    // Runs `frame` until it stops, then `finish`. The desktop returns afterwards; the browser
+    // hands the frames to the page and does not come back (the page keeps the program alive).
+    static void Run(Window& window, Frame frame, std::function<void()> finish);
+    // True where Run returns only when the program is done.
+    static bool ReturnsWhenDone();
+};
+
+} // namespace engine

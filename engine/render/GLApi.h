@@ -1,0 +1,103 @@
+#pragma once
+// The OpenGL the renderer is built on, and what differs between its two homes: desktop OpenGL
+// 3.3 core through libepoxy, or OpenGL ES 3.0 (WebGL 2) in the browser. The shaders are
+// written once in GLSL 330 core; ShaderText turns a source into the dialect of the context.
+// Private to engine/render.
+#include <cstdlib>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+namespace engine::gl {
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 is OpenGL ES 3.0, which the browser guarantees once the context exists.
+inline bool ContextSupported(std::string& offered)
+{
+    offered = "WebGL 2";
+    return true;
+}
+
+// GLSL ES wants its own version line and default precisions; the rest of our 330 core
+// sources reads the same in 300 es.
+inline std::string ShaderText(const std::string& source)
+{
+    static const std::string desktop = "#version 330 core\n";
+    static const std::string es = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+    if (source.compare(0, desktop.size(), desktop) == 0) {
+        return es + source.substr(desktop.size());
+    }
+    return source;
+}
+
+// The browser names its own renderer in GL_RENDERER; the one underneath (a GPU, or a software
+// rasterizer such as SwiftShader) is behind a WebGL extension.
+// clang-format off
+EM_JS(char*, CrateSortWebGLRenderer, (), {
+    var gl = GL.currentContext && GL.currentContext.GLctx;
+    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
+    return allocateUTF8(String(name || "WebGL"));
+});
+
+// clang-format on
+
+inline std::string RendererName()
+{
+    char* name = CrateSortWebGLRenderer();
+    std::string text = name ? name : "WebGL";
+    free(name);
+    return text;
+}
+
+// The canvas has no alpha channel, and a multisampled buffer resolves only onto a like format.
+constexpr GLenum kSceneColorFormat = GL_RGB8;
+
+// ES has no glDrawBuffer.
+inline void DrawNoColorBuffer()
+{
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+}
+
+// ES takes a 24-bit depth texture only as unsigned integers.
+constexpr GLenum kDepthTextureType = GL_UNSIGNED_INT;
+
+// Asking the browser for GL errors waits for the GPU process: a stall of milliseconds, so the
+// web build never asks once per frame.
+constexpr bool kCheckErrorsEachFrame = false;
+#else
+inline bool ContextSupported(std::string& offered)
+{
+    offered = std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    return epoxy_gl_version() >= 33 && epoxy_is_desktop_gl() != 0;
+}
+
+inline std::string ShaderText(const std::string& source)
+{
+    return source;
+}
+
+inline std::string RendererName()
+{
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r ? r : "unknown";
+}
+
+constexpr GLenum kSceneColorFormat = GL_RGBA8;
+
+inline void DrawNoColorBuffer()
+{
+    glDrawBuffer(GL_NONE);
+}
+
+constexpr GLenum kDepthTextureType = GL_FLOAT;
+constexpr bool kCheckErrorsEachFrame = true;
+#endif
+
+} // namespace engine::gl

@@ -229,8 +229,13 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
     engine::LogCapture log;
     BotOptions options;
     std::string error;
-    auto record = BotRunner::FindRecord(options, 10, error);
-    ASSERT_TRUE(record) << error;
+    auto shipped = BotRunner::FindRecord(options, 10, error);
+    ASSERT_TRUE(shipped) << error;
+    // Many goods crowd the board, so the bot runs out of room and reaches for its boosts
+    // whatever the shipped level's tuning.
+    auto crowded = std::make_shared<LevelData>(*shipped);
+    crowded->maxItemsInLevel = 9;
+    std::shared_ptr<const LevelData> record = crowded;
     int used = 0, bombs = 0;
     for (int run = 0; run < 8; ++run) {
         uint64_t seed = BotRunner::RunSeed(1, 10, run);

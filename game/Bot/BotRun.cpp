@@ -67,10 +67,15 @@ bool ShelfTakesInput()
     return true;
 }
 
-// No knock's box is still to open and match, and the level is not on its way out.
+// No knock's box is still to open and match, no bomb is on its way, and the level is not on its
+// way out.
 bool BoardSettled(const Grid& grid)
 {
     if (grid.IsInvoking("FailedLevel")) {
+        return false;
+    }
+    if (const Boost* bomb = Boost::Find(Enums::Boosts::Bomb);
+        bomb && (bomb->IsBombSelected() || bomb->IsBombFlying())) {
         return false;
     }
     for (const engine::Ref<Slot>& slot : grid.slots) {

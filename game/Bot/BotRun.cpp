@@ -206,7 +206,8 @@ RunResult BotRun::Play()
                 MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
             if (_settings.boosts && (choice.place < 0 || choice.loses)) {
                 // Out of good moves: new boxes first, else blast room on the board.
-                if (Boost* reroll = Usable(Enums::Boosts::ReRoll); reroll && shelf->NumberOfEmptySlots() == 0) {
+                if (Boost* reroll = Usable(Enums::Boosts::ReRoll);
+                    reroll && shelf->NumberOfEmptySlots() < Shelf::kPlaces) {
                     reroll->button->Click();
                     ++result.boostsUsed;
                     sinceMove = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
+#include <unistd.h>
 
 #include "engine/data/Assets.h"
 
@@ -57,19 +58,23 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
         }
     }
 
-    auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    // On a terminal the progress line is rewritten in place; into a file or pipe it is a new
+    // line every few seconds.
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    const auto every = terminal ? std::chrono::milliseconds(100) : std::chrono::milliseconds(5000);
+    auto lastShown = std::chrono::steady_clock::now() - every;
     bool shown = false;
     a.options.onProgress = [&](const BotProgress& p) {
         auto now = std::chrono::steady_clock::now();
-        if (now - lastShown < std::chrono::milliseconds(100) && p.runsDone != p.runsTotal) {
+        if (now - lastShown < every && p.runsDone != p.runsTotal) {
             return;
         }
         lastShown = now;
         char line[160];
-        std::snprintf(line, sizeof line, "\rbot: level %s  %d/%d runs  %.1f s ", BotTable::LevelName(p.level).c_str(),
-                      p.runsDone, p.runsTotal, p.seconds);
+        std::snprintf(line, sizeof line, "%sbot: level %s  %d/%d runs  %.1f s%s", terminal ? "\r" : "",
+                      BotTable::LevelName(p.level).c_str(), p.runsDone, p.runsTotal, p.seconds, terminal ? " " : "\n");
         err << line << std::flush;
-        shown = true;
+        shown = terminal;
     };
     BotReport report = RunBot(a.options);
     if (shown) {

@@ -39,7 +39,8 @@ int main(int argc, char** argv)
     auto* creator = cli.add_subcommand("creator", "Open the level creator");
     BotCommand::Arguments botArgs;
     auto* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
-    bot->add_option("--levels", botArgs.levels, "Levels to play: numbers, ranges, 'tutorial' (default 1-10)");
+    bot->add_option("--levels", botArgs.levels,
+                    "Levels to play: numbers, ranges, 'tutorial' (default: every level with a record)");
     bot->add_option("--runs", botArgs.options.runs, "Seeded runs per level (default 20)");
     bot->add_option("--jobs", botArgs.options.jobs, "Worker processes (default: the number of cores)");
     bot->add_option("--pace", botArgs.options.pace, "Least game seconds between two drops (default 2.0)");

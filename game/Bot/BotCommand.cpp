@@ -13,8 +13,12 @@
 #include "game/Bot/BotTable.h"
 #include "game/Bot/LevelList.h"
 #include "game/Helpers/CatalogueLoader.h"
+#include "game/Managers/GameManager.h"
 
 namespace {
+
+// Where the search for the levels of a default run gives up.
+constexpr int kMostLevels = 1000;
 
 bool WriteFile(const std::string& path, const std::string& text)
 {
@@ -27,13 +31,26 @@ bool WriteFile(const std::string& path, const std::string& text)
 
 int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
 {
+    if (!engine::Assets::JsonExists(CatalogueLoader::kAssetName)) {
+        err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no readable "
+            << CatalogueLoader::kAssetName << ".json\n";
+        return kUsage;
+    }
     std::string error;
-    std::optional<std::vector<int>> levels = LevelList::Parse(a.levels, error);
-    if (!levels) {
+    if (a.levels.empty()) {
+        for (int n = 1; n <= kMostLevels && engine::Assets::JsonExists(GameManager::LevelAssetName(n)); ++n) {
+            a.options.levels.push_back(n);
+        }
+        if (a.options.levels.empty()) {
+            err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no level 1\n";
+            return kUsage;
+        }
+    } else if (std::optional<std::vector<int>> levels = LevelList::Parse(a.levels, error)) {
+        a.options.levels = *levels;
+    } else {
         err << "crate-sort bot: --levels: " << error << '\n';
         return kUsage;
     }
-    a.options.levels = *levels;
     if (a.options.runs < 1) {
         err << "crate-sort bot: --runs must be at least 1\n";
         return kUsage;
@@ -44,11 +61,6 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
     }
     if (!(a.options.pace >= 0)) {
         err << "crate-sort bot: --pace must be 0 or more seconds\n";
-        return kUsage;
-    }
-    if (!engine::Assets::JsonExists(CatalogueLoader::kAssetName)) {
-        err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no readable "
-            << CatalogueLoader::kAssetName << ".json\n";
         return kUsage;
     }
     for (int level : a.options.levels) {

@@ -26,6 +26,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenes/GameScene.h"
 
 using engine::Vector3;
@@ -38,34 +39,6 @@ constexpr int kLandingFrames = 30;
 // Beyond the stages' own time: intros, the end screen's delay, freezes.
 constexpr float kSlackSeconds = 60;
 constexpr float kFreezeBelow = 20;
-
-void ResetEngine()
-{
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::timing::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Physics::ResetSettings();
-}
-
-bool ShelfTakesInput()
-{
-    Shelf* shelf = Shelf::Instance();
-    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
-        return false;
-    }
-    if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
-        return false;
-    }
-    for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
-        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // No knock's box is still to open and match, no bomb is on its way, and the level is not on its
 // way out.
@@ -136,7 +109,7 @@ BotRun::BotRun(std::shared_ptr<const LevelData> record, uint64_t seed, Settings 
 RunResult BotRun::Play()
 {
     RunResult result;
-    ResetEngine();
+    HeadlessGame::ResetEngine();
     GameManager::InstanceToNull();
     engine::Random::InitState(_seed);
     engine::Screen::SetSize(1080, 1920);
@@ -184,7 +157,7 @@ RunResult BotRun::Play()
                 ended = true;
                 break;
             }
-            if (sinceMove < _settings.pace || framesSinceDrop < kLandingFrames || !ShelfTakesInput() ||
+            if (sinceMove < _settings.pace || framesSinceDrop < kLandingFrames || !HeadlessGame::ShelfTakesInput() ||
                 !BoardSettled(*grid)) {
                 continue;
             }
@@ -251,7 +224,7 @@ RunResult BotRun::Play()
         result.stuck = true;
         result.lostOutOfTime = true;
     }
-    ResetEngine();
+    HeadlessGame::ResetEngine();
     GameManager::SetStore(nullptr);
     GameManager::InstanceToNull();
     game::SetGameScenePresetLevel(nullptr);

@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     bot->add_flag("--boosts", botArgs.options.boosts, "Let the bot use the unlocked boosts");
     bot->add_option("--csv", botArgs.csv, "Write the table as CSV to this file");
     bot->add_option("--chart", botArgs.chart, "Write the win-rate chart as SVG to this file");
+    bot->footer("The program's --seed S (default 1), --assets DIR and --verbose (a line per drop) apply too.");
     cli.require_subcommand(0, 1);
     // Common options may follow the command too: crate-sort scenario FILE --screenshot OUT.png
     scenario->fallthrough();

@@ -65,13 +65,15 @@ int main(int argc, char** argv)
     creator->add_option("--level", creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
     BotCommand::Arguments botArgs;
     auto* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
-    bot->add_option("--levels", botArgs.levels, "Levels to play: numbers, ranges, 'tutorial' (default 1-10)");
+    bot->add_option("--levels", botArgs.levels,
+                    "Levels to play: numbers, ranges, 'tutorial' (default: every level with a record)");
     bot->add_option("--runs", botArgs.options.runs, "Seeded runs per level (default 20)");
     bot->add_option("--jobs", botArgs.options.jobs, "Worker processes (default: the number of cores)");
     bot->add_option("--pace", botArgs.options.pace, "Least game seconds between two drops (default 2.0)");
     bot->add_flag("--boosts", botArgs.options.boosts, "Let the bot use the unlocked boosts");
     bot->add_option("--csv", botArgs.csv, "Write the table as CSV to this file");
     bot->add_option("--chart", botArgs.chart, "Write the win-rate chart as SVG to this file");
+    bot->footer("The program's --seed S (default 1), --assets DIR and --verbose (a line per drop) apply too.");
     cli.require_subcommand(0, 1);
     // Common options may follow the command too: crate-sort scenario FILE --screenshot OUT.png
     scenario->fallthrough();

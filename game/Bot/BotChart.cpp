@@ -1,6 +1,7 @@
 #include "game/Bot/BotChart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <tuple>
 
@@ -106,11 +107,17 @@ std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
     const int labelEvery = n <= 20 ? 1 : 5;
     for (int k = 0; k < n; ++k) {
         const LevelReport& l = report.levels[static_cast<size_t>(k)];
-        double bx = x(k) + 1, bw = std::max(1.0, bar - 2), by = y(l.winRate);
+        // A level never won still shows a sliver, so it does not read as a level left out.
+        double bx = x(k) + 1, bw = std::max(1.0, bar - 2), by = std::min(y(l.winRate), top + plotHeight - 2);
         svg += "<rect x=\"" + Num(bx) + "\" y=\"" + Num(by) + "\" width=\"" + Num(bw) + "\" height=\"" +
                Num(top + plotHeight - by) + "\" fill=\"" + BarColour(l.winRate) + "\"><title>level " +
                BotTable::LevelName(l.level) + ": " + Num(100 * l.winRate) + " % of " + std::to_string(l.runs) +
                " runs won</title></rect>\n";
+        if (l.winRate < 0.25) {
+            svg += "<text x=\"" + Num(x(k) + bar / 2) + "\" y=\"" + Num(by - 4) +
+                   "\" font-size=\"10\" fill=\"#b0332a\" text-anchor=\"middle\">" +
+                   std::to_string(static_cast<int>(std::lround(100 * l.winRate))) + "%</text>\n";
+        }
         bool numbered = (k + 1) % labelEvery == 0 || k == 0 || k == n - 1;
         if (numbered) {
             svg += "<text x=\"" + Num(x(k) + bar / 2) + "\" y=\"" + Num(top + plotHeight + 16) +

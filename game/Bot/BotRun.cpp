@@ -26,6 +26,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenes/GameScene.h"
 
 using engine::Vector3;
@@ -39,38 +40,15 @@ constexpr int kLandingFrames = 30;
 constexpr float kSlackSeconds = 60;
 constexpr float kFreezeBelow = 20;
 
-void ResetEngine()
-{
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::timing::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Physics::ResetSettings();
-}
-
-bool ShelfTakesInput()
-{
-    Shelf* shelf = Shelf::Instance();
-    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
-        return false;
-    }
-    if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
-        return false;
-    }
-    for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
-        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// No knock's box is still to open and match, and the level is not on its way out.
+// No knock's box is still to open and match, no bomb is on its way, and the level is not on its
+// way out.
 bool BoardSettled(const Grid& grid)
 {
     if (grid.IsInvoking("FailedLevel")) {
+        return false;
+    }
+    if (const Boost* bomb = Boost::Find(Enums::Boosts::Bomb);
+        bomb && (bomb->IsBombSelected() || bomb->IsBombFlying())) {
         return false;
     }
     for (const engine::Ref<Slot>& slot : grid.slots) {
@@ -131,7 +109,7 @@ BotRun::BotRun(std::shared_ptr<const LevelData> record, uint64_t seed, Settings 
 RunResult BotRun::Play()
 {
     RunResult result;
-    ResetEngine();
+    HeadlessGame::ResetEngine();
     GameManager::InstanceToNull();
     engine::Random::InitState(_seed);
     engine::Screen::SetSize(1080, 1920);
@@ -179,7 +157,7 @@ RunResult BotRun::Play()
                 ended = true;
                 break;
             }
-            if (sinceMove < _settings.pace || framesSinceDrop < kLandingFrames || !ShelfTakesInput() ||
+            if (sinceMove < _settings.pace || framesSinceDrop < kLandingFrames || !HeadlessGame::ShelfTakesInput() ||
                 !BoardSettled(*grid)) {
                 continue;
             }
@@ -201,7 +179,8 @@ RunResult BotRun::Play()
                 MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
             if (_settings.boosts && (choice.place < 0 || choice.loses)) {
                 // Out of good moves: new boxes first, else blast room on the board.
-                if (Boost* reroll = Usable(Enums::Boosts::ReRoll); reroll && shelf->NumberOfEmptySlots() == 0) {
+                if (Boost* reroll = Usable(Enums::Boosts::ReRoll);
+                    reroll && shelf->NumberOfEmptySlots() < Shelf::kPlaces) {
                     reroll->button->Click();
                     ++result.boostsUsed;
                     sinceMove = 0;
@@ -245,7 +224,7 @@ RunResult BotRun::Play()
         result.stuck = true;
         result.lostOutOfTime = true;
     }
-    ResetEngine();
+    HeadlessGame::ResetEngine();
     GameManager::SetStore(nullptr);
     GameManager::InstanceToNull();
     game::SetGameScenePresetLevel(nullptr);

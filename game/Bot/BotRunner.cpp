@@ -122,6 +122,8 @@ struct Worker {
     // Results come in on fd; job numbers go out on tasks.
     int fd = -1;
     int tasks = -1;
+    // The job handed out and not yet reported, or -1.
+    int32_t job = -1;
     std::vector<char> pending;
 };
 
@@ -249,6 +251,7 @@ BotReport RunBot(const BotOptions& options)
         }
         if (next < jobs.size()) {
             int32_t j = static_cast<int32_t>(next++);
+            worker.job = j;
             if (WriteAll(worker.tasks, &j, sizeof j)) {
                 return;
             }
@@ -310,6 +313,7 @@ BotReport RunBot(const BotOptions& options)
                     results[m.job] = m;
                     got[m.job] = true;
                     ++done;
+                    worker.job = -1;
                     hand(worker);
                     if (options.onProgress) {
                         BotProgress progress;
@@ -339,6 +343,12 @@ BotReport RunBot(const BotOptions& options)
                 report.error = WIFSIGNALED(status)
                                    ? "a bot worker stopped on signal " + std::to_string(WTERMSIG(status))
                                    : "a bot worker failed with status " + std::to_string(WEXITSTATUS(status));
+                if (worker.job >= 0) {
+                    // Enough to replay that one game: crate-sort bot --levels L --runs R+1 --seed S.
+                    const Job& job = jobs[static_cast<size_t>(worker.job)];
+                    report.error += " while playing level " + std::to_string(records[job.level]->level) + ", run " +
+                                    std::to_string(job.run + 1) + " of seed " + std::to_string(options.seed);
+                }
             }
         }
     }

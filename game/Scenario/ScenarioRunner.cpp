@@ -30,6 +30,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenario/ScenarioFile.h"
 #include "game/Scenario/StateLine.h"
 #include "game/Scenes/GameScene.h"
@@ -65,16 +66,6 @@ private:
     std::optional<std::string> _old;
 };
 
-void ResetEngine()
-{
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::timing::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Physics::ResetSettings();
-}
-
 // One run of a scenario: the engine, the store and the log belong to it while it lasts.
 class Session {
 public:
@@ -82,7 +73,7 @@ public:
 
     ~Session()
     {
-        ResetEngine();
+        HeadlessGame::ResetEngine();
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
         game::SetGameScenePresetLevel(nullptr);
@@ -93,7 +84,7 @@ public:
     // Empty when every step ran, else the fault of the step that could not.
     std::string Run()
     {
-        ResetEngine();
+        HeadlessGame::ResetEngine();
         GameManager::InstanceToNull();
         engine::Random::InitState(_file.seed);
         engine::Screen::SetSize(_file.width, _file.height);
@@ -231,24 +222,6 @@ private:
         return Frames(1);
     }
 
-    bool ShelfTakesInput() const
-    {
-        Shelf* shelf = Shelf::Instance();
-        if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
-            return false;
-        }
-        if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
-            return false;
-        }
-        for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
-            const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-            if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     std::string RunStep(const ScenarioStep& step)
     {
         using Kind = ScenarioStep::Kind;
@@ -258,7 +231,7 @@ private:
         case Kind::Ready: {
             int limit = static_cast<int>(kReadyLimit * 60);
             for (int i = 0; i <= limit; ++i) {
-                if (ShelfTakesInput()) {
+                if (HeadlessGame::ShelfTakesInput()) {
                     return {};
                 }
                 if (i < limit) {

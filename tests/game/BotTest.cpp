@@ -229,11 +229,12 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
     engine::LogCapture log;
     BotOptions options;
     std::string error;
-    auto record = BotRunner::FindRecord(options, 10, error);
+    // The last level is hard enough that a bot allowed boosts reaches for the bomb.
+    auto record = BotRunner::FindRecord(options, 60, error);
     ASSERT_TRUE(record) << error;
     int used = 0, bombs = 0;
     for (int run = 0; run < 8; ++run) {
-        uint64_t seed = BotRunner::RunSeed(1, 10, run);
+        uint64_t seed = BotRunner::RunSeed(1, 60, run);
         RunResult plain = BotRun(record, seed, BotRun::Settings{2.0f, false}).Play();
         EXPECT_EQ(plain.boostsUsed, 0);
         log.Clear();

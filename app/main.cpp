@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     creator->add_option("--level", creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
     BotCommand::Arguments botArgs;
     auto* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
-    bot->add_option("--levels", botArgs.levels, "Levels to play: numbers, ranges, 'tutorial' (default 1-10)");
+    bot->add_option("--levels", botArgs.levels,
+                    "Levels to play: numbers, ranges, 'tutorial' (default: every level with a record)");
     bot->add_option("--runs", botArgs.options.runs, "Seeded runs per level (default 20)");
     bot->add_option("--jobs", botArgs.options.jobs, "Worker processes (default: the number of cores)");
     bot->add_option("--pace", botArgs.options.pace, "Least game seconds between two drops (default 2.0)");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
+#include <unistd.h>
 
 #include "engine/data/Assets.h"
 
@@ -12,8 +13,12 @@
 #include "game/Bot/BotTable.h"
 #include "game/Bot/LevelList.h"
 #include "game/Helpers/CatalogueLoader.h"
+#include "game/Managers/GameManager.h"
 
 namespace {
+
+// Where the search for the levels of a default run gives up.
+constexpr int kMostLevels = 1000;
 
 bool WriteFile(const std::string& path, const std::string& text)
 {
@@ -26,13 +31,26 @@ bool WriteFile(const std::string& path, const std::string& text)
 
 int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
 {
+    if (!engine::Assets::JsonExists(CatalogueLoader::kAssetName)) {
+        err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no readable "
+            << CatalogueLoader::kAssetName << ".json\n";
+        return kUsage;
+    }
     std::string error;
-    std::optional<std::vector<int>> levels = LevelList::Parse(a.levels, error);
-    if (!levels) {
+    if (a.levels.empty()) {
+        for (int n = 1; n <= kMostLevels && engine::Assets::JsonExists(GameManager::LevelAssetName(n)); ++n) {
+            a.options.levels.push_back(n);
+        }
+        if (a.options.levels.empty()) {
+            err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no level 1\n";
+            return kUsage;
+        }
+    } else if (std::optional<std::vector<int>> levels = LevelList::Parse(a.levels, error)) {
+        a.options.levels = *levels;
+    } else {
         err << "crate-sort bot: --levels: " << error << '\n';
         return kUsage;
     }
-    a.options.levels = *levels;
     if (a.options.runs < 1) {
         err << "crate-sort bot: --runs must be at least 1\n";
         return kUsage;
@@ -45,11 +63,6 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
         err << "crate-sort bot: --pace must be 0 or more seconds\n";
         return kUsage;
     }
-    if (!engine::Assets::JsonExists(CatalogueLoader::kAssetName)) {
-        err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no readable "
-            << CatalogueLoader::kAssetName << ".json\n";
-        return kUsage;
-    }
     for (int level : a.options.levels) {
         if (!BotRunner::FindRecord(a.options, level, error)) {
             err << "crate-sort bot: " << error << '\n';
@@ -57,19 +70,23 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
         }
     }
 
-    auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    // On a terminal the progress line is rewritten in place; into a file or pipe it is a new
+    // line every few seconds.
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    const auto every = terminal ? std::chrono::milliseconds(100) : std::chrono::milliseconds(5000);
+    auto lastShown = std::chrono::steady_clock::now() - every;
     bool shown = false;
     a.options.onProgress = [&](const BotProgress& p) {
         auto now = std::chrono::steady_clock::now();
-        if (now - lastShown < std::chrono::milliseconds(100) && p.runsDone != p.runsTotal) {
+        if (now - lastShown < every && p.runsDone != p.runsTotal) {
             return;
         }
         lastShown = now;
         char line[160];
-        std::snprintf(line, sizeof line, "\rbot: level %s  %d/%d runs  %.1f s ", BotTable::LevelName(p.level).c_str(),
-                      p.runsDone, p.runsTotal, p.seconds);
+        std::snprintf(line, sizeof line, "%sbot: level %s  %d/%d runs  %.1f s%s", terminal ? "\r" : "",
+                      BotTable::LevelName(p.level).c_str(), p.runsDone, p.runsTotal, p.seconds, terminal ? " " : "\n");
         err << line << std::flush;
-        shown = true;
+        shown = terminal;
     };
     BotReport report = RunBot(a.options);
     if (shown) {

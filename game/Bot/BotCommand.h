@@ -14,7 +14,8 @@ public:
     static constexpr int kFailed = 1;
 
     struct Arguments {
-        std::string levels = "1-10";
+        // Empty: every level from 1 on that has a record, up to the first that has none.
+        std::string levels;
         std::string csv;
         std::string chart;
         BotOptions options;

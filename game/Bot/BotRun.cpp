@@ -67,10 +67,15 @@ bool ShelfTakesInput()
     return true;
 }
 
-// No knock's box is still to open and match, and the level is not on its way out.
+// No knock's box is still to open and match, no bomb is on its way, and the level is not on its
+// way out.
 bool BoardSettled(const Grid& grid)
 {
     if (grid.IsInvoking("FailedLevel")) {
+        return false;
+    }
+    if (const Boost* bomb = Boost::Find(Enums::Boosts::Bomb);
+        bomb && (bomb->IsBombSelected() || bomb->IsBombFlying())) {
         return false;
     }
     for (const engine::Ref<Slot>& slot : grid.slots) {
@@ -201,7 +206,8 @@ RunResult BotRun::Play()
                 MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
             if (_settings.boosts && (choice.place < 0 || choice.loses)) {
                 // Out of good moves: new boxes first, else blast room on the board.
-                if (Boost* reroll = Usable(Enums::Boosts::ReRoll); reroll && shelf->NumberOfEmptySlots() == 0) {
+                if (Boost* reroll = Usable(Enums::Boosts::ReRoll);
+                    reroll && shelf->NumberOfEmptySlots() < Shelf::kPlaces) {
                     reroll->button->Click();
                     ++result.boostsUsed;
                     sinceMove = 0;

@@ -148,11 +148,15 @@ std::shared_ptr<const LevelData> BotRunner::FindRecord(const BotOptions& options
     static const std::vector<ItemCategory> catalogue = CatalogueLoader::Load();
     std::shared_ptr<LevelData> record;
     std::string refusal;
+    // The refusal becomes the caller's one line, so the loader's own line stays off stderr.
     engine::LogCapture quiet;
+    bool wasQuiet = engine::Log::Quiet();
+    engine::Log::SetQuiet(true);
     engine::Assets::LoadJson(name, [&](const engine::Json& json) {
         record = LevelData::FromJson(json, catalogue, &refusal);
         return record ? std::string() : refusal;
     });
+    engine::Log::SetQuiet(wasQuiet);
     if (!record) {
         error = what + ": " + (quiet.ErrorLines().empty() ? refusal : quiet.ErrorLines().front());
         return nullptr;

@@ -2,6 +2,13 @@
 # ARGS separates the arguments by commas; a "+" stands for a comma inside one.
 string(REPLACE "," ";" args "${ARGS}")
 string(REPLACE "+" "," args "${args}")
+# With BROKEN set, the run reads a copy of the assets whose level 3 breaks the record format.
+if(BROKEN)
+  file(REMOVE_RECURSE ${BROKEN})
+  file(COPY ${ASSETS}/ DESTINATION ${BROKEN})
+  file(WRITE ${BROKEN}/Levels/LevelData_3.json "{\"level\": 3, \"gridSize\": \"Grid_9x9\"}")
+  list(APPEND args --assets ${BROKEN})
+endif()
 execute_process(COMMAND ${PROGRAM} bot --runs 1 --jobs 1 ${args}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL 2)

@@ -16,6 +16,7 @@
 #include "game/Bot/LevelMechanics.h"
 #include "game/Bot/MoveChooser.h"
 #include "game/Gameplay/Box.h"
+#include "game/Helpers/CatalogueLoader.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Helpers/StoreKeys.h"
 #include "game/Managers/GameManager.h"
@@ -227,16 +228,21 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
 {
     engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
     engine::LogCapture log;
-    BotOptions options;
+    // A crowded small board, six goods and goals out of reach: the board fills up, so a bot that
+    // may use boosts reaches for them.
+    auto parsed = engine::Json::Parse(R"({"level": 12, "gridSize": "Grid_3x4", "gridSlots": "DDDDEDDEDDDD",
+        "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
+        "subLevels": [{"time": 150, "goals": [{"itemID": "Cola", "count": 60}]}],
+        "itemsTypesInLevel": ["Drink", "RawFood"], "maxItemsInLevel": 6})");
+    ASSERT_TRUE(parsed);
     std::string error;
-    // The last level is hard enough that a bot allowed boosts reaches for the bomb.
-    auto record = BotRunner::FindRecord(options, 60, error);
+    std::shared_ptr<const LevelData> record = LevelData::FromJson(*parsed, CatalogueLoader::Load(), &error);
     ASSERT_TRUE(record) << error;
     int used = 0, bombs = 0;
-    for (int run = 0; run < 8; ++run) {
-        uint64_t seed = BotRunner::RunSeed(1, 60, run);
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
         RunResult plain = BotRun(record, seed, BotRun::Settings{2.0f, false}).Play();
         EXPECT_EQ(plain.boostsUsed, 0);
+        EXPECT_FALSE(plain.won);
         log.Clear();
         RunResult boosted = BotRun(record, seed, BotRun::Settings{2.0f, true}).Play();
         // A fresh store holds one charge of each of the three boosts.
@@ -245,7 +251,7 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
         used += boosted.boostsUsed;
         bombs += log.HasDebug("Destroying default box") ? 1 : 0;
     }
-    EXPECT_GT(used, 0);
+    EXPECT_GE(used, 4);
     EXPECT_GT(bombs, 0);
 }
 

@@ -172,12 +172,13 @@ void LevelCreator::InstantiateGrid()
             }
         }
     }
-    if (levelData) {
-        SetLevelData(slots);
-    }
     if (_restoreBoard) {
+        // The board as the author left it stands for the whole board: the record's slots under
+        // it would show through wherever it keeps a template's box ('N').
         ApplySlots(slots, *_restoreBoard);
         _restoreBoard.reset();
+    } else if (levelData) {
+        SetLevelData(slots);
     }
     for (Slot* slot : slots) {
         KeepPressable(slot);
@@ -482,6 +483,18 @@ void LevelCreator::FinishBot()
     Succeed("Bot: level " + std::to_string(_botLevel) + " won " + cells[2] + " of " + cells[1] + " runs (" +
             engine::FormatNumber(static_cast<float>(std::round(rate * 1000) / 10)) + " %); lost " + cells[7] +
             " out of time, " + cells[8] + " out of space");
+}
+
+std::string LevelCreator::EditedFile() const
+{
+    return levelData && _editedRecord.lock() == levelData ? _editedFile : std::string();
+}
+
+void LevelCreator::EditRecord(std::shared_ptr<LevelData> record, const std::string& file)
+{
+    levelData = std::move(record);
+    _editedRecord = levelData;
+    _editedFile = levelData ? file : std::string();
 }
 
 void LevelCreator::ForgetLevelData()

@@ -98,6 +98,10 @@ public:
     // botWinRate when it ends. False, with one error line, when it could not start.
     bool RunBot();
     bool BotRunning() const;
+    // The file the record being edited belongs to (loaded from or last saved to); empty for a
+    // record without one. EditRecord hands both back, as after playing the level from here.
+    std::string EditedFile() const;
+    void EditRecord(std::shared_ptr<LevelData> record, const std::string& file);
     // Drops the record being edited (the board stays), so the board saves as a new level.
     void ForgetLevelData();
     // The record the shown board and the fields make under `level`, checked as the game checks

@@ -35,6 +35,8 @@ struct Session {
     int32_t maxItemsInLevel = 4;
     bool clickCyclesPlatform = false;
     std::shared_ptr<LevelData> levelData;
+    // The file of the record edited, which saving it again replaces without asking.
+    std::string editedFile;
     // The level played: its board is the one the author had built.
     std::shared_ptr<LevelData> played;
     std::string lastMessage;
@@ -71,7 +73,7 @@ void ApplySession(LevelCreator& creator, const Session& s)
     creator.itemsTypes = s.itemsTypes;
     creator.maxItemsInLevel = s.maxItemsInLevel;
     creator.clickCyclesPlatform = s.clickCyclesPlatform;
-    creator.levelData = s.levelData;
+    creator.EditRecord(s.levelData, s.editedFile);
     creator.lastMessage = s.lastMessage;
     if (s.played) {
         // The record played may differ in size from the one edited; the board follows the played one.
@@ -91,6 +93,7 @@ void Play(const LevelCreator& creator, std::shared_ptr<LevelData> record)
     s.maxItemsInLevel = creator.maxItemsInLevel;
     s.clickCyclesPlatform = creator.clickCyclesPlatform;
     s.levelData = creator.levelData;
+    s.editedFile = creator.EditedFile();
     s.played = record;
     s.lastMessage = "Back from playing level " + std::to_string(record->level);
 

@@ -255,3 +255,24 @@ TEST_F(LevelCreatorSceneTest, ABotTrialThatCannotStartSaysWhy)
     EXPECT_NE(creator->lastMessage.find("count"), std::string::npos) << creator->lastMessage;
     EXPECT_FALSE(creator->BotRunning());
 }
+
+TEST_F(LevelCreatorSceneTest, ALevelPlayedFromHereStillSavesOverItsOwnFile)
+{
+    Open();
+    ASSERT_TRUE(creator->LoadLevelFile(4)) << creator->lastMessage;
+    Frames(6);
+    creator->CycleBoxType(1);
+    script.Press(Path("Play"));
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kGameScene);
+    script.Press(Path("Back to the creator"));
+    Frames(8);
+    creator = engine::FindObjectOfType<LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_TRUE(creator->levelData);
+    EXPECT_EQ(creator->BuildRecord()->gridSlots[1], 'N') << "the board comes back as it was played";
+    EXPECT_FALSE(creator->allowOverwrite);
+    ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
+    EXPECT_EQ(creator->lastMessage.rfind("Replaced level 4", 0), 0u) << creator->lastMessage;
+    EXPECT_EQ(LoadedLevel(4)->gridSlots[1], 'N');
+}

@@ -1,5 +1,7 @@
 // Progress never strands a player: a stored level without a record plays the nearest level that
 // has one, and winning a level leads on to the next one, also past the first ten.
+#include <fstream>
+
 #include "HudFixture.h"
 #include "LevelSet.h"
 
@@ -113,4 +115,18 @@ TEST_F(LevelProgressionTest, ANewPlayerWinsLevelTenPressesNextAndPlaysLevelEleve
     ASSERT_TRUE(UntilReady()) << "level 11 never became playable";
     EXPECT_FALSE(level->Outcome().has_value());
     EXPECT_GT(level->timeLeft, 10);
+}
+
+TEST_F(LevelProgressionTest, AStoredLevelWhoseFileIsRefusedPlaysTheLevelBelowIt)
+{
+    LevelSet set({1, 2});
+    std::ofstream(set.Root() + "/Levels/LevelData_3.json") << R"({"level": 3, "gridSize": "Grid_9x9"})";
+    engine::Assets::SetRoot(set.Root());
+    Start(nullptr, 3);
+    Frames(2);
+    EXPECT_EQ(level->currentLevel, 2);
+    ASSERT_NE(Board(), nullptr);
+    ASSERT_EQ(log->ErrorLines().size(), 1u) << "the refused file names its fault once";
+    EXPECT_NE(log->ErrorLines()[0].find("LevelData_3.json"), std::string::npos) << log->ErrorLines()[0];
+    EXPECT_TRUE(log->HasDebug("Level 3 has no record; playing level 2"));
 }

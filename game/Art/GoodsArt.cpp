@@ -1,5 +1,6 @@
 #include "game/Art/GoodsArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -90,6 +91,8 @@ void SmallPetBottle(MeshBuilder& b, const Paint& p)
              {0.030f, 0.286f, label, true},
              {0, 0.286f, label}},
             14, 40, 90);
+    // Short and stout, where the water bottle is tall: the two read apart by their outlines.
+    b.Transform(0, Vector3(1, 0.7f, 1), Quaternion::Identity(), Vector3::Zero());
 }
 
 void Water(MeshBuilder& b, const Paint& p)
@@ -579,7 +582,8 @@ float Smoothness(const std::string& kind)
 
 } // namespace
 
-std::shared_ptr<engine::Mesh> GoodsArt::BuildMesh(const std::string& id, const ItemTemplate::Look& look)
+std::shared_ptr<engine::Mesh> GoodsArt::BuildMesh(const std::string& id, const ItemTemplate::Look& look,
+                                                  Quaternion pose, float poseHeight)
 {
     if (id == Item::kEmptyID || look.mesh == "none") {
         return nullptr;
@@ -597,6 +601,30 @@ std::shared_ptr<engine::Mesh> GoodsArt::BuildMesh(const std::string& id, const I
     Paint paint{ArtColor::Hex(look.primaryColor), ArtColor::Hex(look.secondaryColor)};
     MeshBuilder builder;
     (*design)(builder, paint);
+    const std::shared_ptr<engine::Mesh> plain = builder.Build("Good_" + id);
+    const Vector3 size = plain->bounds.Size();
+    // Slim goods grow wider (and, less, taller): their outline must read as well as a round one's.
+    const float widen = size.x > 0 ? std::clamp(kMinWidth / (size.x * kScale), 1.0f, 1.9f) : 1.0f;
+    Vector3 scale = Vector3(widen, std::sqrt(widen), widen) * kScale;
+    if (size.x * scale.x > kMaxWidth) {
+        scale = scale * (0.999f * kMaxWidth / (size.x * scale.x));
+    }
+    if (size.z * scale.z > kMaxWidth) {
+        scale.z = 0.999f * kMaxWidth / size.z;
+    }
+    auto posedHeight = [&](Vector3 s) {
+        float low = 1e9f, high = -1e9f;
+        for (const Vector3& v : plain->Vertices()) {
+            float y = (pose * Vector3(v.x * s.x, v.y * s.y, v.z * s.z)).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        return high - low;
+    };
+    for (int k = 0; k < 40 && posedHeight(scale) > poseHeight; ++k) {
+        scale.y *= 0.97f;
+    }
+    builder.Transform(0, scale, Quaternion::Identity(), Vector3::Zero());
     return builder.Build("Good_" + id);
 }
 

@@ -43,7 +43,7 @@ void BuildCamera()
     auto* cam = camera->AddComponent<Camera>();
     cam->fieldOfView = GameSceneLayout::kCameraFieldOfView;
     cam->nearClipPlane = 0.3f;
-    cam->farClipPlane = 100;
+    cam->farClipPlane = 300;
     Vector3 position = GameSceneLayout::CameraPosition();
     camera->transform->SetPositionAndRotation(position,
                                               Quaternion::LookRotation(GameSceneLayout::kCameraTarget - position));

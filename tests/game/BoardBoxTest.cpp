@@ -1,6 +1,8 @@
 // A box's own operations on goods, and the timings of the hop, the pack and the clear.
 #include "BoardFixture.h"
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace {
@@ -193,8 +195,13 @@ TEST_F(BoardTest, PackSequencePlaysThenClears)
     SecondsUntil([&] { return p->isPacked; });
     EXPECT_TRUE(At(1, 1)->IsInvoking("CheckCracked"));
     log->Clear();
+    // The clear starts when the pack clip ends (it holds the flaps open until the goods have
+    // landed) and takes 0.3 s + 2 × 0.5 s.
+    auto clip = engine::AnimationLibrary::Clip("Box_Packed");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->length, 2 * Box::kHopHalf);
     float packed = SecondsUntil([&] { return CountLines("DestroyDefaultBox 0.5") == 1; });
-    EXPECT_NEAR(packed, 0.5f, kSlack);
+    EXPECT_NEAR(packed, clip->length, kSlack);
     float gone = SecondsUntil([&] { return !ref; });
     EXPECT_NEAR(gone, 1.3f, kSlack);
     EXPECT_EQ(audio->CountPlayed(audio->boxPack), 1);

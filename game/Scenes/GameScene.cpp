@@ -50,7 +50,9 @@ void BuildCamera()
     camera->AddComponent<BoardFraming>();
 
     GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>();
+    // The board casts no shadows: a shadow over a good makes two alike goods look different, and
+    // on an empty slot it reads as a rendering fault. The boxes' own shading grounds them.
+    light->AddComponent<Light>()->shadows = LightShadows::None;
     light->transform->SetRotation(Quaternion::Euler(-55, -30, 0));
 }
 

@@ -5,6 +5,8 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/render/ParticleSystem.h"
 
+#include "game/Art/BoxArt.h"
+
 namespace {
 
 // Two frames either way: a sequence may test its condition in the frame after the event.
@@ -205,6 +207,39 @@ TEST_F(BoardTest, PackSequencePlaysThenClears)
     float gone = SecondsUntil([&] { return !ref; });
     EXPECT_NEAR(gone, 1.3f, kSlack);
     EXPECT_EQ(audio->CountPlayed(audio->boxPack), 1);
+}
+
+TEST_F(BoardTest, FlapsShutOnlyAfterTheLastGoodHasLandedInThePackedBox)
+{
+    StartLevel();
+    Put(0, 1, "ACD");
+    Frames(1);
+    Box* p = Drop(1, 1, "AAB");
+    engine::Ref<Box> ref = p;
+    SecondsUntil([&] { return p->isPacked; });
+    engine::Transform* flaps[2] = {p->transform->Find(std::string(BoxArt::kLidName) + "/" + BoxArt::kFlapNames[0]),
+                                   p->transform->Find(std::string(BoxArt::kLidName) + "/" + BoxArt::kFlapNames[1])};
+    ASSERT_TRUE(flaps[0] && flaps[1]);
+    bool shut = false;
+    int hopping = 0;
+    for (int frame = 0; frame < 90 && ref && !shut; ++frame) {
+        bool moving = false;
+        for (const auto& item : p->items) {
+            moving = moving || (item && item->transform->LocalPosition().Length() > 1e-3f);
+        }
+        hopping += moving ? 1 : 0;
+        for (int k = 0; k < 2; ++k) {
+            float open = engine::Quaternion::Angle(flaps[k]->LocalRotation(), BoxArt::FlapRotation(k, true));
+            if (moving) {
+                EXPECT_LT(open, 0.5f) << "flap " << k << " moves while a good still hops in, frame " << frame;
+            }
+        }
+        shut = engine::Quaternion::Angle(flaps[0]->LocalRotation(), BoxArt::FlapRotation(0, false)) < 0.5f &&
+               engine::Quaternion::Angle(flaps[1]->LocalRotation(), BoxArt::FlapRotation(1, false)) < 0.5f;
+        Frames(1);
+    }
+    EXPECT_GT(hopping, 10) << "the third good hops in after the pack";
+    EXPECT_TRUE(shut) << "the flaps end shut over the goods";
 }
 
 TEST_F(BoardTest, FadeOutOnlyDestroysLater)

@@ -2,6 +2,10 @@
 // waits, the widgets' counts and checkmarks, and the trails that fly from packed boxes.
 #include "HudFixture.h"
 
+#include "engine/render/Texture2D.h"
+
+#include "game/Gameplay/Boost.h"
+
 namespace {
 
 int TrailsUnder(const Grid* grid)
@@ -259,4 +263,40 @@ TEST_F(HudTest, WidgetPopRunsWhileTheGameIsPaused)
     EXPECT_NEAR(Scale(widget), 1.2f, 0.02f);
     Seconds(0.2f);
     EXPECT_NEAR(Scale(widget), 1, 0.001f);
+}
+
+// The pack burst, the bomb's blast and the goal trail draw round sparks in their own colours that
+// fade out, never flat squares.
+TEST_F(HudTest, EveryEffectDrawsSoftRoundSparksThatFade)
+{
+    Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
+    ASSERT_TRUE(UntilReady());
+    ASSERT_FALSE(shelf->ShelfBoxes().empty());
+    Boost* bomb = Boost::Find(Enums::Boosts::Bomb);
+    ASSERT_TRUE(bomb && bomb->bombParticle);
+    struct Effect {
+        const char* name;
+        engine::GameObject* object;
+    };
+    const Effect effects[] = {
+        {"pack burst", shelf->ShelfBoxes().front()->clearParticles.Instantiate()},
+        {"goal trail", gm->starTrailParticle.Instantiate()},
+        {"bomb blast", bomb->bombParticle.Get()},
+    };
+    for (const Effect& e : effects) {
+        ASSERT_NE(e.object, nullptr) << e.name;
+        auto* effect = e.object->GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(effect, nullptr) << e.name;
+        ASSERT_TRUE(effect->material && effect->material->mainTexture) << e.name;
+        EXPECT_NE(effect->material->blendMode, engine::BlendMode::Opaque) << e.name;
+        EXPECT_TRUE(effect->colorOverLifetime.enabled) << e.name;
+        EXPECT_LT(effect->colorOverLifetime.endColor.a, 0.05f) << e.name << " fades out";
+        EXPECT_GT(effect->main.startColor.r + effect->main.startColor.g + effect->main.startColor.b, 0.5f) << e.name;
+        const engine::Texture2D& sprite = *effect->material->mainTexture;
+        const int w = sprite.Width(), h = sprite.Height();
+        EXPECT_GT(sprite.GetPixel(w / 2, h / 2).a, 0.9f) << e.name << ": a solid middle";
+        EXPECT_LT(sprite.GetPixel(0, 0).a, 0.01f) << e.name << ": a round outline";
+        EXPECT_LT(sprite.GetPixel(w - 1, h / 2).a, 0.05f) << e.name;
+        EXPECT_GT(sprite.GetPixel(w / 2 + w / 5, h / 2).a, 0.2f) << e.name << ": softening towards its rim";
+    }
 }

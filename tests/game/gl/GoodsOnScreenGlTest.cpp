@@ -163,6 +163,75 @@ TEST_P(GoodsOnScreenGlTest, EveryGoodIsWideEnoughToTellAtAGlance)
     EXPECT_TRUE(capture.Save(OutputPath(std::string("goods-") + c.name)));
 }
 
+// Alike goods look alike wherever they stand: no wall's, lid's or neighbour's shadow darkens one
+// and no open flap covers one. Each good is sampled round the middle of its outline on screen.
+TEST_P(GoodsOnScreenGlTest, AlikeGoodsLookAlikeWhereverTheyStand)
+{
+    const Case& c = GetParam();
+    OffscreenCapture capture;
+    if (!Play(c, capture)) {
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    }
+    const std::string path = OutputPath(std::string("alike-") + c.name);
+    ASSERT_TRUE(capture.Save(path));
+    RgbaImage image;
+    ASSERT_TRUE(Png::Read(path, image));
+    struct Sample {
+        const Item* item;
+        float rgb[3];
+    };
+    std::map<std::string, std::vector<Sample>> byID;
+    for (const Item* item : GoodsInView()) {
+        // The shelf's boxes stand nearer and still breathe in their idle animation.
+        if (!item->box || !item->box->slot) {
+            continue;
+        }
+        OnScreen s = Project(*item);
+        Sample sample{item, {0, 0, 0}};
+        int n = 0;
+        const int r = std::max(1, static_cast<int>(s.Width() / 8));
+        for (int dy = -r; dy <= r; ++dy) {
+            for (int dx = -r; dx <= r; ++dx) {
+                int x = std::clamp(static_cast<int>(s.centre.x) + dx, 0, image.width - 1);
+                int y = std::clamp(image.height - 1 - static_cast<int>(s.centre.y) + dy, 0, image.height - 1);
+                const uint8_t* p = image.Pixel(x, y);
+                for (int k = 0; k < 3; ++k) {
+                    sample.rgb[k] += p[k];
+                }
+                ++n;
+            }
+        }
+        for (float& v : sample.rgb) {
+            v /= static_cast<float>(n);
+        }
+        byID[item->ID].push_back(sample);
+    }
+    int compared = 0;
+    for (const auto& [id, samples] : byID) {
+        if (samples.size() < 2) {
+            continue;
+        }
+        // Against the brightest copy: a shadow or a lid only ever darkens or browns a good.
+        const Sample* reference = &samples[0];
+        for (const Sample& s : samples) {
+            if (s.rgb[0] + s.rgb[1] + s.rgb[2] > reference->rgb[0] + reference->rgb[1] + reference->rgb[2]) {
+                reference = &s;
+            }
+        }
+        for (const Sample& s : samples) {
+            float difference = 0;
+            for (int k = 0; k < 3; ++k) {
+                difference += std::abs(s.rgb[k] - reference->rgb[k]);
+            }
+            ++compared;
+            EXPECT_LT(difference, 75) << id << " in box at row " << s.item->box->GetRow() << ", col "
+                                      << s.item->box->GetCol() << " looks unlike its copy at row "
+                                      << reference->item->box->GetRow() << ", col " << reference->item->box->GetCol();
+        }
+    }
+    EXPECT_GT(compared, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GoodsOnScreenGlTest,
                          ::testing::Values(Case{"level1_540", nullptr, 1, 540, 960, 30},
                                            Case{"full3x4_540", "Grid_3x4", 0, 540, 960, 30},

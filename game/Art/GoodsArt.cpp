@@ -366,8 +366,9 @@ void Apple(MeshBuilder& b, const Paint& p)
              {0.036f, 0.212f, skin},
              {0, 0.19f, ArtColor::Shade(skin, 0.7f)}},
             12, 70);
-    Stem(b, Vector3(0, 0.185f, 0), Vector3(0.012f, 0.26f, 0), 0.008f, kStem);
-    Leaf(b, Vector3(0.008f, 0.235f, 0), 0.085f, 0.04f, -30, 25, p.secondary);
+    // A long stem and a broad leaf: the apple's outline, where the tomato is a flat ball.
+    Stem(b, Vector3(0, 0.185f, 0), Vector3(0.014f, 0.285f, 0), 0.01f, kStem);
+    Leaf(b, Vector3(0.01f, 0.255f, 0), 0.11f, 0.055f, -30, 25, p.secondary);
 }
 
 void Tomato(MeshBuilder& b, const Paint& p)
@@ -376,22 +377,22 @@ void Tomato(MeshBuilder& b, const Paint& p)
     const Color skin = p.primary;
     b.Lathe({{0, 0.012f, ArtColor::Shade(skin, 0.8f)},
              {0.06f, 0.0f, skin},
-             {0.11f, 0.03f, skin},
-             {0.13f, 0.075f, skin},
-             {0.118f, 0.125f, skin},
-             {0.07f, 0.158f, skin},
-             {0, 0.155f, ArtColor::Shade(skin, 0.85f)}},
+             {0.11f, 0.026f, skin},
+             {0.13f, 0.066f, skin},
+             {0.118f, 0.11f, skin},
+             {0.07f, 0.14f, skin},
+             {0, 0.138f, ArtColor::Shade(skin, 0.85f)}},
             12, 70);
     std::vector<Vector2> star;
     for (int k = 0; k < 10; ++k) {
         float a = engine::kPi * 2 * k / 10 + engine::kPi / 2;
-        float r = k % 2 == 0 ? 0.07f : 0.022f;
+        float r = k % 2 == 0 ? 0.095f : 0.03f;
         star.push_back({r * std::cos(a), r * std::sin(a)});
     }
     int from = b.VertexCount();
     b.Extrude(star, 0, 0.008f, ArtColor::Shade(p.secondary, 0.85f), p.secondary);
-    b.Transform(from, Vector3::One(), Quaternion::Euler(-90, 0, 0), Vector3(0, 0.152f, 0));
-    b.Cylinder(Vector3(0, 0.158f, 0), 0.012f, 0.035f, 6, p.secondary);
+    b.Transform(from, Vector3::One(), Quaternion::Euler(-90, 0, 0), Vector3(0, 0.135f, 0));
+    b.Cylinder(Vector3(0, 0.141f, 0), 0.012f, 0.035f, 6, p.secondary);
 }
 
 void Pear(MeshBuilder& b, const Paint& p)

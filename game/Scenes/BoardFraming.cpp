@@ -49,8 +49,9 @@ bool BoardFraming::Frame(int rows, int cols)
     const float shelfFront = shelfZ + ShelfArt::kDepth / 2 + 0.02f;
     // The shelf's front trim hangs this far below its top.
     constexpr float kShelfTrim = 0.19f;
-    const Vector3 corners[] = {{-halfWidth, crateTop, farZ}, {halfWidth, crateTop, farZ}, {-halfWidth, 0, nearZ},
-                               {halfWidth, 0, nearZ},        {-shelfHalf, -kShelfTrim, shelfFront}, {shelfHalf, -kShelfTrim, shelfFront}};
+    const Vector3 corners[] = {
+        {-halfWidth, crateTop, farZ}, {halfWidth, crateTop, farZ},           {-halfWidth, 0, nearZ},
+        {halfWidth, 0, nearZ},        {-shelfHalf, -kShelfTrim, shelfFront}, {shelfHalf, -kShelfTrim, shelfFront}};
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
     const float pitch = Layout::kCameraPitch * kDeg2Rad;
     const Vector3 back{0, std::sin(pitch), std::cos(pitch)};

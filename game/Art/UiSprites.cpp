@@ -80,6 +80,20 @@ void Glow(SpriteCanvas& c)
     }
 }
 
+// A round particle: a solid core that softens towards its rim, so sparks read as dots of light
+// and not as squares.
+void Particle(SpriteCanvas& c)
+{
+    const float r = c.Width() / 2.0f;
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            float d = Vector2(x + 0.5f - r, y + 0.5f - r).Length() / r;
+            float a = std::pow(std::clamp((1 - d) / 0.6f, 0.0f, 1.0f), 1.6f);
+            c.SetPixel(x, y, Color(1, 1, 1, a));
+        }
+    }
+}
+
 void Checkmark(SpriteCanvas& c)
 {
     Shape disc = SpriteCanvas::Circle({64, 64}, 56);
@@ -403,6 +417,7 @@ const std::vector<Painter>& Painters()
         {{"bar_fill", 128, 32, 16}, BarFill},
         {{"circle", 128, 128, 0}, Circle},
         {{"glow", 64, 64, 0}, Glow},
+        {{"particle", 64, 64, 0}, Particle},
         {{"checkmark", 128, 128, 0}, Checkmark},
         {{"star", 128, 128, 0}, Star},
         {{"clock", 128, 128, 0}, Clock},

@@ -11,6 +11,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/UI.h"
 
+#include "game/Art/ArtMaterials.h"
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/Boost.h"
 #include "game/Helpers/Enums.h"
@@ -139,10 +140,7 @@ GameObject* Explosion()
     burst->shape.radius = 0.4f;
     burst->sizeOverLifetime.enabled = true;
     burst->colorOverLifetime.enabled = true;
-    auto material = std::make_shared<Material>("BombSpark", Hex("#FFB74D"));
-    material->blendMode = BlendMode::Additive;
-    material->unlit = true;
-    burst->material = material;
+    burst->material = ArtMaterials::GlowParticle();
     return effect;
 }
 

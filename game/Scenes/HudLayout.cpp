@@ -17,6 +17,7 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UI.h"
 
+#include "game/Art/ArtMaterials.h"
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
@@ -555,12 +556,6 @@ Prefab HudLayout::GoalWidgetTemplate()
 
 Prefab HudLayout::StarTrailTemplate()
 {
-    static const auto material = [] {
-        auto m = std::make_shared<Material>("StarTrail", Hex("#FFE36B"));
-        m->blendMode = BlendMode::Additive;
-        m->unlit = true;
-        return m;
-    }();
     return Prefab("StarTrail", [](GameObject& root) {
         auto* effect = root.AddComponent<ParticleSystem>();
         effect->main.duration = 1;
@@ -577,7 +572,8 @@ Prefab HudLayout::StarTrailTemplate()
         effect->shape.radius = 0.15f;
         effect->colorOverLifetime.enabled = true;
         effect->sizeOverLifetime.enabled = true;
-        effect->material = material;
+        // Round glowing sparks that fade as they shrink.
+        effect->material = ArtMaterials::GlowParticle();
     });
 }
 

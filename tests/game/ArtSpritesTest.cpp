@@ -21,7 +21,7 @@ TEST_F(ArtSpritesTest, EveryInterfaceSpriteIsPaintedAtItsSize)
         {"reroll", 128, 128},     {"pause", 128, 128},      {"hand", 128, 128},         {"flag_en", 96, 64},
         {"flag_ru", 96, 64},      {"flag_sk", 96, 64},      {"flag_de", 96, 64},        {"flag_es", 96, 64},
         {"flag_fr", 96, 64},      {"board_full", 128, 128}, {"hand_pressed", 128, 128}, {"lock", 128, 128},
-        {"plus_badge", 128, 128},
+        {"plus_badge", 128, 128}, {"particle", 64, 64},
     };
     EXPECT_EQ(UiSprites::All().size(), cases.size());
     std::set<std::vector<uint8_t>> pictures;

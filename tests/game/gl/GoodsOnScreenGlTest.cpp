@@ -84,7 +84,7 @@ protected:
     // test skipped or failed) without GL.
     bool Play(const Case& c, OffscreenCapture& capture)
     {
-        if (!capture.Open(c.width, c.height)) {
+        if (std::string reason; !capture.Open(c.width, c.height, reason)) {
             if (GlRequired()) {
                 ADD_FAILURE() << "no OpenGL 3.3 context, and CRATE_SORT_REQUIRE_GL is set";
             }
@@ -160,7 +160,8 @@ TEST_P(GoodsOnScreenGlTest, EveryGoodIsWideEnoughToTellAtAGlance)
         EXPECT_LE(s.maxX, static_cast<float>(c.width)) << item->ID;
     }
     RecordProperty("narrowest", static_cast<int>(narrowest));
-    EXPECT_TRUE(capture.Save(OutputPath(std::string("goods-") + c.name)));
+    std::string reason;
+    EXPECT_TRUE(capture.Save(OutputPath(std::string("goods-") + c.name), reason)) << reason;
 }
 
 // Alike goods look alike wherever they stand: no wall's, lid's or neighbour's shadow darkens one
@@ -173,7 +174,8 @@ TEST_P(GoodsOnScreenGlTest, AlikeGoodsLookAlikeWhereverTheyStand)
         GTEST_SKIP() << "no OpenGL 3.3 context";
     }
     const std::string path = OutputPath(std::string("alike-") + c.name);
-    ASSERT_TRUE(capture.Save(path));
+    std::string reason;
+    ASSERT_TRUE(capture.Save(path, reason)) << reason;
     RgbaImage image;
     ASSERT_TRUE(Png::Read(path, image));
     struct Sample {

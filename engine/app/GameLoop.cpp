@@ -55,9 +55,9 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     const bool display = Window::HasDisplay();
     if (!screenshot && !display) {
         std::fprintf(stderr,
-                     "crate-sort: no display to open a window on (DISPLAY is not set); play under a virtual one "
-                     "with 'xvfb-run -a crate-sort', or run a scripted game headless with 'crate-sort scenario "
-                     "FILE'\n");
+                     "crate-sort: no display to open a window on (DISPLAY is not set). Play on a virtual one with "
+                     "'xvfb-run -a ./play', save a picture of the game with '--screenshot OUT.png', or run a "
+                     "scripted game headless with 'crate-sort scenario FILE'\n");
         return kExitNoDisplay;
     }
 
@@ -114,7 +114,10 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
         World::Get().Frame(dt);
         ++frames;
 
-        if (screenshot && frames >= options.frames) {
+        bool due = options.frames > 0        ? frames >= options.frames
+                   : options.screenshotReady ? options.screenshotReady() || frames >= kScreenshotFrameLimit
+                                             : frames >= kScreenshotDefaultFrames;
+        if (screenshot && due) {
             RgbaImage image;
             if (!backend.ReadPixels(image)) {
                 Log::Error("screenshot: the frame could not be read back");

@@ -75,6 +75,25 @@ void ResetEngine()
     engine::Physics::ResetSettings();
 }
 
+// The game takes input: the shelf has slid in, its boxes can be dragged and the stage runs.
+bool Playable()
+{
+    Shelf* shelf = Shelf::Instance();
+    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
+        return false;
+    }
+    if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
+        return false;
+    }
+    for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
+        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
+        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // One run of a scenario: the engine, the store and the log belong to it while it lasts.
 class Session {
 public:
@@ -231,23 +250,7 @@ private:
         return Frames(1);
     }
 
-    bool ShelfTakesInput() const
-    {
-        Shelf* shelf = Shelf::Instance();
-        if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
-            return false;
-        }
-        if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
-            return false;
-        }
-        for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
-            const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-            if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool ShelfTakesInput() const { return Playable(); }
 
     std::string RunStep(const ScenarioStep& step)
     {
@@ -404,6 +407,11 @@ std::string& ScreenshotPath()
     return path;
 }
 } // namespace
+
+bool ScenarioRunner::IsPlayable()
+{
+    return Playable();
+}
 
 void ScenarioRunner::SetScreenshot(const std::string& path)
 {

@@ -99,3 +99,15 @@ TEST(SynthTest, RendersNormalisedDeterministicClips)
     }
     EXPECT_NEAR(peak, 0.8f, 1e-5);
 }
+
+// Opening the system's sound output prints nothing of the sound library's own: on a machine
+// without a sound card its ALSA probes used to print eight lines to standard error.
+TEST(AudioDeviceTest, OpeningTheSystemOutputPrintsNoAlsaLines)
+{
+    ::testing::internal::CaptureStderr();
+    bool opened = AudioDevice::OpenSystemOutput();
+    AudioDevice::Close();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    (void)opened;
+}

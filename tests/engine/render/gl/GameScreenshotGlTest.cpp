@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "RenderGlSupport.h"
@@ -17,9 +18,10 @@ using rendertest::Rgb;
 namespace {
 namespace fs = std::filesystem;
 
+// A folder of this test run's own, so runs side by side never read each other's pictures.
 fs::path Dir()
 {
-    fs::path dir = fs::temp_directory_path() / "crate-sort-gl-tests";
+    fs::path dir = fs::temp_directory_path() / ("crate-sort-game-shots-" + std::to_string(getpid()));
     fs::create_directories(dir);
     return dir;
 }

@@ -53,13 +53,15 @@ int main(int argc, char** argv)
     auto* seedOption = cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
     cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame to this PNG and exit");
-    auto* framesOption = cli.add_option("--frames", framesText, "Frames to render before the screenshot (default 60)");
+    auto* framesOption = cli.add_option("--frames", framesText,
+                                        "Frames to render before the screenshot (default: up to the first playable frame)");
     cli.add_flag("--verbose", options.verbose, "Show debug log lines on stderr");
     cli.add_flag("--marketing", marketing, "Play with the marketing capture mode");
 
     std::string scenarioFile;
     auto* scenario = cli.add_subcommand("scenario", "Run a scripted game headless and print its states");
     scenario->add_option("FILE", scenarioFile, "Scenario file (JSON)")->required();
+    scenario->add_option("--screenshot", options.screenshot, "Render the run and save its last frame to this PNG");
     auto* creator = cli.add_subcommand("creator", "Open the level creator");
     int creatorLevel = 0;
     creator->add_option("--level", creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
@@ -108,7 +110,12 @@ int main(int argc, char** argv)
         options.frames = static_cast<int>(frames);
     }
     if (!options.screenshot.empty() && options.frames <= 0) {
-        options.frames = 60;
+        // The picture a player would first see: the game ready for the first move, once the
+        // widgets of the stage's intro have come to rest (half a second).
+        options.screenshotReady = [readyFrames = 0]() mutable {
+            readyFrames = ScenarioRunner::IsPlayable() ? readyFrames + 1 : 0;
+            return readyFrames >= 30;
+        };
     }
     if (*seedOption) {
         uint32_t seed = 0;

@@ -93,7 +93,10 @@ struct LoopState {
         World::Get().Frame(dt);
         ++frames;
 
-        if (screenshot && frames >= options.frames) {
+        bool due = options.frames > 0        ? frames >= options.frames
+                   : options.screenshotReady ? options.screenshotReady() || frames >= GameLoop::kScreenshotFrameLimit
+                                             : frames >= GameLoop::kScreenshotDefaultFrames;
+        if (screenshot && due) {
             SaveScreenshot();
             return {FrameOutcome::Kind::Stop};
         }
@@ -141,9 +144,9 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     const bool display = Window::HasDisplay();
     if (!screenshot && !display) {
         std::fprintf(stderr,
-                     "crate-sort: no display to open a window on (DISPLAY is not set); play under a virtual one "
-                     "with 'xvfb-run -a crate-sort', or run a scripted game headless with 'crate-sort scenario "
-                     "FILE'\n");
+                     "crate-sort: no display to open a window on (DISPLAY is not set). Play on a virtual one with "
+                     "'xvfb-run -a ./play', save a picture of the game with '--screenshot OUT.png', or run a "
+                     "scripted game headless with 'crate-sort scenario FILE'\n");
         return kExitNoDisplay;
     }
 

@@ -312,8 +312,8 @@ bool Boost::UseBoost()
     }
     case Enums::Boosts::ReRoll: {
         Shelf* shelf = Shelf::Instance();
-        // The shelf ignores a reroll while one slides out; that use costs nothing either.
-        if (!shelf || shelf->IsRerolling() || shelf->NumberOfEmptySlots() == Shelf::kPlaces) {
+        // The shelf ignores a reroll while one runs (or boxes slide in); that use costs nothing.
+        if (!shelf || shelf->IsRerolling() || shelf->IsSliding() || shelf->NumberOfEmptySlots() == Shelf::kPlaces) {
             return false;
         }
         shelf->RoRollShelf();

@@ -175,8 +175,9 @@ void Shelf::MoveShelf()
 void Shelf::RoRollShelf()
 {
     // A box taken during the slide-out raises the emptied count past the places, so the count
-    // alone cannot tell that a reroll is under way.
-    if (_rerolling || _numberOfEmptySlots == kPlaces) {
+    // alone cannot tell that a reroll is under way; and a reroll runs until its new boxes have
+    // slid in (as does any fill), so none starts while boxes are still sliding.
+    if (_rerolling || _sliding || _numberOfEmptySlots == kPlaces) {
         return;
     }
     _numberOfEmptySlots = kPlaces;

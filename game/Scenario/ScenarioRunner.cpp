@@ -378,6 +378,11 @@ std::string& ScreenshotPath()
 }
 } // namespace
 
+bool ScenarioRunner::IsPlayable()
+{
+    return HeadlessGame::ShelfTakesInput();
+}
+
 void ScenarioRunner::SetScreenshot(const std::string& path)
 {
     ScreenshotPath() = path;

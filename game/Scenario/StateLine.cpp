@@ -42,10 +42,12 @@ Json Screens()
 {
     UIManager* ui = UIManager::Instance();
     Json out = Json::Object();
+    // What the player sees: a panel of the loss screen shows only while the screen itself does.
+    bool lose = ui && ui->IsLoseScreenShown();
     out.Set("win", ui && ui->IsWinScreenShown());
-    out.Set("lose", ui && ui->IsLoseScreenShown());
-    out.Set("outOfTime", ui && ui->IsOutOfTimeShown());
-    out.Set("outOfSpace", ui && ui->IsOutOfSpaceShown());
+    out.Set("lose", lose);
+    out.Set("outOfTime", lose && ui->IsOutOfTimeShown());
+    out.Set("outOfSpace", lose && ui->IsOutOfSpaceShown());
     return out;
 }
 

@@ -515,7 +515,8 @@ UIManager* HudLayout::Build()
     AddImage(tutorial, kPanel, Hex("#3B6FB6"), true);
     RectTransform* hint = Stretched("Text", tutorial->transform);
     hint->SetSizeDelta({-40, -14});
-    AddLocalized(hint, "tutorial_drag", 40);
+    // The landscape banner is taller, so its words can be larger.
+    AddLocalized(hint, "tutorial_drag", IsLandscape() ? 54.0f : 40.0f);
     tutorial->gameObject->SetActive(false);
     ui->tutorialScreen = tutorial->gameObject;
 

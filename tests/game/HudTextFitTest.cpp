@@ -93,6 +93,15 @@ TEST_P(HudTextFitTest, EveryLabelOfEveryScreenFitsInEveryLanguage)
     for (const std::string& code : localization.Languages()) {
         ASSERT_TRUE(localization.SetLanguage(code));
         Frames(1);
+        // The tutorial banner says the rule in its second step.
+        engine::Transform* hint = Hud()->transform->Find(HudLayout::kTutorialHintPath);
+        ASSERT_NE(hint, nullptr);
+        engine::Text* banner = hint->gameObject->GetComponent<engine::Text>();
+        std::string match = localization.Translate("tutorial_match");
+        std::string saved = banner->text;
+        banner->text = match;
+        EXPECT_EQ(LabelFault(*banner), "") << code << " tutorial banner '" << match << "'";
+        banner->text = saved;
         for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
             if (text->text.empty()) {
                 continue;

@@ -199,3 +199,17 @@ TEST_F(ShelfTest, DragSwitchesReachEveryShelfBox)
     }
     EXPECT_EQ(shelf->GetShelfBox(), Boxes().front().Get());
 }
+
+TEST_F(ShelfTest, NoRerollStartsWhileBoxesSlideIn)
+{
+    StartLevel();
+    Frames(2);
+    ASSERT_TRUE(shelf->IsSliding());
+    std::vector<engine::Ref<Box>> sliding = Boxes();
+    shelf->RoRollShelf();
+    EXPECT_FALSE(shelf->IsRerolling());
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(Boxes(), sliding) << "the boxes that slid in stay";
+    EXPECT_EQ(Slides(), 1);
+    EXPECT_NEAR(PlatformLocalX(), 0, 1e-3f);
+}

@@ -115,3 +115,15 @@ TEST_F(AudioTest, NoAudioDeviceIsSaidInOneLine)
     EXPECT_EQ(line.rfind("No audio device (", 0), 0u) << line;
     EXPECT_NE(line.find("the game plays without sound"), std::string::npos) << line;
 }
+
+// Opening the system's sound output prints nothing of the sound library's own: on a machine
+// without a sound card its ALSA probes used to print eight lines to standard error.
+TEST(AudioDeviceTest, OpeningTheSystemOutputPrintsNoAlsaLines)
+{
+    ::testing::internal::CaptureStderr();
+    bool opened = AudioDevice::OpenSystemOutput();
+    AudioDevice::Close();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    (void)opened;
+}

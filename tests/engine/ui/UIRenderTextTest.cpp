@@ -238,7 +238,8 @@ TEST_F(UIRenderTextTest, BestFitShrinksUntilEveryWordStaysWholeInsideTheBox)
     // Lines too many for the height shrink too; words of a fitting label are left as they are.
     Vector2 button{300, 80};
     auto two = fit("Next level please", button, 10);
-    EXPECT_TRUE(TextLayout::Fits(TextLayout::Build(two, nullptr, button, TextAlignment::Center, fonts, sprites), button));
+    EXPECT_TRUE(
+        TextLayout::Fits(TextLayout::Build(two, nullptr, button, TextAlignment::Center, fonts, sprites), button));
     auto same = fit("Go", button, 10);
     EXPECT_FLOAT_EQ(same[0].size, size);
 

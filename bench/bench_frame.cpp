@@ -1,81 +1,365 @@
-// Cost of one headless frame with a thousand of each kind of per-frame work: components that
-// update, tweens that run and coroutines that wait. One benchmark iteration is one frame.
-#include <benchmark/benchmark.h>
+// Frame cost of the real game: the "Game" scene of a 4 × 6 level with its interface, shadows and
+// particles, rendered while a scripted player drags boxes, next to the cheapest frame there is
+// (clear and present) on the same window, frames of the two interleaved in blocks so both see
+// the same load of the machine. Each frame waits for the GPU before it is timed. Per window size:
+// median, 95th and 99th percentile of both, the ratio of the 99th percentiles, draw calls and
+// triangles, heap allocations per frame (played and idle), the scene's build time and its first
+// frame (kept out of the frame figures), the worst frame around a restart, and peak memory.
+// A second process pinned to two cores repeats the small size (or `--two-cores` runs just that).
+// Runs offscreen without a display, or on the display given. The last two lines are
+// `p99 ratio 540x960: R` and `p99 ratio 1080x1920: R`.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sched.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/timing/Coroutine.h"
-#include "engine/timing/Tween.h"
+#include "bench/AllocationCounter.h"
+#include "bench/BenchGame.h"
+
+#include "engine/app/Window.h"
+#include "engine/core/Screen.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
+
+#include "game/GameSetup.h"
+#include "game/Scenes/InitScene.h"
+
+extern char** environ;
 
 using namespace engine;
 
 namespace {
-constexpr int kCount = 1000;
-constexpr float kFrame = 1.0f / 60;
 
-// Does what a typical game component does each frame: read its transform and write it back.
-class Spinner : public Component {
-public:
-    void Update() override
-    {
-        Vector3 p = transform->LocalPosition();
-        p.y = std::sin(static_cast<float>(Time::time) + p.x);
-        transform->SetLocalPosition(p);
+constexpr int kBlock = 10;
+constexpr int kWarmUpFrames = 30;
+constexpr float kDt = 1.0f / 60;
+
+int framesPerSize = 600;
+
+double Now()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double Percentile(std::vector<double> v, double q)
+{
+    if (v.empty()) {
+        return 0;
     }
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+double PeakMemoryMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Result {
+    double p99Ratio = 0;
+    bool ok = false;
 };
 
-class Waiter : public Component {};
-
-Coroutine WaitLong()
+Result RunSize(int width, int height, const char* label)
 {
-    for (;;) {
-        co_await Seconds(1000.0f);
+    Result result;
+    Window window;
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.resizable = false;
+    o.vsync = false;
+    o.hidden = true;
+    o.offscreen = !Window::HasDisplay();
+    auto backend = std::make_unique<GLRenderBackend>();
+    if (!window.Open(o) || !backend->Init()) {
+        std::printf("%s: no OpenGL 3.3 context\n", label);
+        return result;
     }
+    const int w = window.DrawableWidth(), h = window.DrawableHeight();
+    Screen::SetSize(w, h);
+    UISystem::Install();
+    auto render = std::make_unique<RenderSystem>(*backend);
+    World::Get().AddSystem(render.get());
+
+    KeyValueStore store;
+    uint64_t seed = 1;
+    double t0 = Now();
+    bench::StartGame(store, bench::Level4x6(), 0, seed);
+    double buildMs = (Now() - t0) * 1e3;
+    t0 = Now();
+    World::Get().Frame(kDt);
+    window.SwapBuffers();
+    backend->Finish();
+    double firstFrameMs = (Now() - t0) * 1e3;
+    for (int i = 1; i < kWarmUpFrames; ++i) {
+        World::Get().Frame(kDt);
+        window.SwapBuffers();
+    }
+    backend->Finish();
+
+    std::vector<double> game, bare, allocs, drawCalls, triangles;
+    auto bareFrame = [&] {
+        double s = Now();
+        backend->ClearScreen(Color{0.2f, 0.3f, 0.4f}, w, h);
+        window.SwapBuffers();
+        backend->Finish();
+        bare.push_back(Now() - s);
+    };
+    auto gameFrame = [&] {
+        if (game.size() % kBlock == 0) {
+            for (int i = 0; i < kBlock; ++i) {
+                bareFrame();
+            }
+        }
+        uint64_t a0 = bench::allocations.load();
+        double s = Now();
+        World::Get().Frame(kDt);
+        window.SwapBuffers();
+        backend->Finish();
+        game.push_back(Now() - s);
+        allocs.push_back(static_cast<double>(bench::allocations.load() - a0));
+        drawCalls.push_back(render->LastFrame().DrawCallCount());
+        triangles.push_back(render->LastFrame().stats.triangles);
+    };
+    int rebuilds = 0;
+    double rebuildMs = 0;
+    while (static_cast<int>(game.size()) < framesPerSize) {
+        bool won = false;
+        bench::Play(gameFrame, framesPerSize - static_cast<int64_t>(game.size()), won);
+        InputSimulator::PointerUp();
+        if (static_cast<int>(game.size()) < framesPerSize) {
+            // The level ended: a new one, its build kept out of the frame figures.
+            double s = Now();
+            bench::StartGame(store, bench::Level4x6(), 0, ++seed);
+            rebuildMs = std::max(rebuildMs, (Now() - s) * 1e3);
+            ++rebuilds;
+        }
+    }
+
+    // A steady frame: nobody touching the board for a while.
+    std::vector<double> idleAllocs;
+    for (int i = 0; i < 120; ++i) {
+        bench::traceAllocations = i == 100 && std::getenv("BENCH_TRACE_ALLOCATIONS");
+        uint64_t a0 = bench::allocations.load();
+        World::Get().Frame(kDt);
+        window.SwapBuffers();
+        bench::traceAllocations = false;
+        if (i >= 60) {
+            idleAllocs.push_back(static_cast<double>(bench::allocations.load() - a0));
+        }
+    }
+    bench::traceAllocations = false;
+    backend->Finish();
+
+    // A restart as the player asks for it: the load lands at the end of a frame.
+    double restartWorst = 0, restartLoad = 0;
+    std::string restartFrames;
+    for (int i = 0; i < 30; ++i) {
+        double s = Now();
+        if (i == 0) {
+            SceneManager::LoadScene(game::kGameScene);
+            restartLoad = (Now() - s) * 1e3;
+        }
+        World::Get().Frame(kDt);
+        window.SwapBuffers();
+        backend->Finish();
+        double ms = (Now() - s) * 1e3;
+        restartWorst = std::max(restartWorst, ms);
+        if (i < 6) {
+            char text[32];
+            std::snprintf(text, sizeof text, " %.1f", ms);
+            restartFrames += text;
+        }
+    }
+
+    double gameP99 = Percentile(game, 0.99), bareP99 = Percentile(bare, 0.99);
+    result.p99Ratio = bareP99 > 0 ? gameP99 / bareP99 : 0;
+    result.ok = true;
+    std::printf("%s  game   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
+                Percentile(game, 0.5) * 1e3, Percentile(game, 0.95) * 1e3, gameP99 * 1e3, game.size());
+    std::printf("%s  bare   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
+                Percentile(bare, 0.5) * 1e3, Percentile(bare, 0.95) * 1e3, bareP99 * 1e3, bare.size());
+    std::printf("%s  p99 game/bare %.2f  median game/bare %.2f\n", label, result.p99Ratio,
+                Percentile(game, 0.5) / std::max(1e-9, Percentile(bare, 0.5)));
+    std::printf("%s  draw calls median %.0f max %.0f  triangles median %.0f\n", label, Percentile(drawCalls, 0.5),
+                Percentile(drawCalls, 1), Percentile(triangles, 0.5));
+    std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f\n", label,
+                Percentile(allocs, 0.5), Percentile(allocs, 0.99), Percentile(allocs, 1), Percentile(idleAllocs, 0.5),
+                Percentile(idleAllocs, 1));
+    std::printf("%s  scene build %.1f ms, its first frame %.1f ms; %d rebuilds, slowest %.1f ms\n", label, buildMs,
+                firstFrameMs, rebuilds, rebuildMs);
+    std::printf("%s  restart: worst frame %.1f ms (the load %.1f ms; first frames%s ms)\n", label, restartWorst,
+                restartLoad, restartFrames.c_str());
+    std::printf("%s  peak memory so far %.1f MiB\n", label, PeakMemoryMiB());
+    std::fflush(stdout);
+
+    World::Get().RemoveSystem(render.get());
+    bench::EndGame();
+    render.reset();
+    backend.reset();
+    window.Close();
+    return result;
 }
 
-// A fresh world with `kCount` objects, each set up by `setup`, and one frame already run so
-// every Start and every tween's first step is behind us.
-template <class Setup> void Populate(Setup setup)
+// The program's own start: the loading screen, then the game, every frame timed (the first
+// includes the build of the loading screen). Run first, while nothing is built or uploaded yet.
+void RunStartUp(int width, int height, const char* label)
 {
-    World::Get().Reset();
-    for (int i = 0; i < kCount; ++i) {
-        GameObject* go = GameObject::Create("item" + std::to_string(i));
-        go->transform->SetLocalPosition({static_cast<float>(i), 0, 0});
-        setup(go);
+    Window window;
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.resizable = false;
+    o.vsync = false;
+    o.hidden = true;
+    o.offscreen = !Window::HasDisplay();
+    auto backend = std::make_unique<GLRenderBackend>();
+    if (!window.Open(o) || !backend->Init()) {
+        std::printf("%s: no OpenGL 3.3 context\n", label);
+        return;
     }
-    World::Get().Frame(kFrame);
+    Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    UISystem::Install();
+    auto render = std::make_unique<RenderSystem>(*backend);
+    World::Get().AddSystem(render.get());
+    KeyValueStore store;
+    store.OpenInMemory();
+    store.SetInt(StoreKeys::kTutorial, 0);
+    store.SetInt(StoreKeys::kCurrentLevel, 1);
+    GameManager::SetStore(&store);
+    GameManager::InstanceToNull();
+    game::SetGameScenePresetLevel(bench::Level4x6());
+    RegisterInitScene();
+    game::RegisterGameScene();
+
+    double t0 = Now();
+    SceneManager::LoadScene(kInitScene);
+    double worst = 0;
+    int worstFrame = 0, over50 = 0, switchFrame = -1, frames = 0;
+    double switchMs = 0;
+    for (int i = 0; i < 600 && (switchFrame < 0 || i < switchFrame + 120); ++i) {
+        World::Get().Frame(kDt);
+        window.SwapBuffers();
+        backend->Finish();
+        double ms = (Now() - t0) * 1e3;
+        t0 = Now();
+        ++frames;
+        if (ms > worst) {
+            worst = ms;
+            worstFrame = i;
+        }
+        over50 += ms > 50;
+        if (switchFrame < 0 && SceneManager::ActiveSceneName() == game::kGameScene) {
+            switchFrame = i;
+            switchMs = ms;
+        }
+    }
+    std::printf("%s  start-up: worst frame %.1f ms (frame %d of %d), %d frames over 50 ms; the game came in "
+                "frame %d, which took %.1f ms\n",
+                label, worst, worstFrame, frames, over50, switchFrame, switchMs);
+    std::fflush(stdout);
+    World::Get().RemoveSystem(render.get());
+    bench::EndGame();
+    render.reset();
+    backend.reset();
+    window.Close();
 }
 
-void RunFrames(benchmark::State& state)
+// Keeps the first two processors this process may run on.
+bool PinToTwoCores()
 {
-    for (auto _ : state) {
-        World::Get().Frame(kFrame);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) {
+        return false;
     }
-    state.SetLabel("time per frame");
-    World::Get().Reset();
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int kept = 0;
+    for (int c = 0; c < CPU_SETSIZE && kept < 2; ++c) {
+        if (CPU_ISSET(c, &set)) {
+            CPU_SET(c, &two);
+            ++kept;
+        }
+    }
+    return kept == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
 }
+
+// The two-core row in a process of its own, so the renderer's threads start with two cores.
+void SpawnTwoCoreRow()
+{
+    std::string frames = std::to_string(framesPerSize);
+    char self[] = "/proc/self/exe";
+    char flag[] = "--two-cores";
+    char framesFlag[] = "--frames";
+    std::vector<char*> args{self, flag, framesFlag, frames.data(), nullptr};
+    pid_t pid = 0;
+    std::fflush(stdout);
+    if (posix_spawn(&pid, self, nullptr, nullptr, args.data(), environ) != 0) {
+        std::printf("two cores: could not start; run `taskset -c 0,1 bench_frame --two-cores`\n");
+        return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 } // namespace
 
-static void BM_FrameUpdatingComponents(benchmark::State& state)
+int main(int argc, char** argv)
 {
-    Populate([](GameObject* go) { go->AddComponent<Spinner>(); });
-    RunFrames(state);
+    bool twoCores = false, spawnTwoCores = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--two-cores")) {
+            twoCores = true;
+        } else if (!std::strcmp(argv[i], "--no-two-cores")) {
+            spawnTwoCores = false;
+        } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
+            framesPerSize = std::max(50, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores)\n",
+                         argv[i]);
+            return 2;
+        }
+    }
+    if (twoCores && !PinToTwoCores()) {
+        std::printf("two cores: this platform does not allow pinning; run `taskset -c 0,1 bench_frame --two-cores`\n");
+        return 0;
+    }
+    Log::SetQuiet(true);
+    bench::FindAssets();
+    SetUpGame();
+    if (twoCores) {
+        RunStartUp(540, 960, "540x960 2 cores");
+        Result r = RunSize(540, 960, "540x960 2 cores");
+        if (r.ok) {
+            std::printf("p99 ratio 540x960 on 2 cores: %.2f\n", r.p99Ratio);
+        }
+        return 0;
+    }
+    RunStartUp(1080, 1920, "1080x1920");
+    Result small = RunSize(540, 960, "540x960");
+    Result large = RunSize(1080, 1920, "1080x1920");
+    if (spawnTwoCores) {
+        SpawnTwoCoreRow();
+    }
+    if (small.ok) {
+        std::printf("p99 ratio 540x960: %.2f\n", small.p99Ratio);
+    }
+    if (large.ok) {
+        std::printf("p99 ratio 1080x1920: %.2f\n", large.p99Ratio);
+    }
+    return 0;
 }
-BENCHMARK(BM_FrameUpdatingComponents)->Unit(benchmark::kMicrosecond);
-
-static void BM_FrameRunningTweens(benchmark::State& state)
-{
-    // Endless so none of them ends while the benchmark runs.
-    Populate([](GameObject* go) { Tween::LocalMoveY(go->transform, 1, 0.5f).SetLoops(-1, LoopType::Yoyo); });
-    RunFrames(state);
-}
-BENCHMARK(BM_FrameRunningTweens)->Unit(benchmark::kMicrosecond);
-
-static void BM_FrameWaitingCoroutines(benchmark::State& state)
-{
-    Populate([](GameObject* go) { go->AddComponent<Waiter>()->StartCoroutine(WaitLong()); });
-    RunFrames(state);
-}
-BENCHMARK(BM_FrameWaitingCoroutines)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

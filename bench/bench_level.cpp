@@ -1,172 +1,41 @@
-// A whole level played headless by a scripted player: the real "Game" scene, frames of 1/60 s,
+// Whole levels played headless by a scripted player: the real "Game" scene, frames of 1/60 s,
 // the player dragging each shelf box with the pointer to the free slot that shares most goods
-// with its neighbours. Reports simulated frames per second of wall time and the peak memory.
+// with its neighbours. Reports simulated frames per second of wall time and the peak memory,
+// then ends with two lines a script can read: the frames per second of a 4 × 6 level played to
+// its end, and of the same board left idle (no pointer, clocks running).
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <memory>
+#include <chrono>
+#include <cstdio>
 #include <sys/resource.h>
+#include <vector>
+
+#include "bench/BenchGame.h"
 
 #include "engine/app/App.h"
-#include "engine/core/Engine.h"
-#include "engine/data/Assets.h"
-#include "engine/data/KeyValueStore.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSimulator.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/timing/Timing.h"
-
-#include "game/Gameplay/Box.h"
-#include "game/Gameplay/DragAndDrop.h"
-#include "game/Gameplay/Grid.h"
-#include "game/Gameplay/Item.h"
-#include "game/Gameplay/Shelf.h"
-#include "game/Gameplay/Slot.h"
-#include "game/Helpers/StoreKeys.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/LevelManager.h"
-#include "game/Managers/UIManager.h"
-#include "game/Scenes/GameScene.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kFrameLimit = 60 * 400;
+constexpr int kIdleFrames = 6000;
 
-void FindAssets()
+void Frame()
 {
-    if (Assets::Exists("catalogue.json")) {
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-         dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
-            Assets::SetRoot((dir / "assets").string());
-            return;
-        }
-    }
+    HeadlessRunner::RunFrames(1);
 }
 
-bool ShelfTakesInput()
+double Now()
 {
-    Shelf* shelf = Shelf::Instance();
-    UIManager* ui = UIManager::Instance();
-    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || Time::timeScale != 1 ||
-        (ui && (ui->IsIntroRunning() || ui->IsInvoking("UpdateSublevel")))) {
-        return false;
-    }
-    for (const auto& box : shelf->ShelfBoxes()) {
-        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-            return false;
-        }
-    }
-    return true;
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-int Shared(const Box* a, const Box* b)
+double Median(std::vector<double> v)
 {
-    int n = 0;
-    for (const auto& x : a->items) {
-        for (const auto& y : b->items) {
-            n += x && y && x->category != Item::ItemCategory::Empty && x->ID == y->ID;
-        }
-    }
-    return n;
-}
-
-// The free slot whose neighbouring boxes of goods share most goods with the box; null when full.
-Slot* Choose(const Grid* grid, const Box* box)
-{
-    Slot* best = nullptr;
-    int bestScore = -1;
-    for (const auto& s : grid->slots) {
-        if (!s || s->currentBoxType != BoxType::Empty || s->slotType == SlotType::EMPTY) {
-            continue;
-        }
-        int score = 0;
-        for (const Box* n : grid->GetMatchingBoxes(s->row, s->col)) {
-            score += Shared(box, n);
-        }
-        if (score > bestScore) {
-            best = s.Get();
-            bestScore = score;
-        }
-    }
-    return best;
-}
-
-void Frames(int n, int64_t& counted)
-{
-    for (int i = 0; i < n; ++i) {
-        HeadlessRunner::RunFrames(1);
-        ++counted;
-    }
-}
-
-void Drag(Box* box, Slot* slot, int64_t& counted)
-{
-    Camera* camera = Camera::Main();
-    Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
-    Vector3 to = camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
-    InputSimulator::PointerDown(from.x, from.y);
-    Frames(7, counted);
-    for (int k = 1; k <= 10; ++k) {
-        float t = k / 10.0f;
-        InputSimulator::PointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-        Frames(1, counted);
-    }
-    InputSimulator::PointerUp();
-    Frames(1, counted);
-}
-
-// Plays the level to its end (or the frame limit); returns the frames it took.
-int64_t PlayOnce(int levelNumber, uint64_t seed, bool& won)
-{
-    World::Get().Reset();
-    SceneManager::Reset();
-    timing::Reset();
-    Time::Reset();
-    Input::Reset();
-    Physics::ResetSettings();
-    Random::InitState(seed);
-    KeyValueStore store;
-    store.OpenInMemory();
-    store.SetInt(StoreKeys::kTutorial, 0);
-    store.SetInt(StoreKeys::kCurrentLevel, levelNumber);
-    store.Save();
-    GameManager::SetStore(&store);
-    GameManager::InstanceToNull();
-    game::RegisterGameScene();
-    SceneManager::LoadScene(game::kGameScene);
-
-    int64_t frames = 0;
-    won = false;
-    while (frames < kFrameLimit) {
-        LevelManager* level = LevelManager::Instance();
-        if (level && level->Outcome()) {
-            won = *level->Outcome();
-            break;
-        }
-        if (!ShelfTakesInput()) {
-            Frames(1, frames);
-            continue;
-        }
-        Box* box = Shelf::Instance()->ShelfBoxes().front();
-        Slot* slot = level && level->gridBase ? Choose(level->gridBase, box) : nullptr;
-        if (!slot) {
-            Frames(1, frames);
-            continue;
-        }
-        Drag(box, slot, frames);
-    }
-    World::Get().Reset();
-    GameManager::SetStore(nullptr);
-    GameManager::InstanceToNull();
-    return frames;
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double PeakMemoryMiB()
@@ -176,10 +45,19 @@ double PeakMemoryMiB()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Plays the level (or the inline 4 × 6 record for 0) to its end; returns the frames it took.
+int64_t PlayOnce(int levelNumber, uint64_t seed, bool& won)
+{
+    KeyValueStore store;
+    bench::StartGame(store, levelNumber == 0 ? bench::Level4x6() : nullptr, levelNumber, seed);
+    int64_t frames = bench::Play(Frame, kFrameLimit, won);
+    bench::EndGame();
+    return frames;
+}
+
 void PlayLevel(benchmark::State& state)
 {
     Log::SetQuiet(true);
-    FindAssets();
     int64_t frames = 0;
     int wins = 0;
     uint64_t seed = 1;
@@ -196,8 +74,59 @@ void PlayLevel(benchmark::State& state)
     state.counters["peak_memory_MiB"] = PeakMemoryMiB();
 }
 
+// Played 4 × 6 levels: frames per second of wall time over whole runs, median of several seeds.
+double PlayedFramesPerSecond()
+{
+    std::vector<double> rates;
+    for (uint64_t seed = 1; seed <= 7; ++seed) {
+        KeyValueStore store;
+        bench::StartGame(store, bench::Level4x6(), 0, seed);
+        bool won = false;
+        double t0 = Now();
+        int64_t frames = bench::Play(Frame, kFrameLimit, won);
+        double t = Now() - t0;
+        bench::EndGame();
+        rates.push_back(static_cast<double>(frames) / t);
+    }
+    return Median(rates);
+}
+
+// The board after its intro, nobody touching it.
+double IdleFramesPerSecond()
+{
+    std::vector<double> rates;
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        KeyValueStore store;
+        bench::StartGame(store, bench::Level4x6(), 0, seed);
+        HeadlessRunner::RunFrames(300);
+        double t0 = Now();
+        HeadlessRunner::RunFrames(kIdleFrames);
+        double t = Now() - t0;
+        bench::EndGame();
+        rates.push_back(kIdleFrames / t);
+    }
+    return Median(rates);
+}
+
 } // namespace
 
-BENCHMARK(PlayLevel)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlayLevel)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    bench::FindAssets();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Log::SetQuiet(true);
+    double played = PlayedFramesPerSecond();
+    double idle = IdleFramesPerSecond();
+    Log::SetQuiet(false);
+    std::printf("peak memory MiB: %.1f\n", PeakMemoryMiB());
+    std::printf("played 4x6 frames per second: %.0f\n", played);
+    std::printf("idle 4x6 frames per second: %.0f\n", idle);
+    return 0;
+}

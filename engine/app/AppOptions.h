@@ -1,10 +1,14 @@
 #pragma once
 // Options every command of the program shares (data folder, assets, seed, window, screenshot).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+inline constexpr int kScreenshotDefaultFrames = 60;
+inline constexpr int kScreenshotFrameLimit = 60 * 30;
 
 struct AppOptions {
     std::string dataDir;   // empty: the user's data directory
@@ -14,6 +18,9 @@ struct AppOptions {
     int windowHeight = 960;
     std::string screenshot; // PNG to write after `frames` frames
     int frames = 0;
+    // Without `frames`: the screenshot is of the first frame after which this holds (the game's
+    // first playable frame), or of the last of kScreenshotFrameLimit frames; unset, of frame 60.
+    std::function<bool()> screenshotReady;
     bool verbose = false;
 };
 

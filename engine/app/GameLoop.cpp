@@ -6,9 +6,11 @@
 
 #include "engine/app/FrameClock.h"
 #include "engine/app/FrameDriver.h"
+#include "engine/app/OffscreenCapture.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -91,7 +93,10 @@ struct LoopState {
         World::Get().Frame(dt);
         ++frames;
 
-        if (screenshot && frames >= options.frames) {
+        bool due = options.frames > 0        ? frames >= options.frames
+                   : options.screenshotReady ? options.screenshotReady() || frames >= GameLoop::kScreenshotFrameLimit
+                                             : frames >= GameLoop::kScreenshotDefaultFrames;
+        if (screenshot && due) {
             SaveScreenshot();
             return {FrameOutcome::Kind::Stop};
         }
@@ -106,10 +111,14 @@ struct LoopState {
     void SaveScreenshot()
     {
         RgbaImage image;
+        std::string reason;
         if (!backend.ReadPixels(image)) {
-            Log::Error("screenshot: the frame could not be read back");
-            exitCode = GameLoop::kExitScreenshotFailed;
-        } else if (!Png::Write(options.screenshot, image)) {
+            reason = "the frame could not be read back";
+        } else {
+            Png::Write(options.screenshot, image, &reason);
+        }
+        if (!reason.empty()) {
+            Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
             exitCode = GameLoop::kExitScreenshotFailed;
         } else {
             Log::Debug("screenshot: " + options.screenshot + " after " + std::to_string(frames) + " frames");
@@ -135,10 +144,15 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     const bool display = Window::HasDisplay();
     if (!screenshot && !display) {
         std::fprintf(stderr,
-                     "crate-sort: no display to open a window on (DISPLAY is not set); play under a virtual one "
-                     "with 'xvfb-run -a crate-sort', or run a scripted game headless with 'crate-sort scenario "
-                     "FILE'\n");
+                     "crate-sort: no display to open a window on (DISPLAY is not set). Play on a virtual one with "
+                     "'xvfb-run -a ./play', save a picture of the game with '--screenshot OUT.png', or run a "
+                     "scripted game headless with 'crate-sort scenario FILE'\n");
         return kExitNoDisplay;
+    }
+
+    if (std::string reason; screenshot && !OffscreenCapture::CanWrite(options.screenshot, reason)) {
+        Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
+        return kExitScreenshotFailed;
     }
 
     auto state = std::make_unique<LoopState>(options);

@@ -12,9 +12,9 @@ namespace engine {
 class GameLoop {
 public:
     // Exit codes besides 0.
-    static constexpr int kExitNoDisplay = 2;  // interactive play without any display
-    static constexpr int kExitNoGraphics = 3; // no window or no OpenGL 3.3 context
-    static constexpr int kExitScreenshotFailed = 4;
+    static constexpr int kExitNoDisplay = 2;        // interactive play without any display
+    static constexpr int kExitNoGraphics = 3;       // no window or no OpenGL 3.3 context
+    static constexpr int kExitScreenshotFailed = 2; // "cannot write FILE.png: reason"
 
     // Runs the program; the start scene is loaded when it is registered, else the screen shows
     // an empty scene. Returns the process exit code.

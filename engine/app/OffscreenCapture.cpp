@@ -1,7 +1,13 @@
 #include "engine/app/OffscreenCapture.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
 #include "engine/app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Png.h"
@@ -27,7 +33,7 @@ OffscreenCapture::~OffscreenCapture()
     Close();
 }
 
-bool OffscreenCapture::Open(int width, int height)
+bool OffscreenCapture::Open(int width, int height, std::string& reason)
 {
     WindowOptions options;
     options.width = width;
@@ -36,12 +42,12 @@ bool OffscreenCapture::Open(int width, int height)
     options.resizable = false;
     options.offscreen = !Window::HasDisplay();
     if (!_impl->window.Open(options)) {
-        Log::Error("screenshot: no window could be opened for rendering");
+        reason = "no window could be opened for rendering";
         return false;
     }
     _impl->backend = std::make_unique<GLRenderBackend>();
     if (!_impl->backend->Init()) {
-        Log::Error("screenshot: no OpenGL 3.3 context could be opened");
+        reason = "no OpenGL 3.3 context could be opened";
         return false;
     }
     UISystem::Install();
@@ -50,14 +56,40 @@ bool OffscreenCapture::Open(int width, int height)
     return true;
 }
 
-bool OffscreenCapture::Save(const std::string& path)
+bool OffscreenCapture::Save(const std::string& path, std::string& reason)
 {
     RgbaImage image;
     if (!_impl->render || !_impl->backend->ReadPixels(image)) {
-        Log::Error("screenshot: the frame could not be read back");
+        reason = "the frame could not be read back";
         return false;
     }
-    return Png::Write(path, image);
+    return Png::Write(path, image, &reason);
+}
+
+bool OffscreenCapture::CanWrite(const std::string& path, std::string& reason)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file(path);
+    if (path.empty()) {
+        reason = "no file named";
+        return false;
+    }
+    if (fs::is_directory(file, ec)) {
+        reason = "is a directory";
+        return false;
+    }
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        reason = "the folder " + Printable(folder.string(), kPrintableWhole) + " does not exist";
+        return false;
+    }
+    bool exists = fs::exists(file, ec);
+    if (::access((exists ? file : folder).c_str(), W_OK) != 0) {
+        reason = std::generic_category().message(errno);
+        return false;
+    }
+    return true;
 }
 
 void OffscreenCapture::Close()

@@ -14,11 +14,15 @@ public:
     OffscreenCapture& operator=(const OffscreenCapture&) = delete;
 
     // A hidden window of that size (offscreen without a display) with the renderer; every frame
-    // from now on is drawn. False with one error line when no GL context can be had.
-    bool Open(int width, int height);
-    // Writes the last drawn frame; false with one error line.
-    bool Save(const std::string& path);
+    // from now on is drawn. False with the reason when no GL context can be had.
+    bool Open(int width, int height, std::string& reason);
+    // Writes the last drawn frame; false with the reason.
+    bool Save(const std::string& path, std::string& reason);
     void Close();
+
+    // Whether a PNG could be written at `path` (a file or nothing there, in a writable folder),
+    // checked before a run so that a bad path fails at once; false with the reason.
+    static bool CanWrite(const std::string& path, std::string& reason);
 
 private:
     struct Impl;

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <dlfcn.h>
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -39,9 +41,44 @@ void Callback(void*, Uint8* stream, int bytes)
     AudioDevice::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
+// The sound library's ALSA back end prints its own lines to standard error for every failed
+// probe (eight of them on a machine without a sound card). It is loaded at run time, so its
+// error hook is reached the same way; without the library there is nothing to silence.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+void SilenceAlsa()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) {
+        return;
+    }
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(QuietAlsa);
+    }
+    // The library stays loaded: the sound library opens the same one and keeps the hook.
+}
+
 bool SilentVoiceDone(const Voice& v)
 {
     return !v.loop && Time::unscaledTime - v.startedAt >= v.clip->Length();
+}
+} // namespace
+
+namespace {
+// The player hears nothing, so this is said where the player looks (stderr), not only in the log.
+void NoOutput(const char* reason)
+{
+    Log::Error("No audio device (" + Printable(reason ? reason : "", kPrintableLength * 2) +
+               "); the game plays without sound");
 }
 } // namespace
 
@@ -51,8 +88,9 @@ bool AudioDevice::OpenSystemOutput()
     if (s.device) {
         return true;
     }
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Debug(std::string("No audio output: ") + SDL_GetError());
+        NoOutput(SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -64,7 +102,7 @@ bool AudioDevice::OpenSystemOutput()
     SDL_AudioSpec have{};
     s.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!s.device) {
-        Log::Debug(std::string("No audio output: ") + SDL_GetError());
+        NoOutput(SDL_GetError());
         return false;
     }
     SDL_PauseAudioDevice(s.device, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Base of all behaviour: a component belongs to one game object and is called by the engine at
 // fixed moments of its life and of every frame (see docs/architecture.md for the frame order).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,12 +31,14 @@ public:
     // Components of lower order run their Start, Update and LateUpdate first (default 0).
     virtual int ExecutionOrder() const { return 0; }
 
+    // The base versions of the three per-frame calls tell the world that this component has
+    // nothing to do in that phase, so it is passed over from then on; overrides never call them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { _idlePhases |= kIdleUpdate; }
+    virtual void FixedUpdate() { _idlePhases |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { _idlePhases |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -76,6 +79,8 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledNotified = false; // OnEnable ran and OnDisable has not yet
+    static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4; // by World phase
+    uint8_t _idlePhases = 0;                                                             // per-frame calls found empty
     uint64_t _sequence = 0;
 };
 

@@ -19,14 +19,20 @@ GameObject* GameObject::Find(const std::string& name)
     return nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const
+void GameObject::UpdateActiveInHierarchy()
 {
-    for (const Transform* t = transform; t; t = t->Parent()) {
-        if (!t->gameObject->_activeSelf) {
-            return false;
+    const Transform* parent = transform ? transform->Parent() : nullptr;
+    bool active = _activeSelf && (!parent || parent->gameObject->_activeInHierarchy);
+    if (active == _activeInHierarchy) {
+        return;
+    }
+    _activeInHierarchy = active;
+    World::Get().ActivityChanged();
+    if (transform) {
+        for (Transform* child : transform->_children) {
+            child->gameObject->UpdateActiveInHierarchy();
         }
     }
-    return true;
 }
 
 void GameObject::SetActive(bool active)
@@ -35,6 +41,7 @@ void GameObject::SetActive(bool active)
         return;
     }
     _activeSelf = active;
+    UpdateActiveInHierarchy();
     World::Get().RefreshSubtree(this);
 }
 

@@ -25,7 +25,8 @@ public:
     static GameObject* Find(const std::string& name);
 
     bool ActiveSelf() const { return _activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date on every activation and parent change, so asking costs nothing.
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool CompareTag(const std::string& t) const { return tag == t; }
 
@@ -72,9 +73,13 @@ private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    // Works the flag out again for this object and its subtree after the object's own flag or its
+    // parent changed; tells the world when any of them changed.
+    void UpdateActiveInHierarchy();
 
     std::vector<std::unique_ptr<Component>> _components;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     int _scene = 0;
 };
 

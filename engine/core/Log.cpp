@@ -62,6 +62,11 @@ void Log::SetQuiet(bool quiet)
     State().quiet = quiet;
 }
 
+bool Log::Quiet()
+{
+    return State().quiet;
+}
+
 void Log::SetFile(const std::string& path)
 {
     LogState& s = State();

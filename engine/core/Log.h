@@ -20,6 +20,7 @@ public:
     static void SetFile(const std::string& path);
     // When quiet, nothing goes to stderr (scripted runs keep their own copy).
     static void SetQuiet(bool quiet);
+    static bool Quiet();
 
     using Sink = std::function<void(LogLevel, const std::string&)>;
     static int AddSink(Sink sink);

@@ -117,6 +117,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         // A child takes the scene of its parent so it is unloaded (or kept) with it.
         gameObject->_scene = parent->gameObject->_scene;
     }
+    if (gameObject) {
+        gameObject->UpdateActiveInHierarchy();
+    }
     if (worldPositionStays) {
         SetRotation(worldRot);
         Vector3 ps = parent ? parent->LossyScale() : Vector3::One();

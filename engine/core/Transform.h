@@ -56,6 +56,7 @@ public:
 
 private:
     friend class World;
+    friend class GameObject;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();

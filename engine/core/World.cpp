@@ -48,18 +48,96 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent)
     return go;
 }
 
+bool World::RunsBefore(const Component* a, const Component* b)
+{
+    int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->_sequence < b->_sequence;
+}
+
+void World::InsertUpdating(Component* c)
+{
+    if (_walking > 0) {
+        _incoming.push_back(c);
+        return;
+    }
+    for (auto& list : _phaseLists) {
+        list.insert(std::upper_bound(list.begin(), list.end(), c, RunsBefore), c);
+    }
+}
+
+void World::RemoveUpdating(Component* c)
+{
+    _incoming.erase(std::remove(_incoming.begin(), _incoming.end(), c), _incoming.end());
+    for (auto& list : _phaseLists) {
+        if (_walking > 0) {
+            std::replace(list.begin(), list.end(), c, static_cast<Component*>(nullptr));
+        } else {
+            list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        }
+    }
+    _updatingHoles |= _walking > 0;
+}
+
+void World::RemoveDeadUpdating()
+{
+    auto dead = [](Component* c) { return c && c->gameObject->_destroyPending; };
+    _incoming.erase(std::remove_if(_incoming.begin(), _incoming.end(), dead), _incoming.end());
+    for (auto& list : _phaseLists) {
+        if (_walking > 0) {
+            std::replace_if(list.begin(), list.end(), dead, static_cast<Component*>(nullptr));
+        } else {
+            list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+        }
+    }
+    _updatingHoles |= _walking > 0;
+}
+
+template <class Call> void World::ForEachUpdating(int phase, Call call)
+{
+    const uint8_t idleBit = static_cast<uint8_t>(1u << phase);
+    std::vector<Component*>& list = _phaseLists[phase];
+    ++_walking;
+    // The list does not move while it is walked: insertions wait, removals leave holes.
+    bool foundIdle = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
+            call(c);
+            foundIdle |= (c->_idlePhases & idleBit) != 0;
+        }
+    }
+    if (--_walking > 0) {
+        return;
+    }
+    // Those whose call was the empty default leave this phase's list for good.
+    if (foundIdle) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [idleBit](Component* c) { return c && (c->_idlePhases & idleBit); }),
+                   list.end());
+    }
+    if (_updatingHoles) {
+        _updatingHoles = false;
+        for (auto& l : _phaseLists) {
+            l.erase(std::remove(l.begin(), l.end(), static_cast<Component*>(nullptr)), l.end());
+        }
+    }
+    for (Component* c : _incoming) {
+        for (auto& l : _phaseLists) {
+            l.insert(std::upper_bound(l.begin(), l.end(), c, RunsBefore), c);
+        }
+    }
+    _incoming.clear();
+}
+
 void World::Attached(Component* c)
 {
     c->_sequence = ++_sequence;
     if (dynamic_cast<Transform*>(c)) {
         return;
     }
-    auto before = [](const Component* a, const Component* b) {
-        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-        return oa != ob ? oa < ob : a->_sequence < b->_sequence;
-    };
-    _updating.insert(std::upper_bound(_updating.begin(), _updating.end(), c, before), c);
+    InsertUpdating(c);
     _pendingStart.push_back(c);
+    _startsDirty = true;
     if (_constructionDepth > 0) {
         _pendingAwake.push_back(c);
     } else {
@@ -88,6 +166,7 @@ void World::Refresh(Component* c)
         return;
     }
     bool active = c->gameObject->ActiveInHierarchy();
+    _startsDirty = true;
     if (active && !c->_awoken) {
         c->_awoken = true;
         c->Awake();
@@ -170,48 +249,29 @@ void World::Frame(float unscaledDt)
         _fixedAccumulator -= step;
         Time::fixedTime += step;
         Time::inFixedStep = true;
-        std::vector<Component*> snapshot = _updating;
-        for (Component* c : snapshot) {
-            if (c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
-                c->FixedUpdate();
-            }
-        }
-        for (System* s : std::vector<System*>(_systems)) {
-            s->FixedStep(static_cast<float>(step));
+        ForEachUpdating(kFixedUpdatePhase, [](Component* c) { c->FixedUpdate(); });
+        for (size_t i = 0; i < _systems.size(); ++i) {
+            _systems[i]->FixedStep(static_cast<float>(step));
         }
         Time::inFixedStep = false;
     }
 
     // 2. Input.
-    for (System* s : std::vector<System*>(_systems)) {
-        s->Input();
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        _systems[i]->Input();
     }
 
     // 3. Start, then Update.
     RunStarts();
-    {
-        std::vector<Component*> snapshot = _updating;
-        for (Component* c : snapshot) {
-            if (c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
-                c->Update();
-            }
-        }
-    }
+    ForEachUpdating(kUpdatePhase, [](Component* c) { c->Update(); });
 
     // 4. Coroutines, deferred calls, tweens.
     timing::AdvanceFrame();
 
     // 5. LateUpdate, render.
-    {
-        std::vector<Component*> snapshot = _updating;
-        for (Component* c : snapshot) {
-            if (c->_started && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
-                c->LateUpdate();
-            }
-        }
-    }
-    for (System* s : std::vector<System*>(_systems)) {
-        s->Render();
+    ForEachUpdating(kLateUpdatePhase, [](Component* c) { c->LateUpdate(); });
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        _systems[i]->Render();
     }
 
     // 6. Destruction, then a scene load asked for during the frame.
@@ -227,26 +287,29 @@ void World::Frame(float unscaledDt)
 
 void World::RunStarts()
 {
-    if (_pendingStart.empty()) {
+    // Components waiting on an inactive object or a disabled flag stay put until an activation,
+    // an enabling or a new component gives a reason to look again.
+    if (_pendingStart.empty() || !_startsDirty) {
         return;
     }
-    std::vector<Component*> batch;
-    std::vector<Component*> waiting;
+    _startsDirty = false;
+    std::vector<Component*>& batch = _startBatch;
+    std::vector<Component*>& waiting = _startWaiting;
+    batch.clear();
+    waiting.clear();
     for (Component* c : _pendingStart) {
         if (c->IsDestroyPending() || c->_started) {
             continue;
         }
         (c->IsActiveAndEnabled() && c->_awoken ? batch : waiting).push_back(c);
     }
-    _pendingStart = std::move(waiting);
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-        return oa != ob ? oa < ob : a->_sequence < b->_sequence;
-    });
+    _pendingStart.swap(waiting);
+    std::stable_sort(batch.begin(), batch.end(), RunsBefore);
     for (Component* c : batch) {
         // An earlier Start may have disabled or destroyed this one.
         if (c->IsDestroyPending() || !c->IsActiveAndEnabled()) {
             _pendingStart.push_back(c);
+            _startsDirty = true;
             continue;
         }
         c->_started = true;
@@ -259,9 +322,11 @@ void World::ProcessDelayedDestroys()
     if (_delayed.empty()) {
         return;
     }
-    std::vector<Delayed> keep;
-    std::vector<Object*> due;
-    for (auto& d : _delayed) {
+    std::vector<Object*>& due = _due;
+    due.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < _delayed.size(); ++i) {
+        Delayed& d = _delayed[i];
         if (!d.token->alive) {
             continue;
         }
@@ -269,10 +334,13 @@ void World::ProcessDelayedDestroys()
         if (d.remaining <= 1e-6f) {
             due.push_back(d.token->object);
         } else {
-            keep.push_back(d);
+            if (kept != i) {
+                _delayed[kept] = std::move(d);
+            }
+            ++kept;
         }
     }
-    _delayed = std::move(keep);
+    _delayed.resize(kept);
     for (Object* o : due) {
         Destroy(o, 0);
     }
@@ -297,7 +365,7 @@ void World::DestroyComponentNow(Component* c)
     GameObject* go = c->gameObject;
     NotifyDestroyed(c);
     auto& comps = go->_components;
-    _updating.erase(std::remove(_updating.begin(), _updating.end(), c), _updating.end());
+    RemoveUpdating(c);
     _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
     _pendingAwake.erase(std::remove(_pendingAwake.begin(), _pendingAwake.end(), c), _pendingAwake.end());
     comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
@@ -326,7 +394,7 @@ void World::DestroyNow(GameObject* root)
     }
     root->transform->SetParent(nullptr, false);
     auto dead = [](Component* c) { return c->gameObject->_destroyPending; };
-    _updating.erase(std::remove_if(_updating.begin(), _updating.end(), dead), _updating.end());
+    RemoveDeadUpdating();
     _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
     _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
     for (GameObject* go : tree) {
@@ -404,8 +472,8 @@ void World::UnloadScenes(int newSceneHandle)
     }
     _destroyQueue = std::move(keptQueue);
     _activeScene = newSceneHandle;
-    for (System* s : std::vector<System*>(_systems)) {
-        s->SceneUnloaded();
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        _systems[i]->SceneUnloaded();
     }
 }
 
@@ -423,8 +491,13 @@ void World::Reset()
         }
     }
     _objects.clear();
-    _updating.clear();
+    for (auto& list : _phaseLists) {
+        list.clear();
+    }
+    _incoming.clear();
+    _updatingHoles = false;
     _pendingStart.clear();
+    _startsDirty = false;
     _pendingAwake.clear();
     _destroyQueue.clear();
     _delayed.clear();

@@ -75,6 +75,9 @@ public:
     void Attached(Component* c);
     void RefreshSubtree(GameObject* go);
     void Refresh(Component* c);
+    // Some object's active-in-hierarchy flag changed: components waiting for their Start may be
+    // ready now.
+    void ActivityChanged() { _startsDirty = true; }
 
 private:
     World() = default;
@@ -85,10 +88,30 @@ private:
     void DestroyComponentNow(Component* c);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void NotifyDestroyed(Component* c);
+    // Calls `call` on every started, live, active and enabled component of the update list, in
+    // its order, but for those found to have nothing to do in `phase`. Components added meanwhile
+    // join the list afterwards; removed ones are skipped.
+    template <class Call> void ForEachUpdating(int phase, Call call);
+    static bool RunsBefore(const Component* a, const Component* b);
+    void InsertUpdating(Component* c);
+    void RemoveUpdating(Component* c);
+    void RemoveDeadUpdating();
 
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _updating; // sorted by execution order, then creation
+    // Components per per-frame call (bit i of Component's idle flags is phase i), sorted by
+    // execution order, then creation; one found to have nothing to do in a phase leaves its list.
+    static constexpr int kUpdatePhase = 0, kFixedUpdatePhase = 1, kLateUpdatePhase = 2;
+    std::vector<Component*> _phaseLists[3];
+    // While the update list is walked, new components wait here and removed ones leave a null.
+    std::vector<Component*> _incoming;
+    int _walking = 0;
+    bool _updatingHoles = false;
     std::vector<Component*> _pendingStart;
+    // Whether a waiting Start may have become runnable since the waiting list was last looked at.
+    bool _startsDirty = false;
+    std::vector<Component*> _startBatch; // reused by RunStarts
+    std::vector<Component*> _startWaiting;
+    std::vector<Object*> _due; // reused by ProcessDelayedDestroys
     std::vector<Component*> _pendingAwake;
     std::vector<Object*> _destroyQueue;
     struct Delayed {
@@ -101,7 +124,6 @@ private:
     int _constructionDepth = 0;
     int _activeScene = 1;
     bool _inFrame = false;
-    bool _updatingDirty = false;
     double _fixedAccumulator = 0;
     uint64_t _sequence = 0;
 };

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 
@@ -35,9 +35,14 @@ std::string FindDefaultRoot()
     return "assets";
 }
 
-enum class ReadResult { Ok, Missing, Unreadable };
+enum class ReadResult { Ok, Missing, Unreadable, Folder, TooLarge };
 
-ReadResult ReadWholeFile(const std::string& path, std::string& text)
+std::string Shown(const std::string& path)
+{
+    return Printable(path, kPrintableWhole);
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& text, std::uintmax_t limit)
 {
     std::error_code ec;
     auto status = fs::status(path, ec);
@@ -45,45 +50,84 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text)
         return ReadResult::Missing;
     }
     if (fs::is_directory(status)) {
-        return ReadResult::Unreadable;
+        return ReadResult::Folder;
+    }
+    if (fs::is_regular_file(status) && fs::file_size(path, ec) > limit && !ec) {
+        return ReadResult::TooLarge;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return ReadResult::Unreadable;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
+    // A pipe or device has no size to check beforehand: read at most one byte beyond the limit.
+    std::string buffer;
+    char chunk[65536];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        buffer.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (buffer.size() > limit) {
+            return ReadResult::TooLarge;
+        }
+    }
     if (in.bad()) {
         return ReadResult::Unreadable;
     }
-    text = std::move(buffer).str();
+    text = std::move(buffer);
     return ReadResult::Ok;
 }
 
-std::optional<std::string> ReadReporting(const std::string& path, bool reportMissing)
+std::string LimitText(std::uintmax_t limit)
+{
+    return limit % (1024 * 1024) == 0 ? std::to_string(limit / (1024 * 1024)) + " MiB"
+                                      : std::to_string(limit) + " bytes";
+}
+
+// Unset with the reason in `error` (the file named), empty when missing and not reported.
+std::optional<std::string> ReadFile(const std::string& path, std::uintmax_t limit, bool reportMissing,
+                                    std::string& error)
 {
     std::string text;
-    switch (ReadWholeFile(path, text)) {
+    error.clear();
+    switch (ReadWholeFile(path, text, limit)) {
     case ReadResult::Ok:
         return text;
     case ReadResult::Missing:
         if (reportMissing) {
-            Log::Error("File not found: " + path);
+            error = "File not found: " + Shown(path);
         }
         return std::nullopt;
     case ReadResult::Unreadable:
-        Log::Error("File cannot be read: " + path);
+        error = "File cannot be read: " + Shown(path);
+        return std::nullopt;
+    case ReadResult::Folder:
+        error = Shown(path) + ": is a directory, not a file";
+        return std::nullopt;
+    case ReadResult::TooLarge:
+        error = Shown(path) + ": larger than " + LimitText(limit) + ", the most a file of this kind may hold";
         return std::nullopt;
     }
     return std::nullopt;
 }
+
+std::optional<std::string> ReadReporting(const std::string& path, bool reportMissing, std::uintmax_t limit)
+{
+    std::string error;
+    std::optional<std::string> text = ReadFile(path, limit, reportMissing, error);
+    if (!text && !error.empty()) {
+        Log::Error(error);
+    }
+    return text;
+}
+
+// Plain text files (the localization table) may be larger than a record, but not without bound.
+constexpr std::uintmax_t kMaxTextBytes = 16 * 1024 * 1024;
 
 std::optional<Json> ParseValidated(const std::string& path, const std::string& text, const Assets::Validator& validator)
 {
     std::string error;
     std::optional<Json> json = Json::Parse(text, &error);
     if (!json) {
-        Log::Error(path + ": JSON syntax error at " + error);
+        Log::Error(Shown(path) + ": JSON syntax error at " + error);
         return std::nullopt;
     }
     if (validator) {
@@ -94,7 +138,7 @@ std::optional<Json> ParseValidated(const std::string& path, const std::string& t
             refusal = std::string("validation failed: ") + e.what();
         }
         if (!refusal.empty()) {
-            Log::Error(path + ": " + refusal);
+            Log::Error(Shown(path) + ": " + Printable(refusal, kPrintableWhole));
             return std::nullopt;
         }
     }
@@ -103,7 +147,7 @@ std::optional<Json> ParseValidated(const std::string& path, const std::string& t
 
 std::optional<Json> LoadJsonAt(const std::string& path, const Assets::Validator& validator, bool reportMissing)
 {
-    std::optional<std::string> text = ReadReporting(path, reportMissing);
+    std::optional<std::string> text = ReadReporting(path, reportMissing, Assets::kMaxRecordBytes);
     if (!text) {
         return std::nullopt;
     }
@@ -164,7 +208,7 @@ std::optional<Json> Assets::TryLoadJson(const std::string& name, const Validator
 
 std::optional<std::string> Assets::LoadText(const std::string& name)
 {
-    return ReadReporting(Path(name), true);
+    return ReadReporting(Path(name), true, kMaxTextBytes);
 }
 
 std::optional<Json> Assets::ReadJsonFile(const std::string& path, const Validator& validator)
@@ -174,7 +218,12 @@ std::optional<Json> Assets::ReadJsonFile(const std::string& path, const Validato
 
 std::optional<std::string> Assets::ReadTextFile(const std::string& path)
 {
-    return ReadReporting(path, true);
+    return ReadReporting(path, true, kMaxTextBytes);
+}
+
+std::optional<std::string> Assets::ReadRecordText(const std::string& path, std::string& error)
+{
+    return ReadFile(path, kMaxRecordBytes, true, error);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Finds and reads the files under the assets root: JSON records by name, with a validation
 // hook, and plain text files. Every failure is one error line naming the file.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ public:
     // Returns an empty text when the record is fine, else what is wrong with it (field and reason).
     using Validator = std::function<std::string(const Json&)>;
 
+    // A JSON record larger than this is refused before it is read: every record of the game
+    // (level, catalogue, clip, scenario) is a few kilobytes.
+    static constexpr std::uintmax_t kMaxRecordBytes = 1024 * 1024;
+
     // Until set (an empty root goes back to this): $CRATE_SORT_ASSETS, else assets/ beside the
     // executable, else ./assets.
     static void SetRoot(const std::string& root);
@@ -26,7 +31,8 @@ public:
     static bool Exists(const std::string& name);
     static bool JsonExists(const std::string& name);
 
-    // Unset, with one error line, when the file is missing, is not JSON or the validator refuses it.
+    // Unset, with one error line, when the file is missing, is larger than kMaxRecordBytes, is not
+    // JSON or the validator refuses it.
     static std::optional<Json> LoadJson(const std::string& name, const Validator& validator = {});
     // Like LoadJson, but a missing file is unset without an error line (for optional records).
     static std::optional<Json> TryLoadJson(const std::string& name, const Validator& validator = {});
@@ -36,6 +42,10 @@ public:
     // The same for a file given by its own path, not under the root (scripts, tools).
     static std::optional<Json> ReadJsonFile(const std::string& path, const Validator& validator = {});
     static std::optional<std::string> ReadTextFile(const std::string& path);
+
+    // The text of a JSON file given by its path, refused before reading when it is a folder or
+    // larger than kMaxRecordBytes; unset with the reason (one line, naming the file) in `error`.
+    static std::optional<std::string> ReadRecordText(const std::string& path, std::string& error);
 };
 
 } // namespace engine

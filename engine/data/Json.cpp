@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "engine/core/Printable.h"
 #include "engine/data/ShortestFloat.h"
 
 namespace engine {
@@ -11,7 +13,40 @@ namespace engine {
 using Value = nlohmann::ordered_json;
 
 struct Json::Impl {
-    Value value;
+    static const Value& Read(const Json& json)
+    {
+        static const Value null;
+        return json._value ? *static_cast<const Value*>(json._value.get()) : null;
+    }
+
+    // A value nothing else shares can change in place; a shared one is copied first, so the
+    // other sharers keep what they read.
+    static Value& Write(Json& json)
+    {
+        if (!json._value) {
+            json._value = std::make_shared<Value>();
+        } else if (json._value.use_count() > 1) {
+            json._value = std::make_shared<Value>(Read(json));
+        }
+        return *static_cast<Value*>(json._value.get());
+    }
+
+    // The value itself when nothing else shares it, else a copy; leaves the Json null.
+    static Value Take(Json& json)
+    {
+        Value taken = json._value && json._value.use_count() == 1 ? std::move(*static_cast<Value*>(json._value.get()))
+                                                                  : Read(json);
+        json._value.reset();
+        return taken;
+    }
+
+    static Json Make(Value&& value) { return Json(std::make_shared<Value>(std::move(value))); }
+
+    // A member or element of `parent`: it points into the parent's tree and keeps it alive.
+    static Json View(const Json& parent, const Value& child)
+    {
+        return Json(std::shared_ptr<void>(parent._value, const_cast<Value*>(&child)));
+    }
 };
 
 namespace {
@@ -45,76 +80,103 @@ std::string Position(std::string_view text, std::size_t byte)
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+// Where the text goes beyond what Parse takes, with the reason; npos when it does not. Brackets
+// and commas inside strings do not count; a text that is no JSON may be measured wrongly here,
+// but the parser refuses it anyway.
+std::size_t OutOfBoundsAt(std::string_view text, std::string& reason)
+{
+    // Per open bracket: an object, and the commas seen in it so far.
+    struct Open {
+        bool object;
+        std::size_t commas;
+    };
+    std::vector<Open> open;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (open.size() == static_cast<std::size_t>(Json::kMaxDepth)) {
+                reason = "arrays and objects nested deeper than " + std::to_string(Json::kMaxDepth) + " levels";
+                return i;
+            }
+            open.push_back({c == '{', 0});
+        } else if ((c == ']' || c == '}') && !open.empty()) {
+            open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().object &&
+                   ++open.back().commas >= static_cast<std::size_t>(Json::kMaxMembers)) {
+            reason = "an object of more than " + std::to_string(Json::kMaxMembers) + " members";
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Longest parser reason kept: its "last read" part quotes the input.
+constexpr std::size_t kReasonLength = 160;
 } // namespace
 
-Json::Json() : _impl(std::make_unique<Impl>())
-{
-}
+Json::Json() = default;
 Json::Json(std::nullptr_t) : Json()
 {
 }
-Json::Json(bool value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+Json::Json(bool value) : Json(Impl::Make(Value(value)))
 {
 }
-Json::Json(int value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+Json::Json(int value) : Json(Impl::Make(Value(value)))
 {
 }
-Json::Json(std::int64_t value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+Json::Json(std::int64_t value) : Json(Impl::Make(Value(value)))
 {
 }
-Json::Json(unsigned value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+Json::Json(unsigned value) : Json(Impl::Make(Value(value)))
 {
 }
-Json::Json(std::uint64_t value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+Json::Json(std::uint64_t value) : Json(Impl::Make(Value(value)))
 {
 }
-Json::Json(float value) : _impl(std::make_unique<Impl>(Impl{Value(ShortestDouble(value))}))
+Json::Json(float value) : Json(Impl::Make(Value(ShortestDouble(value))))
 {
 }
-Json::Json(double value) : _impl(std::make_unique<Impl>(Impl{Value(value)}))
+Json::Json(double value) : Json(Impl::Make(Value(value)))
 {
 }
-Json::Json(const char* value) : _impl(std::make_unique<Impl>(Impl{Value(value ? value : "")}))
+Json::Json(const char* value) : Json(Impl::Make(Value(value ? value : "")))
 {
 }
-Json::Json(std::string value) : _impl(std::make_unique<Impl>(Impl{Value(std::move(value))}))
+Json::Json(std::string value) : Json(Impl::Make(Value(std::move(value))))
 {
 }
-Json::Json(std::string_view value) : _impl(std::make_unique<Impl>(Impl{Value(std::string(value))}))
+Json::Json(std::string_view value) : Json(Impl::Make(Value(std::string(value))))
 {
 }
-Json::Json(std::unique_ptr<Impl> impl) : _impl(std::move(impl))
+Json::Json(std::shared_ptr<void> value) : _value(std::move(value))
 {
 }
 Json::~Json() = default;
-Json::Json(const Json& other) : _impl(std::make_unique<Impl>(Impl{other.Data().value}))
-{
-}
+Json::Json(const Json& other) = default;
 Json::Json(Json&& other) noexcept = default;
+Json& Json::operator=(const Json& other) = default;
 Json& Json::operator=(Json&& other) noexcept = default;
-
-Json& Json::operator=(const Json& other)
-{
-    if (this != &other) {
-        _impl = std::make_unique<Impl>(Impl{other.Data().value});
-    }
-    return *this;
-}
-
-const Json::Impl& Json::Data() const
-{
-    // A moved-from value reads as null.
-    static const Impl null;
-    return _impl ? *_impl : null;
-}
 
 Json Json::Object()
 {
-    return Json(std::make_unique<Impl>(Impl{Value::object()}));
+    return Impl::Make(Value::object());
 }
 Json Json::Array()
 {
-    return Json(std::make_unique<Impl>(Impl{Value::array()}));
+    return Impl::Make(Value::array());
 }
 
 Json Json::Array(std::initializer_list<Json> items)
@@ -128,15 +190,24 @@ Json Json::Array(std::initializer_list<Json> items)
 
 std::optional<Json> Json::Parse(std::string_view text, std::string* error)
 {
+    // Refused before parsing: a deep tree would cost stack in every later copy, compare and dump,
+    // and members are looked up one by one, so a huge object would take quadratic time to read.
+    std::string bound;
+    if (std::size_t at = OutOfBoundsAt(text, bound); at != std::string_view::npos) {
+        if (error) {
+            *error = Position(text, at + 1) + ": " + bound;
+        }
+        return std::nullopt;
+    }
     try {
-        return Json(std::make_unique<Impl>(Impl{Value::parse(text.begin(), text.end())}));
+        return Impl::Make(Value::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::parse_error& e) {
         if (error) {
-            *error = Position(text, e.byte) + ": " + ParseReason(e.what());
+            *error = Position(text, e.byte) + ": " + Printable(ParseReason(e.what()), kReasonLength);
         }
     } catch (const std::exception& e) {
         if (error) {
-            *error = e.what();
+            *error = Printable(e.what(), kReasonLength);
         }
     }
     return std::nullopt;
@@ -144,7 +215,7 @@ std::optional<Json> Json::Parse(std::string_view text, std::string* error)
 
 Json::Type Json::GetType() const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     switch (v.type()) {
     case Value::value_t::boolean:
         return Type::Bool;
@@ -170,38 +241,38 @@ bool Json::IsNull() const
 }
 bool Json::IsBool() const
 {
-    return Data().value.is_boolean();
+    return Impl::Read(*this).is_boolean();
 }
 bool Json::IsNumber() const
 {
-    return Data().value.is_number();
+    return Impl::Read(*this).is_number();
 }
 bool Json::IsInt() const
 {
-    return Data().value.is_number_integer();
+    return Impl::Read(*this).is_number_integer();
 }
 bool Json::IsString() const
 {
-    return Data().value.is_string();
+    return Impl::Read(*this).is_string();
 }
 bool Json::IsArray() const
 {
-    return Data().value.is_array();
+    return Impl::Read(*this).is_array();
 }
 bool Json::IsObject() const
 {
-    return Data().value.is_object();
+    return Impl::Read(*this).is_object();
 }
 
 bool Json::AsBool(bool def) const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     return v.is_boolean() ? v.get<bool>() : def;
 }
 
 std::int64_t Json::AsInt64(std::int64_t def) const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
         return u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? static_cast<std::int64_t>(u)
@@ -236,7 +307,7 @@ int Json::AsInt(int def) const
 
 double Json::AsDouble(double def) const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     return v.is_number() ? v.get<double>() : def;
 }
 
@@ -247,46 +318,47 @@ float Json::AsFloat(float def) const
 
 std::string Json::AsString(const std::string& def) const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     return v.is_string() ? v.get<std::string>() : def;
 }
 
 std::size_t Json::Size() const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     return v.is_array() || v.is_object() ? v.size() : 0;
 }
 
 bool Json::Contains(const std::string& key) const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     return v.is_object() && v.contains(key);
 }
 
 Json Json::Get(const std::string& key) const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     if (!v.is_object()) {
         return Json();
     }
     auto it = v.find(key);
-    return it == v.end() ? Json() : Json(std::make_unique<Impl>(Impl{*it}));
+    return it == v.end() ? Json() : Impl::View(*this, *it);
 }
 
 Json Json::At(std::size_t index) const
 {
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     if (!v.is_array() || index >= v.size()) {
         return Json();
     }
-    return Json(std::make_unique<Impl>(Impl{v[index]}));
+    return Impl::View(*this, v[index]);
 }
 
 std::vector<std::string> Json::Keys() const
 {
     std::vector<std::string> keys;
-    const Value& v = Data().value;
+    const Value& v = Impl::Read(*this);
     if (v.is_object()) {
+        keys.reserve(v.size());
         for (auto it = v.begin(); it != v.end(); ++it) {
             keys.push_back(it.key());
         }
@@ -296,46 +368,51 @@ std::vector<std::string> Json::Keys() const
 
 Json& Json::Set(const std::string& key, Json value)
 {
-    if (!_impl) {
-        _impl = std::make_unique<Impl>();
+    if (!IsNull() && !IsObject()) {
+        return *this;
     }
-    if (_impl->value.is_null()) {
-        _impl->value = Value::object();
+    // Taken before this one is written, so a value read out of this tree does not force a copy
+    // of all of it.
+    Value member = Impl::Take(value);
+    Value& v = Impl::Write(*this);
+    if (v.is_null()) {
+        v = Value::object();
     }
-    if (_impl->value.is_object()) {
-        _impl->value[key] = value._impl ? std::move(value._impl->value) : Value();
-    }
+    v[key] = std::move(member);
     return *this;
 }
 
 Json& Json::Push(Json value)
 {
-    if (!_impl) {
-        _impl = std::make_unique<Impl>();
+    if (!IsNull() && !IsArray()) {
+        return *this;
     }
-    if (_impl->value.is_null()) {
-        _impl->value = Value::array();
+    Value element = Impl::Take(value);
+    Value& v = Impl::Write(*this);
+    if (v.is_null()) {
+        v = Value::array();
     }
-    if (_impl->value.is_array()) {
-        _impl->value.push_back(value._impl ? std::move(value._impl->value) : Value());
-    }
+    v.push_back(std::move(element));
     return *this;
 }
 
 bool Json::Remove(const std::string& key)
 {
-    return _impl && _impl->value.is_object() && _impl->value.erase(key) > 0;
+    if (!Contains(key)) {
+        return false;
+    }
+    return Impl::Write(*this).erase(key) > 0;
 }
 
 std::string Json::Dump(int indent) const
 {
     // Invalid UTF-8 in a string becomes U+FFFD instead of throwing.
-    return Data().value.dump(indent > 0 ? indent : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return Impl::Read(*this).dump(indent > 0 ? indent : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool Json::operator==(const Json& other) const
 {
-    return Data().value == other.Data().value;
+    return Impl::Read(*this) == Impl::Read(other);
 }
 
 } // namespace engine

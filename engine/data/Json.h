@@ -1,6 +1,8 @@
 #pragma once
 // A JSON value with value semantics: level records, catalogue and scripts are read through it,
 // state lines are built and written with it. Objects keep their keys in insertion order.
+// Copies and the members and elements read out of a value share its tree; a value is copied
+// only when one of its sharers changes it.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -39,7 +41,12 @@ public:
     static Json Array();
     static Json Array(std::initializer_list<Json> items);
 
-    // On failure returns nothing and, when asked, writes "line L, column C: reason".
+    // Arrays and objects nested deeper than this, and objects of more members, are refused by
+    // Parse.
+    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxMembers = 10000;
+
+    // On failure returns nothing and, when asked, writes "line L, column C: reason" (one line).
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 
     Type GetType() const;
@@ -64,9 +71,9 @@ public:
     // Elements of an array, members of an object, 0 otherwise.
     std::size_t Size() const;
     bool Contains(const std::string& key) const;
-    // The member, or null when this is no object or lacks the key.
+    // The member, or null when this is no object or lacks the key. Shares this value's tree.
     Json Get(const std::string& key) const;
-    // The element, or null when this is no array or the index is out of range.
+    // The element, or null when this is no array or the index is out of range. Shares the tree.
     Json At(std::size_t index) const;
     // Member names in insertion order.
     std::vector<std::string> Keys() const;
@@ -84,10 +91,12 @@ public:
     bool operator!=(const Json& other) const { return !(*this == other); }
 
 private:
+    // Reads, changes and makes values of the library type behind the pointer.
     struct Impl;
-    explicit Json(std::unique_ptr<Impl> impl);
-    const Impl& Data() const;
-    std::unique_ptr<Impl> _impl;
+    explicit Json(std::shared_ptr<void> value);
+    // Points at the value, which lives in a tree this keeps alive (the value itself or a member
+    // or element of it); empty for null.
+    std::shared_ptr<void> _value;
 };
 
 } // namespace engine

@@ -1,19 +1,24 @@
 #include "engine/data/KeyValueStore.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <pwd.h>
 #include <set>
 #include <sqlite3.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/data/ShortestFloat.h"
 
 namespace engine {
@@ -24,13 +29,18 @@ namespace {
 
 const char* const kTable = "entries";
 
-// What went wrong while opening, and so what to do about the file.
+// What went wrong while opening or saving, and so what to do about the file.
 enum class Fault {
     None,
-    Damaged, // not a database, corrupt, unreadable or foreign: move it aside
+    Damaged, // not a database, corrupt, foreign or refusing writes: move it aside, keep its values
     Locked,  // another process holds it: leave it alone
-    Failed,  // no usable file (disk full, no permission to create): leave it alone
+    Io,      // the disk or the file system failed it (full, read-only, I/O error): leave it alone
+    Failed,  // no usable file (no permission to create, out of memory): leave it alone
 };
+
+// How a file is opened: normally; with the WAL index in private memory (when the shared-memory
+// file cannot grow, as on a full disk); or read-only without locks (a read-only mount).
+enum class Mode { Normal, NoSharedMemory, Immutable };
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -44,24 +54,54 @@ struct Statement {
 Fault Classify(int rc, const std::string& path)
 {
     switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return Fault::None;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
         return Fault::Damaged;
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: {
-        // Only a file that is there and cannot be read is moved; a file we could not create is
-        // a problem of the folder.
-        std::error_code ec;
-        return fs::exists(path, ec) ? Fault::Damaged : Fault::Failed;
-    }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Fault::Locked;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL: {
+        // A file we could not create is a problem of the folder; one that is there is kept as it
+        // is, whatever the disk does to it.
+        std::error_code ec;
+        return fs::exists(path, ec) ? Fault::Io : Fault::Failed;
+    }
     default:
         return Fault::Failed;
+    }
+}
+
+// A save that fails for these reasons may succeed later (space freed, lock released); any other
+// failure is the file's own and would repeat at every save.
+bool PassingTrouble(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -121,8 +161,16 @@ bool BindKey(sqlite3_stmt* stmt, const std::string& key)
     return sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
+const char* const kCreateTable = "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)";
+// The one index the table has: the one its primary key makes.
+const char* const kKeyIndex = "sqlite_autoindex_entries_1";
+// Written and rolled back at open to learn whether the file takes writes.
+const char* const kProbeKey = "\x01crate-sort-write-check";
+
+using Entries = std::map<std::string, KeyValueStore::Value>;
+
 // Reads every entry; false (with the reason) when the table cannot be read.
-bool ReadEntries(sqlite3* db, std::map<std::string, KeyValueStore::Value>& out, int& rc, std::string& reason)
+bool ReadEntries(sqlite3* db, Entries& out, int& rc, std::string& reason)
 {
     Statement select(db, "SELECT key, value FROM entries");
     if (!select) {
@@ -143,6 +191,34 @@ bool ReadEntries(sqlite3* db, std::map<std::string, KeyValueStore::Value>& out, 
     return true;
 }
 
+// What can still be read of a damaged table: rows in order up to the first unreadable page, and
+// from the end back to the last one. A key stored twice keeps its newer row.
+Entries Salvage(sqlite3* db)
+{
+    std::map<sqlite3_int64, std::pair<std::string, KeyValueStore::Value>> rows;
+    for (const char* sql : {"SELECT rowid, key, value FROM entries NOT INDEXED ORDER BY rowid",
+                            "SELECT rowid, key, value FROM entries NOT INDEXED ORDER BY rowid DESC"}) {
+        Statement select(db, sql);
+        if (!select) {
+            continue;
+        }
+        while (sqlite3_step(select.stmt) == SQLITE_ROW) {
+            if (sqlite3_column_type(select.stmt, 1) != SQLITE_TEXT) {
+                continue;
+            }
+            if (auto value = ReadColumn(select.stmt, 2)) {
+                rows.emplace(sqlite3_column_int64(select.stmt, 0), std::make_pair(ColumnText(select.stmt, 1), *value));
+            }
+        }
+    }
+    Entries entries;
+    for (auto& [rowid, entry] : rows) {
+        entries[entry.first] = std::move(entry.second);
+    }
+    entries.erase(kProbeKey);
+    return entries;
+}
+
 bool Exec(sqlite3* db, const char* sql, int& rc, std::string& reason)
 {
     rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -153,96 +229,95 @@ bool Exec(sqlite3* db, const char* sql, int& rc, std::string& reason)
     return true;
 }
 
-// Checks the file is a sound database holding our table (creating it in an empty database) and
-// loads its entries.
-Fault Prepare(sqlite3* db, const std::string& path, std::map<std::string, KeyValueStore::Value>& entries,
-              std::string& reason)
+// The rows of PRAGMA integrity_check other than "ok"; false when the check itself cannot run.
+bool IntegrityProblems(sqlite3* db, std::vector<std::string>& problems, int& rc, std::string& reason)
 {
-    int rc = SQLITE_OK;
-    {
-        Statement check(db, "PRAGMA quick_check");
-        if (!check) {
-            reason = sqlite3_errmsg(db);
-            return Classify(sqlite3_errcode(db), path);
-        }
-        // Each problem is a row ("ok" alone when there is none); the first real one is enough
-        // for the log line.
-        std::vector<std::string> problems;
-        while ((rc = sqlite3_step(check.stmt)) == SQLITE_ROW) {
-            std::string row = ColumnText(check.stmt, 0);
-            if (row.rfind("*** ", 0) != 0) {
-                problems.push_back(row);
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            reason = sqlite3_errmsg(db);
-            return Classify(rc, path);
-        }
-        if (problems.size() != 1 || problems[0] != "ok") {
-            reason = "integrity check failed: " + (problems.empty() ? std::string("no verdict") : problems[0]);
-            if (problems.size() > 1) {
-                reason += " and " + std::to_string(problems.size() - 1) + " more problems";
-            }
-            return Fault::Damaged;
+    problems.clear();
+    Statement check(db, "PRAGMA integrity_check");
+    if (!check) {
+        rc = sqlite3_errcode(db);
+        reason = sqlite3_errmsg(db);
+        return false;
+    }
+    while ((rc = sqlite3_step(check.stmt)) == SQLITE_ROW) {
+        std::string row = ColumnText(check.stmt, 0);
+        // Headers of a group of problems ("*** in database main ***") are not problems.
+        if (row != "ok" && row.rfind("*** ", 0) != 0) {
+            problems.push_back(row);
         }
     }
+    if (rc != SQLITE_DONE) {
+        reason = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
 
-    std::set<std::string> tables;
-    {
-        Statement list(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-        if (!list) {
-            reason = sqlite3_errmsg(db);
-            return Classify(sqlite3_errcode(db), path);
-        }
-        while ((rc = sqlite3_step(list.stmt)) == SQLITE_ROW) {
-            tables.insert(ColumnText(list.stmt, 0));
-        }
-        if (rc != SQLITE_DONE) {
-            reason = sqlite3_errmsg(db);
-            return Classify(rc, path);
+// Whether every problem is one that rebuilding the indexes mends: the table's pages are sound
+// and only an index disagrees with its rows.
+bool OnlyIndexProblems(const std::vector<std::string>& problems)
+{
+    for (const std::string& p : problems) {
+        bool index = p.find("missing from index") != std::string::npos ||
+                     p.find("wrong # of entries in index") != std::string::npos ||
+                     p.find("non-unique entry in index") != std::string::npos;
+        if (!index) {
+            return false;
         }
     }
-    if (tables.count(kTable)) {
-        Statement info(db, "SELECT name FROM pragma_table_info(?1)");
-        if (!info || sqlite3_bind_text(info.stmt, 1, kTable, -1, SQLITE_STATIC) != SQLITE_OK) {
-            reason = sqlite3_errmsg(db);
-            return Classify(sqlite3_errcode(db), path);
-        }
-        std::vector<std::string> columns;
-        while ((rc = sqlite3_step(info.stmt)) == SQLITE_ROW) {
-            columns.push_back(ColumnText(info.stmt, 0));
-        }
-        if (rc != SQLITE_DONE) {
-            reason = sqlite3_errmsg(db);
-            return Classify(rc, path);
-        }
-        if (columns != std::vector<std::string>{"key", "value"}) {
-            reason = "its table of entries has an unexpected layout";
-            return Fault::Damaged;
-        }
-    } else if (!tables.empty()) {
-        reason = "it holds other tables (" + *tables.begin() + ") and no key-value entries";
-        return Fault::Damaged;
-    } else if (!Exec(db, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value)", rc, reason)) {
-        return Classify(rc, path);
+    return !problems.empty();
+}
+
+std::string ProblemText(const std::vector<std::string>& problems)
+{
+    std::string text = problems.empty() ? std::string("no verdict") : problems[0];
+    if (problems.size() > 1) {
+        text += " and " + std::to_string(problems.size() - 1) + " more problems";
     }
-    if (!ReadEntries(db, entries, rc, reason)) {
-        return Classify(rc, path);
+    return text;
+}
+
+// Bytes 18 and 19 of a database's header name the file format versions needed to write and to
+// read it; a write version above 2 makes SQLite open the file read-only.
+bool HeaderMarksReadOnly(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[20] = {};
+    if (!in.read(header, sizeof(header))) {
+        return false;
     }
-    // Only now that the file is known to be ours may it be changed. WAL keeps the last committed
-    // transaction readable when the process dies mid-write; where the file system refuses WAL,
-    // the rollback journal gives the same guarantee.
-    std::string ignored;
-    Exec(db, "PRAGMA journal_mode=WAL", rc, ignored);
-    Exec(db, "PRAGMA synchronous=FULL", rc, ignored);
-    return Fault::None;
+    return std::string(header, 16) == std::string("SQLite format 3\0", 16) &&
+           static_cast<unsigned char>(header[18]) > 2;
+}
+
+// A URI naming the file, for the open that takes URI parameters.
+std::string FileUri(const std::string& path)
+{
+    std::string uri = "file:";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    for (unsigned char c : (ec ? fs::path(path) : absolute).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
 }
 
 // Error lines stay one line whatever SQLite's message holds.
 std::string OneLine(std::string text)
 {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
+    return Printable(text, kPrintableWhole);
+}
+
+std::string Count(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The first free name <path>.corrupt-<time>[-n].
@@ -257,6 +332,25 @@ std::string AsideName(const std::string& path)
     return name;
 }
 
+// Moves the file and its WAL, shared-memory and journal files aside, so they are never replayed
+// into the new database. Empty on success, else the reason.
+std::string MoveAside(const std::string& path, std::string& aside)
+{
+    aside = AsideName(path);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        return ec.message();
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) {
+            fs::rename(path + suffix, aside + suffix, ignored);
+        }
+    }
+    return {};
+}
+
 std::optional<std::string> DataDirectoryOverride;
 
 } // namespace
@@ -266,9 +360,21 @@ struct KeyValueStore::Impl {
     std::string path;
     bool persistent = false;
     bool readOnly = false;
-    std::map<std::string, Value> committed;
+    Entries committed;
     // A key mapped to nothing is a pending delete.
     std::map<std::string, std::optional<Value>> pending;
+    // The last save failure logged; the same one is not logged again at every save.
+    std::string lastSaveFailure;
+
+    // What an open found besides the entries.
+    struct Found {
+        Fault fault = Fault::None;
+        std::string reason;
+        // Of a damaged file: the values that could still be read.
+        Entries salvaged;
+        // A mended fault ("its index did not match ..."), for the log.
+        std::string repaired;
+    };
 
     const Value* Find(const std::string& key) const
     {
@@ -290,33 +396,256 @@ struct KeyValueStore::Impl {
         committed.clear();
     }
 
-    Fault TryOpen(const std::string& file, std::string& reason)
+    Found Fail(Fault fault, const std::string& reason, bool salvage = false)
     {
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        Found found;
+        found.fault = fault;
+        found.reason = reason;
+        if (salvage && db) {
+            found.salvaged = Salvage(db);
+        }
+        CloseDatabase();
+        return found;
+    }
+
+    Found FailWith(int rc, const std::string& file)
+    {
+        Fault fault = Classify(rc, file);
+        return Fail(fault == Fault::None ? Fault::Failed : fault, sqlite3_errmsg(db), fault == Fault::Damaged);
+    }
+
+    // Opens the file, checks it is a sound database holding our table (creating the table in an
+    // empty database), loads its entries and learns whether it takes writes.
+    Found TryOpen(const std::string& file, Mode mode)
+    {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        std::string name = file;
+        if (mode == Mode::NoSharedMemory) {
+            flags = SQLITE_OPEN_READWRITE;
+        } else if (mode == Mode::Immutable) {
+            flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = FileUri(file) + "?immutable=1";
+        }
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
-            reason = db ? sqlite3_errmsg(db) : "out of memory";
-            CloseDatabase();
-            return Classify(rc, file);
+            std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+            Fault fault = Classify(rc, file);
+            return Fail(fault == Fault::None ? Fault::Failed : fault, reason);
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
-        Fault fault = Prepare(db, file, committed, reason);
-        if (fault != Fault::None) {
-            CloseDatabase();
-            return fault;
+        std::string reason;
+        if (mode == Mode::NoSharedMemory && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", rc, reason)) {
+            return FailWith(rc, file);
         }
-        readOnly = sqlite3_db_readonly(db, "main") == 1;
+
+        Found found;
+        std::vector<std::string> problems;
+        if (!IntegrityProblems(db, problems, rc, reason)) {
+            return FailWith(rc, file);
+        }
+        if (!problems.empty()) {
+            std::string first = ProblemText(problems);
+            if (mode == Mode::Immutable || !OnlyIndexProblems(problems)) {
+                return Fail(Fault::Damaged, "integrity check failed: " + first, true);
+            }
+            // The rows are sound and only the index of keys disagrees: rebuild it from them.
+            if (!Exec(db, "REINDEX entries", rc, reason) || !IntegrityProblems(db, problems, rc, reason) ||
+                !problems.empty()) {
+                return Fail(Fault::Damaged, "integrity check failed: " + first + ", and rebuilding the index failed",
+                            true);
+            }
+            found.repaired = "its index of keys did not match its entries (" + first + "); rebuilt the index";
+        }
+
+        std::string foreign;
+        if (!CheckSchema(foreign, rc)) {
+            return FailWith(rc, file);
+        }
+        if (!foreign.empty()) {
+            return Fail(Fault::Damaged, foreign, _hasTable);
+        }
+        if (!_hasTable && mode != Mode::Immutable && !Exec(db, kCreateTable, rc, reason)) {
+            return FailWith(rc, file);
+        }
+        if (_hasTable && !ReadEntries(db, committed, rc, reason)) {
+            Fault fault = Classify(rc, file);
+            return Fail(fault == Fault::None ? Fault::Failed : fault, reason, fault == Fault::Damaged);
+        }
+
+        readOnly = mode == Mode::Immutable || sqlite3_db_readonly(db, "main") == 1;
+        if (!readOnly) {
+            // A write rolled back at once: a file that refuses it would refuse every save.
+            rc = Probe(reason);
+            if ((rc & 0xff) == SQLITE_READONLY) {
+                readOnly = true;
+            } else if (rc != SQLITE_OK && !PassingTrouble(rc)) {
+                return Fail(Fault::Damaged, "it refuses writes (" + reason + ")", true);
+            }
+        }
+        if (readOnly && mode != Mode::Immutable && HeaderMarksReadOnly(file)) {
+            return Fail(Fault::Damaged, "its header marks it read-only", true);
+        }
+        if (mode == Mode::Normal && !readOnly) {
+            // Only now that the file is known to be ours may it be changed. WAL keeps the last
+            // committed transaction readable when the process dies mid-write; where the file
+            // system refuses WAL, the rollback journal gives the same guarantee.
+            std::string ignored;
+            Exec(db, "PRAGMA journal_mode=WAL", rc, ignored);
+            Exec(db, "PRAGMA synchronous=FULL", rc, ignored);
+        }
         persistent = true;
-        return Fault::None;
+        return found;
+    }
+
+    // `foreign` stays empty when the file holds our table of entries and nothing else (or
+    // nothing at all); false with the result code when the schema cannot be read.
+    bool CheckSchema(std::string& foreign, int& rc)
+    {
+        foreign = Foreign(rc);
+        return rc == SQLITE_DONE;
+    }
+
+    std::string Foreign(int& rc)
+    {
+        _hasTable = false;
+        std::vector<std::pair<std::string, std::string>> objects; // type and name
+        std::string tableSql;
+        {
+            Statement list(db, "SELECT type, name, sql FROM sqlite_master");
+            if (!list) {
+                rc = sqlite3_extended_errcode(db);
+                return {};
+            }
+            while ((rc = sqlite3_step(list.stmt)) == SQLITE_ROW) {
+                std::string type = ColumnText(list.stmt, 0);
+                std::string name = ColumnText(list.stmt, 1);
+                if (type == "table" && name == kTable) {
+                    _hasTable = true;
+                    tableSql = ColumnText(list.stmt, 2);
+                } else if (!(type == "index" && name == kKeyIndex)) {
+                    objects.emplace_back(type, name);
+                }
+            }
+            if (rc != SQLITE_DONE) {
+                return {};
+            }
+        }
+        std::string others;
+        for (const auto& [type, name] : objects) {
+            if (type == "table" && name.rfind("sqlite_", 0) == 0) {
+                continue;
+            }
+            others = type + " " + name;
+            if (type == "table") {
+                break;
+            }
+        }
+        if (!_hasTable) {
+            return objects.empty() || others.empty()
+                       ? std::string()
+                       : "it holds other tables (" + objects.front().second + ") and no key-value entries";
+        }
+        if (tableSql != kCreateTable) {
+            return "its table of entries has an unexpected layout";
+        }
+        if (!others.empty()) {
+            // A trigger, view or index of another program: saves would run into it.
+            return "it holds a " + others + " besides the key-value entries";
+        }
+        return {};
+    }
+
+    int Probe(std::string& reason)
+    {
+        int rc = SQLITE_OK;
+        if (!Exec(db, "SAVEPOINT probe", rc, reason)) {
+            return rc;
+        }
+        {
+            Statement upsert(db, "INSERT INTO entries (key, value) VALUES (?1, 0) "
+                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+            Statement remove(db, "DELETE FROM entries WHERE key = ?1");
+            if (!upsert || !remove) {
+                rc = sqlite3_errcode(db);
+                reason = sqlite3_errmsg(db);
+            } else {
+                for (sqlite3_stmt* stmt : {upsert.stmt, remove.stmt}) {
+                    sqlite3_bind_text(stmt, 1, kProbeKey, -1, SQLITE_STATIC);
+                    if (rc == SQLITE_OK && sqlite3_step(stmt) != SQLITE_DONE) {
+                        rc = sqlite3_extended_errcode(db);
+                        reason = sqlite3_errmsg(db);
+                    }
+                }
+            }
+        }
+        std::string ignored;
+        int ignoredRc = SQLITE_OK;
+        Exec(db, "ROLLBACK TO probe", ignoredRc, ignored);
+        Exec(db, "RELEASE probe", ignoredRc, ignored);
+        if (!sqlite3_get_autocommit(db)) {
+            // Releasing can fail on a sick disk; no transaction may outlive the probe.
+            Exec(db, "ROLLBACK", ignoredRc, ignored);
+        }
+        return rc;
     }
 
     bool OpenMemory()
     {
-        std::string reason;
-        bool ok = TryOpen(":memory:", reason) == Fault::None;
+        bool ok = TryOpen(":memory:", Mode::Normal).fault == Fault::None;
         persistent = false;
         return ok;
     }
+
+    // Values read from a damaged file become pending writes of the new one, unless the program
+    // wrote them already.
+    void Carry(const Entries& values)
+    {
+        for (const auto& [key, value] : values) {
+            pending.emplace(key, value);
+        }
+    }
+
+    // Moves a damaged file aside and opens a new one in its place; the line says why.
+    bool Replace(const std::string& why, const Entries& values)
+    {
+        const std::string what = "Key-value store " + OneLine(path);
+        const std::string memoryOnly = "; progress is kept in memory only this session";
+        std::string aside;
+        Carry(values);
+        if (std::string e = MoveAside(path, aside); !e.empty()) {
+            Log::Error(what + " " + why + " and cannot be moved aside (" + OneLine(e) + ")" + memoryOnly);
+            OpenMemory();
+            return false;
+        }
+        Found again = TryOpen(path, Mode::Normal);
+        if (again.fault != Fault::None) {
+            // With no new store to take its place, the old file goes back: the next start may
+            // still read it.
+            MoveBack(aside);
+            Log::Error(what + " " + why + ", and a new one cannot be created in its place (" + OneLine(again.reason) +
+                       ")" + memoryOnly);
+            OpenMemory();
+            return false;
+        }
+        Log::Error(what + " " + why + "; moved it to " + OneLine(aside) + " and " +
+                   (values.empty() ? std::string("starting from defaults")
+                                   : "carried " + Count(values.size(), "value", "values") + " into a new store"));
+        return true;
+    }
+
+    void MoveBack(const std::string& aside)
+    {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            fs::remove(path + suffix, ignored);
+            if (fs::exists(aside + suffix, ignored)) {
+                fs::rename(aside + suffix, path + suffix, ignored);
+            }
+        }
+    }
+
+    bool _hasTable = false;
 };
 
 KeyValueStore::KeyValueStore() : _impl(std::make_unique<Impl>())
@@ -376,7 +705,8 @@ bool KeyValueStore::Open(const std::string& path)
     Close();
     Impl& s = *_impl;
     s.path = path;
-    const std::string what = "Key-value store " + path;
+    s.lastSaveFailure.clear();
+    const std::string what = "Key-value store " + OneLine(path);
     const std::string memoryOnly = "; progress is kept in memory only this session";
 
     if (path.empty()) {
@@ -396,51 +726,57 @@ bool KeyValueStore::Open(const std::string& path)
         }
     }
 
-    std::string reason;
-    Fault fault = s.TryOpen(path, reason);
-    reason = OneLine(reason);
-    if (fault == Fault::None) {
-        if (s.readOnly) {
+    Impl::Found found = s.TryOpen(path, Mode::Normal);
+    if (found.fault == Fault::Io) {
+        // A passing fault of the disk may be gone a moment later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        found = s.TryOpen(path, Mode::Normal);
+    }
+    if (found.fault == Fault::Io) {
+        // The disk fails the file, which is not the file's fault: never move it. Read it as far
+        // as the disk lets us, and say what saving can still do.
+        const std::string reason = OneLine(found.reason);
+        Impl::Found private_ = s.TryOpen(path, Mode::NoSharedMemory);
+        if (private_.fault == Fault::None && !s.readOnly) {
+            Log::Error(what + ": " + reason +
+                       " when opening it (a full disk?); its values are read and saving is "
+                       "tried, without the shared-memory file");
+            return true;
+        }
+        s.CloseDatabase();
+        Impl::Found readOnly = s.TryOpen(path, Mode::Immutable);
+        if (readOnly.fault == Fault::None) {
+            Log::Error(what + " cannot be opened for writing (" + reason + "); its values are read" + memoryOnly);
+            return true;
+        }
+        Log::Error(what + " cannot be opened (" + reason + "); the file is left as it is" + memoryOnly);
+        s.OpenMemory();
+        return false;
+    }
+    if (found.fault == Fault::None) {
+        if (!found.repaired.empty()) {
+            Log::Error(what + ": " + OneLine(found.repaired));
+        } else if (s.readOnly) {
             Log::Error(what + " can only be read; saving is off" + memoryOnly);
         }
         return true;
     }
-    if (fault == Fault::Locked) {
-        Log::Error(what + " is locked by another process (" + reason + ")" + memoryOnly);
+    if (found.fault == Fault::Locked) {
+        Log::Error(what + " is locked by another process (" + OneLine(found.reason) + ")" + memoryOnly);
         s.OpenMemory();
         return false;
     }
-    if (fault == Fault::Failed) {
-        Log::Error(what + " cannot be opened (" + reason + ")" + memoryOnly);
+    if (found.fault == Fault::Failed) {
+        Log::Error(what + " cannot be opened (" + OneLine(found.reason) + ")" + memoryOnly);
         s.OpenMemory();
         return false;
     }
-
-    // Damaged: keep the old file for inspection under a new name and start afresh. Its WAL and
-    // shared-memory files go with it so they are never replayed into the new database.
-    std::string aside = AsideName(path);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        Log::Error(what + " is unreadable (" + reason + ") and cannot be moved aside (" + ec.message() +
-                   "); starting from defaults" + memoryOnly);
-        s.OpenMemory();
+    // Damaged: keep the old file for inspection under a new name and start afresh with what
+    // could still be read of it, saved at once.
+    if (!s.Replace("is damaged (" + OneLine(found.reason) + ")", found.salvaged)) {
         return false;
     }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::error_code ignored;
-        if (fs::exists(path + suffix, ignored)) {
-            fs::rename(path + suffix, aside + suffix, ignored);
-        }
-    }
-    Log::Error(what + " is unreadable (" + reason + "); moved it to " + aside + " and starting from defaults");
-
-    std::string again;
-    if (s.TryOpen(path, again) != Fault::None) {
-        again = OneLine(again);
-        Log::Error(what + " cannot be created (" + again + ")" + memoryOnly);
-        s.OpenMemory();
-        return false;
-    }
+    Save();
     return true;
 }
 
@@ -523,6 +859,53 @@ bool KeyValueStore::HasPendingChanges() const
 }
 
 namespace {
+
+// Commits every pending write and delete in one transaction; the failing result code and its
+// reason otherwise, with the transaction rolled back.
+int Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore::Value>>& pending, std::string& reason)
+{
+    int rc = SQLITE_OK;
+    if (!sqlite3_get_autocommit(db)) {
+        // A transaction left open by a failed statement would make BEGIN fail as if the file
+        // were at fault.
+        Exec(db, "ROLLBACK", rc, reason);
+    }
+    if (!Exec(db, "BEGIN IMMEDIATE", rc, reason)) {
+        return rc;
+    }
+    {
+        Statement upsert(db, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+        Statement remove(db, "DELETE FROM entries WHERE key = ?1");
+        bool ok = upsert && remove;
+        for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+            sqlite3_stmt* stmt = it->second ? upsert.stmt : remove.stmt;
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            ok = BindKey(stmt, it->first) && (!it->second || BindValue(stmt, 2, *it->second)) &&
+                 sqlite3_step(stmt) == SQLITE_DONE;
+        }
+        if (!ok) {
+            rc = sqlite3_extended_errcode(db);
+            reason = sqlite3_errmsg(db);
+            if (rc == SQLITE_OK) {
+                // A failure SQLite kept no code for is no reason to think the file damaged.
+                rc = SQLITE_NOMEM;
+                reason = "a value could not be bound";
+            }
+        }
+    }
+    if (rc == SQLITE_OK) {
+        Exec(db, "COMMIT", rc, reason);
+    }
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
+        std::string ignored;
+        int ignoredRc = SQLITE_OK;
+        Exec(db, "ROLLBACK", ignoredRc, ignored);
+    }
+    return rc;
+}
+
 std::function<void()>& SavedListener()
 {
     static std::function<void()> listener;
@@ -539,41 +922,31 @@ bool KeyValueStore::Save()
     if (!s.db || s.readOnly) {
         return false;
     }
-    const std::string where = s.persistent ? "Key-value store " + s.path : std::string("Key-value store in memory");
-    int rc = SQLITE_OK;
+    const std::string where =
+        s.persistent ? "Key-value store " + OneLine(s.path) : std::string("Key-value store in memory");
     std::string reason;
-    if (!Exec(s.db, "BEGIN IMMEDIATE", rc, reason)) {
-        Log::Error(where + ": cannot save (" + OneLine(reason) + "); the values stay pending");
+    int rc = Commit(s.db, s.pending, reason);
+    if (rc != SQLITE_OK && s.persistent && !PassingTrouble(rc)) {
+        // The file refuses the save for a reason of its own, which would repeat at every save:
+        // its values and the pending ones go into a new store in its place.
+        Entries values = s.committed;
+        const std::string why = "cannot be saved to (" + OneLine(reason) + ")";
+        s.CloseDatabase();
+        if (!s.Replace(why, values)) {
+            return false;
+        }
+        rc = Commit(s.db, s.pending, reason);
+    }
+    if (rc != SQLITE_OK) {
+        // One line for each new failure, not one for every save while the disk stays full.
+        std::string failure = OneLine(reason);
+        if (failure != s.lastSaveFailure) {
+            Log::Error(where + ": cannot save (" + failure + "); the values stay pending");
+            s.lastSaveFailure = failure;
+        }
         return false;
     }
-    bool ok = true;
-    {
-        Statement upsert(s.db, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
-                               "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-        Statement remove(s.db, "DELETE FROM entries WHERE key = ?1");
-        ok = upsert && remove;
-        for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
-            sqlite3_stmt* stmt = it->second ? upsert.stmt : remove.stmt;
-            sqlite3_reset(stmt);
-            sqlite3_clear_bindings(stmt);
-            ok = BindKey(stmt, it->first) && (!it->second || BindValue(stmt, 2, *it->second)) &&
-                 sqlite3_step(stmt) == SQLITE_DONE;
-        }
-        if (!ok) {
-            reason = sqlite3_errmsg(s.db);
-        }
-    }
-    if (ok && !Exec(s.db, "COMMIT", rc, reason)) {
-        ok = false;
-    }
-    if (!ok) {
-        if (!sqlite3_get_autocommit(s.db)) {
-            std::string ignored;
-            Exec(s.db, "ROLLBACK", rc, ignored);
-        }
-        Log::Error(where + ": cannot save (" + OneLine(reason) + "); the values stay pending");
-        return false;
-    }
+    s.lastSaveFailure.clear();
     for (auto& [key, value] : s.pending) {
         if (value) {
             s.committed[key] = std::move(*value);
@@ -598,7 +971,7 @@ std::map<std::string, KeyValueStore::Value> KeyValueStore::CommittedValues() con
     if (!_impl->db) {
         return {};
     }
-    std::map<std::string, Value> entries;
+    Entries entries;
     int rc = SQLITE_OK;
     std::string reason;
     if (!ReadEntries(_impl->db, entries, rc, reason)) {

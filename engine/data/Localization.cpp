@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/data/Assets.h"
 
 namespace engine {
@@ -163,7 +164,7 @@ bool Localization::LoadText(const std::string& csv, const std::string& sourceNam
             if (code.empty()) {
                 error = "line 1: column " + std::to_string(c + 1) + " has no language code";
             } else if (std::find(languages.begin(), languages.end(), code) != languages.end()) {
-                error = "line 1: language " + code + " appears twice";
+                error = "line 1: language " + Printable(code) + " appears twice";
             }
             languages.push_back(code);
         }
@@ -172,7 +173,7 @@ bool Localization::LoadText(const std::string& csv, const std::string& sourceNam
         }
     }
     if (!rows || !error.empty()) {
-        Log::Error(sourceName + ": " + error);
+        Log::Error(Printable(sourceName, kPrintableWhole) + ": " + error);
         return false;
     }
 
@@ -188,8 +189,8 @@ bool Localization::LoadText(const std::string& csv, const std::string& sourceNam
             cells[c] = std::move(row.cells[c + 1]);
         }
         if (!terms.emplace(key, std::move(cells)).second) {
-            Log::Error(sourceName + ": line " + std::to_string(row.line) + ": term " + key +
-                       " appears again; the first one is kept");
+            Log::Error(Printable(sourceName, kPrintableWhole) + ": line " + std::to_string(row.line) + ": term " +
+                       Printable(key) + " appears again; the first one is kept");
         }
     }
 
@@ -216,8 +217,8 @@ bool Localization::HasLanguage(const std::string& code) const
 bool Localization::SetLanguage(const std::string& code)
 {
     if (!HasLanguage(code)) {
-        Log::Error("Unknown language code \"" + code + "\"; the language stays " +
-                   (_current.empty() ? std::string("unset") : _current));
+        Log::Error("Unknown language code \"" + Printable(code) + "\"; the language stays " +
+                   (_current.empty() ? std::string("unset") : Printable(_current)));
         return false;
     }
     if (code != _current) {

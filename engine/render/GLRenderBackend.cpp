@@ -194,6 +194,8 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> owner;
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
+    // The first instance the VAO's per-instance attributes point at now; -1 before any draw.
+    int64_t instanceBase = -1;
     struct Range {
         size_t offset; // bytes into the index buffer
         GLsizei count;
@@ -207,19 +209,44 @@ struct GpuTexture {
     GLuint id = 0;
 };
 
+// Every uniform any of the programs has; a program lacking one gets -1, which GL ignores.
+enum Uniform {
+    kUCameraPosition,
+    kUColor,
+    kUEmission,
+    kUGround,
+    kULightColor,
+    kUScreen,
+    kUShadowBias,
+    kUShadowMap,
+    kUShadowStrength,
+    kUShadowViewProjection,
+    kUShininess,
+    kUSky,
+    kUSpecular,
+    kUTexture,
+    kUTextureST,
+    kUToLight,
+    kUViewProjection,
+    kUniformCount
+};
+const char* const kUniformNames[kUniformCount] = {
+    "uCameraPosition", "uColor",         "uEmission",  "uGround",         "uLightColor",
+    "uScreen",         "uShadowBias",    "uShadowMap", "uShadowStrength", "uShadowViewProjection",
+    "uShininess",      "uSky",           "uSpecular",  "uTexture",        "uTextureST",
+    "uToLight",        "uViewProjection"};
+
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> uniforms;
-    GLint U(const char* name)
+    GLint locations[kUniformCount] = {};
+    // Looked up once, when the program is linked.
+    void FindUniforms()
     {
-        auto it = uniforms.find(name);
-        if (it != uniforms.end()) {
-            return it->second;
+        for (int u = 0; u < kUniformCount; ++u) {
+            locations[u] = glGetUniformLocation(id, kUniformNames[u]);
         }
-        GLint loc = glGetUniformLocation(id, name);
-        uniforms.emplace(name, loc);
-        return loc;
     }
+    GLint U(Uniform u) const { return locations[u]; }
 };
 
 GLuint Compile(GLenum kind, const std::string& prefix, const char* source, const char* what)
@@ -262,6 +289,7 @@ bool Link(Program& p, const char* vs, const char* fs, const char* what, const st
         Log::Error(std::string("GL: the ") + what + " shaders do not link: " + log);
         return false;
     }
+    p.FindUniforms();
     return true;
 }
 
@@ -296,6 +324,9 @@ struct GLRenderBackend::Impl {
 
     GLuint shadowFbo = 0, shadowMap = 0;
     int shadowSize = 0;
+    // The casters the map holds now; a frame with the same key reuses it as it is.
+    uint64_t shadowKey = 0;
+    bool shadowDrawn = false;
 
     int lastWidth = 0, lastHeight = 0;
     bool haveFrame = false;
@@ -496,6 +527,7 @@ struct GLRenderBackend::Impl {
         if (shadowFbo && size == shadowSize) {
             return;
         }
+        shadowDrawn = false;
         if (!shadowFbo) {
             glGenFramebuffers(1, &shadowFbo);
             glGenTextures(1, &shadowMap);
@@ -562,7 +594,12 @@ struct GLRenderBackend::Impl {
         }
         glFrontFace(b.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(g->vao);
-        PointInstances(b.firstInstance);
+        // The VAO keeps its pointers into the instance buffer, whose name never changes (it is
+        // only orphaned): a batch at the same place as the mesh's last one needs no re-pointing.
+        if (g->instanceBase != static_cast<int64_t>(b.firstInstance)) {
+            PointInstances(b.firstInstance);
+            g->instanceBase = b.firstInstance;
+        }
         glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset),
                                 static_cast<GLsizei>(b.instanceCount));
     }
@@ -578,13 +615,20 @@ struct GLRenderBackend::Impl {
 
     void ShadowPass(const RenderFrame& frame)
     {
-        int size = std::clamp(RenderSettings::shadowMapSize, 64, 8192);
+        int size = frame.light.shadowMapSize > 0 ? std::clamp(frame.light.shadowMapSize, 64, 8192)
+                                                 : std::clamp(RenderSettings::shadowMapSize, 64, 8192);
         EnsureShadowMap(size);
         // Soft shadows blend the four nearest comparisons; hard ones take the nearest alone.
         GLint filter = frame.light.softShadows ? GL_LINEAR : GL_NEAREST;
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        // Nothing that casts moved: the map from before still holds.
+        if (shadowDrawn && frame.light.shadowCasterKey != 0 && frame.light.shadowCasterKey == shadowKey) {
+            return;
+        }
+        shadowKey = frame.light.shadowCasterKey;
+        shadowDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDepthMask(GL_TRUE);
@@ -594,7 +638,7 @@ struct GLRenderBackend::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(depth.id);
-        glUniformMatrix4fv(depth.U("uViewProjection"), 1, GL_FALSE, frame.light.shadowViewProjection.m);
+        glUniformMatrix4fv(depth.U(kUViewProjection), 1, GL_FALSE, frame.light.shadowViewProjection.m);
         for (const DrawBatch& b : frame.shadowCasters) {
             SetCulling(b.material && b.material->doubleSided);
             DrawBatchGeometry(b);
@@ -622,21 +666,21 @@ struct GLRenderBackend::Impl {
     // Per-frame values go to a variant the first time it is used in the frame.
     void SetFrameUniforms(Program& p, const RenderFrame& frame, bool shadows)
     {
-        glUniformMatrix4fv(p.U("uViewProjection"), 1, GL_FALSE, frame.viewProjection.m);
-        glUniformMatrix4fv(p.U("uShadowViewProjection"), 1, GL_FALSE, frame.light.shadowViewProjection.m);
+        glUniformMatrix4fv(p.U(kUViewProjection), 1, GL_FALSE, frame.viewProjection.m);
+        glUniformMatrix4fv(p.U(kUShadowViewProjection), 1, GL_FALSE, frame.light.shadowViewProjection.m);
         Vector3 toLight = -frame.light.direction;
-        glUniform3f(p.U("uToLight"), toLight.x, toLight.y, toLight.z);
+        glUniform3f(p.U(kUToLight), toLight.x, toLight.y, toLight.z);
         float li = frame.light.enabled ? frame.light.intensity : 0.0f;
-        glUniform3f(p.U("uLightColor"), frame.light.color.r * li, frame.light.color.g * li, frame.light.color.b * li);
-        glUniform3f(p.U("uSky"), frame.ambientSky.r, frame.ambientSky.g, frame.ambientSky.b);
-        glUniform3f(p.U("uGround"), frame.ambientGround.r, frame.ambientGround.g, frame.ambientGround.b);
-        glUniform3f(p.U("uCameraPosition"), frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
-        glUniform1f(p.U("uShadowStrength"), shadows ? frame.light.shadowStrength : 0.0f);
+        glUniform3f(p.U(kULightColor), frame.light.color.r * li, frame.light.color.g * li, frame.light.color.b * li);
+        glUniform3f(p.U(kUSky), frame.ambientSky.r, frame.ambientSky.g, frame.ambientSky.b);
+        glUniform3f(p.U(kUGround), frame.ambientGround.r, frame.ambientGround.g, frame.ambientGround.b);
+        glUniform3f(p.U(kUCameraPosition), frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+        glUniform1f(p.U(kUShadowStrength), shadows ? frame.light.shadowStrength : 0.0f);
         // The bias is given in world units; the orthographic shadow depth spans far - near.
         float depthPerUnit = std::fabs(frame.light.shadowViewProjection.At(2, 2)) * 0.5f;
-        glUniform1f(p.U("uShadowBias"), frame.light.shadowBias * depthPerUnit);
-        glUniform1i(p.U("uTexture"), 0);
-        glUniform1i(p.U("uShadowMap"), 1);
+        glUniform1f(p.U(kUShadowBias), frame.light.shadowBias * depthPerUnit);
+        glUniform1i(p.U(kUTexture), 0);
+        glUniform1i(p.U(kUShadowMap), 1);
     }
 
     void ScenePass(const RenderFrame& frame, bool shadows)
@@ -703,17 +747,17 @@ struct GLRenderBackend::Impl {
             return true;
         }
         currentMaterial = &m;
-        glUniform4f(p->U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(p->U("uEmission"), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        glUniform4f(p->U(kUColor), m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(p->U(kUEmission), m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
         if (flags & kTextured) {
-            glUniform4f(p->U("uTextureST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+            glUniform4f(p->U(kUTextureST), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                         m.mainTextureOffset.y);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
         }
         if (flags & kLit) {
             float smooth = std::clamp(m.smoothness, 0.0f, 1.0f);
-            glUniform1f(p->U("uShininess"), std::exp2(8.0f * smooth + 2.0f));
-            glUniform1f(p->U("uSpecular"), smooth);
+            glUniform1f(p->U(kUShininess), std::exp2(8.0f * smooth + 2.0f));
+            glUniform1f(p->U(kUSpecular), smooth);
         }
         return true;
     }
@@ -730,8 +774,8 @@ struct GLRenderBackend::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(overlay.id);
-        glUniform2f(overlay.U("uScreen"), static_cast<float>(frame.width), static_cast<float>(frame.height));
-        glUniform1i(overlay.U("uTexture"), 0);
+        glUniform2f(overlay.U(kUScreen), static_cast<float>(frame.width), static_cast<float>(frame.height));
+        glUniform1i(overlay.U(kUTexture), 0);
         glBindVertexArray(overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(OverlayVertex)),

@@ -1,11 +1,15 @@
 #include "engine/render/Png.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <zlib.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 
@@ -31,16 +35,6 @@ uint32_t Crc32(const std::string& data, size_t from, size_t length)
         c = table[(c ^ static_cast<uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
     }
     return c ^ 0xFFFFFFFFu;
-}
-
-uint32_t Adler32(const std::string& data)
-{
-    uint32_t a = 1, b = 0;
-    for (unsigned char ch : data) {
-        a = (a + ch) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
 }
 
 void Put32(std::string& out, uint32_t v)
@@ -77,29 +71,30 @@ int Paeth(int a, int b, int c)
 
 std::string Png::Encode(const RgbaImage& image)
 {
+    // Each row Paeth-filtered against the one above (the row above the first reads as zeros),
+    // which leaves the flat and gently shaded areas of a rendered frame as runs of small
+    // numbers, then the whole deflated.
     std::string raw;
     size_t rowBytes = static_cast<size_t>(image.width) * 4;
     raw.reserve((rowBytes + 1) * static_cast<size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
-        raw += '\0'; // no filter
-        raw.append(reinterpret_cast<const char*>(image.rgba.data() + y * rowBytes), rowBytes);
+        const uint8_t* row = image.rgba.data() + y * rowBytes;
+        const uint8_t* above = y > 0 ? row - rowBytes : nullptr;
+        raw += '\x04';
+        for (size_t i = 0; i < rowBytes; ++i) {
+            int a = i >= 4 ? row[i - 4] : 0;
+            int b = above ? above[i] : 0;
+            int c = above && i >= 4 ? above[i - 4] : 0;
+            raw += static_cast<char>(static_cast<uint8_t>(row[i] - Paeth(a, b, c)));
+        }
     }
-
-    // A zlib stream of stored deflate blocks (at most 65535 bytes each), then the checksum.
-    std::string z = {'\x78', '\x01'};
-    size_t at = 0;
-    do {
-        size_t n = std::min<size_t>(65535, raw.size() - at);
-        bool last = at + n == raw.size();
-        z += static_cast<char>(last ? 1 : 0);
-        z += static_cast<char>(n & 0xFF);
-        z += static_cast<char>(n >> 8);
-        z += static_cast<char>(~n & 0xFF);
-        z += static_cast<char>((~n >> 8) & 0xFF);
-        z.append(raw, at, n);
-        at += n;
-    } while (at < raw.size());
-    Put32(z, Adler32(raw));
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string z(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+        return "";
+    }
+    z.resize(size);
 
     std::string out(kSignature, 8);
     std::string header;
@@ -112,22 +107,29 @@ std::string Png::Encode(const RgbaImage& image)
     return out;
 }
 
-bool Png::Write(const std::string& path, const RgbaImage& image)
+bool Png::Write(const std::string& path, const RgbaImage& image, std::string* reason)
 {
-    if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        Log::Error("PNG '" + path + "': the image is empty");
+    auto fail = [&](const std::string& why) {
+        if (reason) {
+            *reason = why;
+        } else {
+            Log::Error("PNG '" + Printable(path, kPrintableWhole) + "': " + why);
+        }
         return false;
+    };
+    if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        return fail("the image is empty");
     }
+    errno = 0;
     std::ofstream f(path, std::ios::binary);
     if (!f) {
-        Log::Error("PNG '" + path + "': cannot open the file for writing");
-        return false;
+        return fail(errno != 0 ? std::generic_category().message(errno) : "cannot open the file for writing");
     }
     std::string bytes = Encode(image);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.close();
     if (!f) {
-        Log::Error("PNG '" + path + "': writing failed");
-        return false;
+        return fail(errno != 0 ? std::generic_category().message(errno) : "writing failed");
     }
     return true;
 }
@@ -186,41 +188,30 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
         error = "bad compressed data header";
         return false;
     }
-    std::string raw;
-    size_t at = 2;
-    for (bool last = false; !last;) {
-        if (at >= z.size()) {
-            error = "compressed data ends early";
-            return false;
-        }
-        uint8_t head = uint8_t(z[at]);
-        last = head & 1;
-        if ((head >> 1) != 0) {
-            error = "compressed deflate blocks are not supported (only stored blocks)";
-            return false;
-        }
-        if (at + 5 > z.size()) {
-            error = "compressed data ends early";
-            return false;
-        }
-        size_t n = uint8_t(z[at + 1]) | (size_t(uint8_t(z[at + 2])) << 8);
-        size_t nn = uint8_t(z[at + 3]) | (size_t(uint8_t(z[at + 4])) << 8);
-        if ((n ^ 0xFFFF) != nn || at + 5 + n > z.size()) {
-            error = "bad stored block";
-            return false;
-        }
-        raw.append(z, at + 5, n);
-        at += 5 + n;
-    }
-    if (at + 4 > z.size() || Get32(z, at) != Adler32(raw)) {
-        error = "bad Adler-32 checksum";
+    size_t rowBytes = size_t(width) * channels;
+    size_t expected = (rowBytes + 1) * height;
+    // One byte of room past the expected size tells too much data from just enough.
+    std::string raw(expected + 1, '\0');
+    uLongf got = static_cast<uLongf>(raw.size());
+    int inflated = uncompress(reinterpret_cast<Bytef*>(raw.data()), &got, reinterpret_cast<const Bytef*>(z.data()),
+                              static_cast<uLong>(z.size()));
+    if (inflated == Z_BUF_ERROR && got < raw.size()) {
+        error = "compressed data ends early";
         return false;
     }
-    size_t rowBytes = size_t(width) * channels;
-    if (raw.size() != (rowBytes + 1) * height) {
+    if (inflated == Z_DATA_ERROR) {
+        error = "bad compressed data (or its Adler-32 checksum)";
+        return false;
+    }
+    if (inflated != Z_OK && inflated != Z_BUF_ERROR) {
+        error = "compressed data cannot be read";
+        return false;
+    }
+    if (got != expected) {
         error = "pixel data has the wrong size";
         return false;
     }
+    raw.resize(expected);
     image = RgbaImage(static_cast<int>(width), static_cast<int>(height));
     std::string prev(rowBytes, '\0'), row(rowBytes, '\0');
     for (uint32_t y = 0; y < height; ++y) {

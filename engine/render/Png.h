@@ -10,8 +10,9 @@
 namespace engine {
 
 struct Png {
-    // False with one error line when the file cannot be written.
-    static bool Write(const std::string& path, const RgbaImage& image);
+    // False with one error line when the file cannot be written; with `reason`, the reason goes
+    // there (e.g. "No such file or directory") instead of the log.
+    static bool Write(const std::string& path, const RgbaImage& image, std::string* reason = nullptr);
     // False with one error line naming what is wrong with the file.
     static bool Read(const std::string& path, RgbaImage& image);
     // The file's bytes; exposed for tests of the format.

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -107,11 +104,6 @@ std::shared_ptr<const Material> DefaultParticleMaterial()
     return m;
 }
 
-// Opaque batches: material (by first appearance), mesh, sub-mesh, shadow receiving.
-using OpaqueKey = std::tuple<int, uint64_t, int, bool, bool>;
-// Shadow casters: only the geometry and face culling matter.
-using CasterKey = std::tuple<uint64_t, int, bool, bool>;
-
 // A negative scale turns the triangles' winding around; such copies draw with the other face
 // culled, so they go in batches of their own.
 bool Mirrored(const Matrix4x4& m)
@@ -121,21 +113,58 @@ bool Mirrored(const Matrix4x4& m)
     return Vector3::Dot(Vector3::Cross(x, y), z) < 0;
 }
 
-struct OpaqueGroup {
+// One drawn copy on its way into a batch: what it batches by, and its instance data.
+struct Entry {
+    // Opaque: material (by first appearance), mesh, sub-mesh, shadow receiving, mirroring.
+    // Shadow casters: mesh, sub-mesh, double-sidedness, mirroring (material order unused).
+    int materialOrder;
+    uint64_t meshId;
+    int subMesh;
+    bool flag; // receives shadows (opaque) or double-sided (casters)
+    bool mirrored;
+    uint32_t sequence; // order of appearance, so sorting keeps it within a batch
+    float radius;      // of the copy's bounds (opaque); 0 for particles
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const Material> material;
-    std::vector<InstanceData> instances;
-    float largest = 0; // the biggest instance's bounds radius
+    InstanceData data;
 };
+
+bool EntryBefore(const Entry* a, const Entry* b)
+{
+    if (a->materialOrder != b->materialOrder) {
+        return a->materialOrder < b->materialOrder;
+    }
+    if (a->meshId != b->meshId) {
+        return a->meshId < b->meshId;
+    }
+    if (a->subMesh != b->subMesh) {
+        return a->subMesh < b->subMesh;
+    }
+    if (a->flag != b->flag) {
+        return a->flag < b->flag;
+    }
+    if (a->mirrored != b->mirrored) {
+        return a->mirrored < b->mirrored;
+    }
+    return a->sequence < b->sequence;
+}
+
+bool SameBatch(const Entry* a, const Entry* b)
+{
+    return a->materialOrder == b->materialOrder && a->meshId == b->meshId && a->subMesh == b->subMesh &&
+           a->flag == b->flag && a->mirrored == b->mirrored;
+}
 
 struct BlendedItem {
     float depth;
+    uint32_t sequence;
     std::shared_ptr<const Mesh> mesh;
     int subMesh;
     std::shared_ptr<const Material> material;
     bool receiveShadows;
     bool mirrored;
-    std::vector<InstanceData> instances;
+    uint32_t firstInstance; // into the scratch's blended instances
+    uint32_t instanceCount;
 };
 
 struct Caster {
@@ -147,20 +176,113 @@ struct Caster {
     bool mirrored;
 };
 
-void Append(RenderFrame& frame, std::vector<DrawBatch>& list, std::shared_ptr<const Mesh> mesh, int subMesh,
-            std::shared_ptr<const Material> material, bool receiveShadows, bool mirrored,
-            const std::vector<InstanceData>& instances)
+struct Group {
+    uint32_t begin, end; // into the sorted entries
+    float largest;
+    uint32_t sequence;
+};
+
+struct SortedParticle {
+    float depth;
+    uint32_t sequence;
+    InstanceData data;
+};
+
+// Working lists of the frame being built. They keep their storage from frame to frame, so a
+// steady frame allocates nothing; the shared pointers they hold are let go once it is built.
+struct Scratch {
+    std::vector<const Material*> materials;
+    std::vector<Entry> opaque;
+    std::vector<Entry> casterEntries;
+    std::vector<Entry*> sorted;
+    std::vector<Group> groups;
+    std::vector<BlendedItem> blended;
+    std::vector<BlendedItem*> blendedSorted;
+    std::vector<InstanceData> blendedInstances;
+    std::vector<Caster> casters;
+    std::vector<Bounds> receivers;
+    std::vector<SortedParticle> particles;
+
+    void Release()
+    {
+        opaque.clear();
+        casterEntries.clear();
+        sorted.clear();
+        blended.clear();
+        blendedSorted.clear();
+        casters.clear();
+    }
+};
+
+Scratch& TheScratch()
 {
-    DrawBatch b;
-    b.mesh = std::move(mesh);
+    static Scratch scratch;
+    return scratch;
+}
+
+int MaterialOrder(Scratch& s, const Material* m)
+{
+    for (size_t i = 0; i < s.materials.size(); ++i) {
+        if (s.materials[i] == m) {
+            return static_cast<int>(i);
+        }
+    }
+    s.materials.push_back(m);
+    return static_cast<int>(s.materials.size() - 1);
+}
+
+DrawBatch& NewBatch(RenderFrame& frame, std::vector<DrawBatch>& list, const std::shared_ptr<const Mesh>& mesh,
+                    int subMesh, const std::shared_ptr<const Material>& material, bool receiveShadows, bool mirrored)
+{
+    DrawBatch& b = list.emplace_back();
+    b.mesh = mesh;
     b.subMesh = subMesh;
-    b.material = std::move(material);
+    b.material = material;
     b.receiveShadows = receiveShadows;
     b.mirrored = mirrored;
     b.firstInstance = static_cast<uint32_t>(frame.instances.size());
-    b.instanceCount = static_cast<uint32_t>(instances.size());
-    frame.instances.insert(frame.instances.end(), instances.begin(), instances.end());
-    list.push_back(std::move(b));
+    b.instanceCount = 0;
+    return b;
+}
+
+// Sorts the entries into batches (by key, each in order of appearance) and appends them.
+// `byLargest` orders the batches small first; otherwise they stay in key order.
+void AppendBatches(RenderFrame& frame, Scratch& s, std::vector<Entry>& entries, std::vector<DrawBatch>& list,
+                   bool opaque)
+{
+    s.sorted.clear();
+    for (Entry& e : entries) {
+        s.sorted.push_back(&e);
+    }
+    std::sort(s.sorted.begin(), s.sorted.end(), EntryBefore);
+    s.groups.clear();
+    for (uint32_t i = 0; i < s.sorted.size();) {
+        uint32_t j = i + 1;
+        float largest = s.sorted[i]->radius;
+        while (j < s.sorted.size() && SameBatch(s.sorted[j], s.sorted[i])) {
+            largest = std::max(largest, s.sorted[j]->radius);
+            ++j;
+        }
+        s.groups.push_back({i, j, largest, static_cast<uint32_t>(s.groups.size())});
+        i = j;
+    }
+    if (opaque) {
+        // Small things first, big ones (the table, the floor) last: whatever the small ones
+        // cover is then rejected by the depth test before it is shaded, which is where the
+        // time goes.
+        std::sort(s.groups.begin(), s.groups.end(), [](const Group& a, const Group& b) {
+            return a.largest != b.largest ? a.largest < b.largest : a.sequence < b.sequence;
+        });
+    }
+    for (const Group& g : s.groups) {
+        const Entry* first = s.sorted[g.begin];
+        DrawBatch& b =
+            NewBatch(frame, list, first->mesh, first->subMesh, first->material, opaque && first->flag, first->mirrored);
+        for (uint32_t k = g.begin; k < g.end; ++k) {
+            frame.instances.push_back(s.sorted[k]->data);
+        }
+        b.instanceCount = g.end - g.begin;
+    }
 }
 
 // Fits an orthographic shadow volume along the light around what receives shadows, reaching
@@ -188,8 +310,9 @@ bool FitShadowVolume(RenderFrame& frame, const std::vector<Bounds>& receivers, s
     }
     float zMin = area.Min().z, zMax = area.Max().z;
     // Only casters over the receivers' area can throw a shadow on them.
-    std::vector<Caster> kept;
-    for (Caster& c : casters) {
+    size_t kept = 0;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        Caster& c = casters[i];
         Bounds lb = c.bounds.Transformed(lightView);
         if (lb.Max().x < area.Min().x || lb.Min().x > area.Max().x || lb.Max().y < area.Min().y ||
             lb.Min().y > area.Max().y) {
@@ -197,9 +320,12 @@ bool FitShadowVolume(RenderFrame& frame, const std::vector<Bounds>& receivers, s
         }
         zMin = std::min(zMin, lb.Min().z);
         zMax = std::max(zMax, lb.Max().z);
-        kept.push_back(std::move(c));
+        if (kept != i) {
+            casters[kept] = std::move(c);
+        }
+        ++kept;
     }
-    casters = std::move(kept);
+    casters.resize(kept);
     if (casters.empty()) {
         return false;
     }
@@ -210,6 +336,28 @@ bool FitShadowVolume(RenderFrame& frame, const std::vector<Bounds>& receivers, s
         Matrix4x4::Orthographic(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -zMax - 0.5f, -zMin + 0.5f);
     frame.light.shadowViewProjection = projection * lightView;
     return true;
+}
+
+// FNV-1a over raw bytes: enough to tell whether anything in the shadow map would change.
+void HashBytes(uint64_t& h, const void* data, size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h = (h ^ p[i]) * 1099511628211ull;
+    }
+}
+
+// Texels across the shadow map: about one per two pixels of the larger side of the screen, so
+// a small screen does not pay for a map it cannot show, and never more than the setting.
+int ShadowMapSizeFor(int width, int height)
+{
+    int limit = std::clamp(RenderSettings::shadowMapSize, 64, 8192);
+    int wanted = std::max(width, height) / 2;
+    int size = 256;
+    while (size < wanted && size < limit) {
+        size *= 2;
+    }
+    return std::min(size, limit);
 }
 
 } // namespace
@@ -265,12 +413,17 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
     }
     bool wantShadows = frame.light.enabled && frame.light.shadows;
 
-    std::unordered_map<const Material*, int> materialOrder;
-    std::map<OpaqueKey, OpaqueGroup> opaque;
-    std::vector<BlendedItem> blended;
-    std::vector<Caster> casters;
-    std::vector<Bounds> receivers;
+    Scratch& s = TheScratch();
+    s.materials.clear();
+    s.opaque.clear();
+    s.casterEntries.clear();
+    s.blended.clear();
+    s.blendedInstances.clear();
+    s.casters.clear();
+    s.receivers.clear();
     float shadowDistance2 = RenderSettings::shadowDistance * RenderSettings::shadowDistance;
+    float minCasterRadius = RenderSettings::shadowCasterMinRadius;
+    uint32_t sequence = 0;
 
     for (Renderer* r : Renderer::AllEnabled()) {
         std::shared_ptr<const Mesh> mesh = r->DrawnMesh();
@@ -285,40 +438,38 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         int subMeshes = std::min(mesh->SubMeshCount(), static_cast<int>(materials.size()));
         bool opaqueHere = false;
         bool mirrored = Mirrored(m);
-        for (int s = 0; s < subMeshes; ++s) {
-            if (mesh->GetTriangles(s).empty()) {
+        float radius = wb.extents.Length();
+        bool casts = wantShadows && r->castShadows && radius >= minCasterRadius;
+        for (int sub = 0; sub < subMeshes; ++sub) {
+            if (mesh->GetTriangles(sub).empty()) {
                 continue;
             }
-            std::shared_ptr<const Material> mat = materials[static_cast<size_t>(s)];
+            std::shared_ptr<const Material> mat = materials[static_cast<size_t>(sub)];
             if (!mat) {
                 mat = MissingMaterial();
             }
-            if (!mat->IsBlended() && wantShadows && r->castShadows) {
-                casters.push_back({mesh, s, mat, m, wb, mirrored});
+            if (!mat->IsBlended() && casts) {
+                s.casters.push_back({mesh, sub, mat, m, wb, mirrored});
             }
             if (!visible) {
                 continue;
             }
-            frame.stats.triangles += static_cast<int>(mesh->GetTriangles(s).size() / 3);
+            frame.stats.triangles += static_cast<int>(mesh->GetTriangles(sub).size() / 3);
             if (mat->IsBlended()) {
                 float depth = Vector3::Dot(wb.center - frame.cameraPosition, forward);
-                blended.push_back(
-                    {depth, mesh, s, mat, r->receiveShadows, mirrored, {MakeInstance(m, Color::White())}});
+                s.blended.push_back({depth, sequence++, mesh, sub, mat, r->receiveShadows, mirrored,
+                                     static_cast<uint32_t>(s.blendedInstances.size()), 1});
+                s.blendedInstances.push_back(MakeInstance(m, Color::White()));
                 continue;
             }
             opaqueHere = true;
-            auto [it, fresh] = materialOrder.try_emplace(mat.get(), static_cast<int>(materialOrder.size()));
-            OpaqueGroup& g = opaque[{it->second, mesh->Id(), s, r->receiveShadows, mirrored}];
-            if (g.instances.empty()) {
-                g.mesh = mesh;
-                g.material = mat;
-            }
-            g.instances.push_back(MakeInstance(m, Color::White()));
-            g.largest = std::max(g.largest, wb.extents.Length());
+            int order = MaterialOrder(s, mat.get());
+            s.opaque.push_back({order, mesh->Id(), sub, r->receiveShadows, mirrored, sequence++, radius, mesh, mat,
+                                MakeInstance(m, Color::White())});
         }
         if (visible && opaqueHere && r->receiveShadows &&
             (wb.center - frame.cameraPosition).SqrLength() <= shadowDistance2) {
-            receivers.push_back(wb);
+            s.receivers.push_back(wb);
         }
     }
 
@@ -337,91 +488,86 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         bool billboard = !ps->mesh;
         Matrix4x4 toWorld = LocalToWorldMatrix(ps->transform);
         bool local = ps->main.simulationSpace == ParticleSystemSimulationSpace::Local;
-        struct Sorted {
-            float depth;
-            InstanceData data;
-        };
-        std::vector<Sorted> items;
-        items.reserve(ps->Particles().size());
+        s.particles.clear();
         for (const auto& p : ps->Particles()) {
             Vector3 pos = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
             float size = ps->SizeOf(p);
             Quaternion rot = billboard ? cameraRotation * Quaternion::Euler(0, 0, p.rotation) : Quaternion::Identity();
             Matrix4x4 pm = Matrix4x4::TRS(pos, rot, Vector3::One() * size);
-            items.push_back({Vector3::Dot(pos - frame.cameraPosition, forward), MakeInstance(pm, ps->ColorOf(p))});
+            s.particles.push_back({Vector3::Dot(pos - frame.cameraPosition, forward),
+                                   static_cast<uint32_t>(s.particles.size()), MakeInstance(pm, ps->ColorOf(p))});
         }
-        frame.stats.particles += static_cast<int>(items.size());
+        frame.stats.particles += static_cast<int>(s.particles.size());
         if (mat->IsBlended()) {
-            std::stable_sort(items.begin(), items.end(),
-                             [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
-        }
-        std::vector<InstanceData> instances;
-        instances.reserve(items.size());
-        for (auto& it : items) {
-            instances.push_back(it.data);
-        }
-        if (mat->IsBlended()) {
+            // Far to near; equal depths keep their order.
+            std::sort(s.particles.begin(), s.particles.end(), [](const SortedParticle& a, const SortedParticle& b) {
+                return a.depth != b.depth ? a.depth > b.depth : a.sequence < b.sequence;
+            });
             float depth = Vector3::Dot(wb.center - frame.cameraPosition, forward);
-            blended.push_back({depth, mesh, 0, mat, false, false, std::move(instances)});
-        } else {
-            auto [it, fresh] = materialOrder.try_emplace(mat.get(), static_cast<int>(materialOrder.size()));
-            OpaqueGroup& g = opaque[{it->second, mesh->Id(), 0, true, false}];
-            if (g.instances.empty()) {
-                g.mesh = mesh;
-                g.material = mat;
+            s.blended.push_back({depth, sequence++, mesh, 0, mat, false, false,
+                                 static_cast<uint32_t>(s.blendedInstances.size()),
+                                 static_cast<uint32_t>(s.particles.size())});
+            for (const SortedParticle& p : s.particles) {
+                s.blendedInstances.push_back(p.data);
             }
-            g.instances.insert(g.instances.end(), instances.begin(), instances.end());
+        } else {
+            int order = MaterialOrder(s, mat.get());
+            for (const SortedParticle& p : s.particles) {
+                s.opaque.push_back({order, mesh->Id(), 0, true, false, sequence++, 0.0f, mesh, mat, p.data});
+            }
         }
     }
 
-    // Small things first, big ones (the table, the floor) last: whatever the small ones cover is
-    // then rejected by the depth test before it is shaded, which is where the time goes.
-    std::vector<std::pair<const OpaqueKey*, OpaqueGroup*>> groups;
-    for (auto& [key, g] : opaque) {
-        groups.push_back({&key, &g});
-    }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const auto& a, const auto& b) { return a.second->largest < b.second->largest; });
-    for (auto& [key, g] : groups) {
-        Append(frame, frame.opaque, g->mesh, std::get<2>(*key), g->material, std::get<3>(*key), std::get<4>(*key),
-               g->instances);
-    }
+    AppendBatches(frame, s, s.opaque, frame.opaque, true);
 
     // Far to near; neighbours that share everything still go in one draw.
-    std::stable_sort(blended.begin(), blended.end(),
-                     [](const BlendedItem& a, const BlendedItem& b) { return a.depth > b.depth; });
-    for (size_t i = 0; i < blended.size();) {
-        std::vector<InstanceData> run = blended[i].instances;
-        size_t j = i + 1;
-        while (j < blended.size() && blended[j].mesh == blended[i].mesh && blended[j].subMesh == blended[i].subMesh &&
-               blended[j].material == blended[i].material && blended[j].receiveShadows == blended[i].receiveShadows &&
-               blended[j].mirrored == blended[i].mirrored) {
-            run.insert(run.end(), blended[j].instances.begin(), blended[j].instances.end());
+    s.blendedSorted.clear();
+    for (BlendedItem& b : s.blended) {
+        s.blendedSorted.push_back(&b);
+    }
+    std::sort(s.blendedSorted.begin(), s.blendedSorted.end(), [](const BlendedItem* a, const BlendedItem* b) {
+        return a->depth != b->depth ? a->depth > b->depth : a->sequence < b->sequence;
+    });
+    for (size_t i = 0; i < s.blendedSorted.size();) {
+        const BlendedItem& head = *s.blendedSorted[i];
+        DrawBatch& batch =
+            NewBatch(frame, frame.blended, head.mesh, head.subMesh, head.material, head.receiveShadows, head.mirrored);
+        size_t j = i;
+        while (j < s.blendedSorted.size() &&
+               (j == i || (s.blendedSorted[j]->mesh == head.mesh && s.blendedSorted[j]->subMesh == head.subMesh &&
+                           s.blendedSorted[j]->material == head.material &&
+                           s.blendedSorted[j]->receiveShadows == head.receiveShadows &&
+                           s.blendedSorted[j]->mirrored == head.mirrored))) {
+            const BlendedItem& b = *s.blendedSorted[j];
+            frame.instances.insert(frame.instances.end(), s.blendedInstances.begin() + b.firstInstance,
+                                   s.blendedInstances.begin() + b.firstInstance + b.instanceCount);
+            batch.instanceCount += b.instanceCount;
             ++j;
         }
-        Append(frame, frame.blended, blended[i].mesh, blended[i].subMesh, blended[i].material,
-               blended[i].receiveShadows, blended[i].mirrored, run);
         i = j;
     }
 
-    if (wantShadows && FitShadowVolume(frame, receivers, casters)) {
-        std::map<CasterKey, OpaqueGroup> groups;
-        for (const Caster& c : casters) {
-            CasterKey key{c.mesh->Id(), c.subMesh, c.material->doubleSided, c.mirrored};
-            OpaqueGroup& g = groups[key];
-            if (g.instances.empty()) {
-                g.mesh = c.mesh;
-                g.material = c.material;
-            }
-            g.instances.push_back(MakeInstance(c.matrix, Color::White()));
+    if (wantShadows && FitShadowVolume(frame, s.receivers, s.casters)) {
+        frame.light.shadowMapSize = ShadowMapSizeFor(screenWidth, screenHeight);
+        uint64_t key = 1469598103934665603ull;
+        HashBytes(key, frame.light.shadowViewProjection.m, sizeof frame.light.shadowViewProjection.m);
+        HashBytes(key, &frame.light.shadowMapSize, sizeof frame.light.shadowMapSize);
+        for (const Caster& c : s.casters) {
+            bool doubleSided = c.material->doubleSided;
+            s.casterEntries.push_back({0, c.mesh->Id(), c.subMesh, doubleSided, c.mirrored, sequence++, 0.0f, c.mesh,
+                                       c.material, MakeInstance(c.matrix, Color::White())});
+            uint64_t meshState[2] = {c.mesh->Id(), c.mesh->Version()};
+            HashBytes(key, meshState, sizeof meshState);
+            HashBytes(key, &c.subMesh, sizeof c.subMesh);
+            HashBytes(key, &doubleSided, sizeof doubleSided);
+            HashBytes(key, c.matrix.m, sizeof c.matrix.m);
         }
-        for (auto& [key, g] : groups) {
-            Append(frame, frame.shadowCasters, g.mesh, std::get<1>(key), g.material, false, std::get<3>(key),
-                   g.instances);
-        }
+        frame.light.shadowCasterKey = key;
+        AppendBatches(frame, s, s.casterEntries, frame.shadowCasters, false);
     } else {
         frame.light.shadows = false;
     }
+    s.Release();
 }
 
 } // namespace engine

@@ -44,6 +44,10 @@ struct RenderFrameLight {
     float shadowStrength = 0;
     float shadowBias = 0;
     Matrix4x4 shadowViewProjection; // world to the shadow map's clip space
+    int shadowMapSize = 0;          // texels across the map
+    // Tells shadow maps apart: equal keys mean the same casters in the same places under the
+    // same volume, so a map drawn for one serves the other.
+    uint64_t shadowCasterKey = 0;
 };
 
 struct RenderFrameStats {

@@ -31,12 +31,20 @@ void RenderOverlay::Remove(RenderOverlay* overlay)
     all.erase(std::remove(all.begin(), all.end(), overlay), all.end());
 }
 
-std::vector<RenderOverlay*> RenderOverlay::All()
+const std::vector<RenderOverlay*>& RenderOverlay::All()
 {
-    std::vector<RenderOverlay*> out = Registered();
-    std::stable_sort(out.begin(), out.end(), [](const RenderOverlay* a, const RenderOverlay* b) {
-        return a->OverlayOrder() < b->OverlayOrder();
-    });
+    // Sorted afresh each call, as orders may change, into a list that keeps its storage: an
+    // insertion sort is stable and needs no buffer, and there are only a few overlays.
+    static std::vector<RenderOverlay*> out;
+    out = Registered();
+    for (size_t i = 1; i < out.size(); ++i) {
+        RenderOverlay* o = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->OverlayOrder() > o->OverlayOrder(); --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = o;
+    }
     return out;
 }
 

@@ -67,8 +67,8 @@ public:
     // Registration; an overlay removes itself when destroyed.
     static void Add(RenderOverlay* overlay);
     static void Remove(RenderOverlay* overlay);
-    // Registered overlays by order, then registration.
-    static std::vector<RenderOverlay*> All();
+    // Registered overlays by order, then registration; valid until the next call.
+    static const std::vector<RenderOverlay*>& All();
 };
 
 } // namespace engine

@@ -21,6 +21,9 @@ struct RenderSettings {
     static inline int shadowMapSize = 1024;
     // Shadows are cast only within this distance of the camera (world units).
     static inline float shadowDistance = 60;
+    // Renderers whose bounds are smaller than this (radius, world units) cast no shadow: small
+    // things add little to the picture and much to the shadow pass.
+    static inline float shadowCasterMinRadius = 0;
 
     static void Reset()
     {
@@ -31,6 +34,7 @@ struct RenderSettings {
         antiAliasingOnSoftware = false;
         shadowMapSize = 1024;
         shadowDistance = 60;
+        shadowCasterMinRadius = 0;
     }
 };
 

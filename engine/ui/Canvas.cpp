@@ -88,11 +88,31 @@ std::vector<Graphic*> Canvas::Graphics() const
     return out;
 }
 
+void Canvas::Graphics(std::vector<Graphic*>& out) const
+{
+    out.clear();
+    CollectGraphics(transform, out);
+}
+
 std::vector<Canvas*> Canvas::All()
 {
-    std::vector<Canvas*> out = Registry();
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*> out;
+    All(out);
     return out;
+}
+
+void Canvas::All(std::vector<Canvas*>& out)
+{
+    out = Registry();
+    // Stable and without a buffer: there are only a few canvases.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = c;
+    }
 }
 
 } // namespace engine

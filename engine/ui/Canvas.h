@@ -26,8 +26,11 @@ public:
 
     // Enabled graphics on active objects, in drawing order (later ones on top).
     std::vector<Graphic*> Graphics() const;
+    // The same into a list that keeps its storage (the renderer's, every frame).
+    void Graphics(std::vector<Graphic*>& out) const;
     // The canvases that are enabled, lowest sorting order first.
     static std::vector<Canvas*> All();
+    static void All(std::vector<Canvas*>& out);
 
 private:
     float _scaleFactor = 1;

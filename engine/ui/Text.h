@@ -30,6 +30,9 @@ public:
     std::string material;   // empty: the font's own material
     bool richText = true;
     TextAlignment alignment = TextAlignment::Center;
+    // Shrinks the text, down to minFontSize, until it fits its rectangle with every word whole.
+    bool bestFit = false;
+    float minFontSize = 0;
 
     Text() { raycastTarget = false; }
 

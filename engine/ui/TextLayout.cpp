@@ -1,6 +1,9 @@
 #include "engine/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "engine/ui/SpriteLibrary.h"
 
@@ -166,6 +169,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
                 close(lastSpace, lastSpace + 1, true);
             } else {
                 close(i, i, false);
+                result.brokeWord = true;
             }
             // The pen restarts with the part of the word that moved down.
             pen = start < i ? Measure(items, start, i) : 0;
@@ -237,6 +241,76 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
         }
     }
     return result;
+}
+
+bool TextLayout::Fits(const TextLayoutResult& layout, Vector2 rectSize)
+{
+    constexpr float kSlack = 1e-3f;
+    if (layout.brokeWord) {
+        return false;
+    }
+    if (rectSize.x > 0 && layout.bounds.width > rectSize.x * (1 + kSlack)) {
+        return false;
+    }
+    return rectSize.y <= 0 || layout.bounds.height <= rectSize.y * (1 + kSlack);
+}
+
+namespace {
+std::vector<TextRun> ScaledRuns(const std::vector<TextRun>& runs, float scale)
+{
+    std::vector<TextRun> out = runs;
+    for (TextRun& run : out) {
+        run.size *= scale;
+    }
+    return out;
+}
+} // namespace
+
+std::vector<TextRun> TextLayout::FitRuns(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize,
+                                         float minSize, FontLibrary& fonts, SpriteLibrary& sprites)
+{
+    if (runs.empty() || runs.front().size <= 0 || minSize >= runs.front().size) {
+        return runs;
+    }
+    // Labels keep their text for many frames: the scale found is remembered per text and box.
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(font)) + '|' + std::to_string(rectSize.x) + '|' +
+                      std::to_string(rectSize.y) + '|' + std::to_string(minSize);
+    for (const TextRun& run : runs) {
+        key += '|' + run.text + '|' + run.sprite + '|' + std::to_string(run.size) + (run.bold ? "b" : "");
+    }
+    static std::unordered_map<std::string, float> remembered;
+    if (auto it = remembered.find(key); it != remembered.end()) {
+        return it->second == 1 ? runs : ScaledRuns(runs, it->second);
+    }
+    if (remembered.size() > 1024) {
+        remembered.clear();
+    }
+    float scale = FitScale(runs, font, rectSize, minSize, fonts, sprites);
+    remembered.emplace(std::move(key), scale);
+    return scale == 1 ? runs : ScaledRuns(runs, scale);
+}
+
+float TextLayout::FitScale(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize, float minSize,
+                           FontLibrary& fonts, SpriteLibrary& sprites)
+{
+    auto fits = [&](float scale) {
+        return Fits(Build(ScaledRuns(runs, scale), font, rectSize, TextAlignment::TopLeft, fonts, sprites), rectSize);
+    };
+    if (fits(1)) {
+        return 1;
+    }
+    float low = std::max(minSize, 1.0f) / runs.front().size;
+    if (!fits(low)) {
+        return low;
+    }
+    // The fitting scales form one range from the minimum up; a few halvings find its top to
+    // well under a unit of size.
+    float high = 1;
+    for (int i = 0; i < 10; ++i) {
+        float mid = (low + high) * 0.5f;
+        (fits(mid) ? low : high) = mid;
+    }
+    return low;
 }
 
 } // namespace engine

@@ -34,6 +34,7 @@ struct TextLayoutResult {
     std::vector<PlacedSprite> sprites;
     std::vector<Rect> lines; // each line's box: its width and its ascender-to-descender height
     Rect bounds;             // union of the lines
+    bool brokeWord = false;  // a word too long for a line was broken inside
 };
 
 class TextLayout {
@@ -42,6 +43,18 @@ public:
     // width of 0 or below wraps nothing.
     static TextLayoutResult Build(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize,
                                   TextAlignment alignment, FontLibrary& fonts, SpriteLibrary& sprites);
+
+    // Best fit: the runs at the largest size, down to `minSize` for the label's own size (the
+    // first run's; the other runs keep their proportion to it), at which the text fits the
+    // rectangle without breaking a word and without overflowing its height. Runs that fit as
+    // they are come back unchanged; at the minimum the text may still overflow.
+    static std::vector<TextRun> FitRuns(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize,
+                                        float minSize, FontLibrary& fonts, SpriteLibrary& sprites);
+    // The share of the runs' sizes that FitRuns applies.
+    static float FitScale(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize, float minSize,
+                          FontLibrary& fonts, SpriteLibrary& sprites);
+    // Whether a layout stays inside a rectangle of that size and keeps its words whole.
+    static bool Fits(const TextLayoutResult& layout, Vector2 rectSize);
 
     // Code points of UTF-8 text; a malformed byte reads as U+FFFD.
     static std::u32string DecodeUtf8(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -133,36 +135,111 @@ bool ClipOf(Graphic* g, Transform* canvasRoot, Rect& clip)
 }
 } // namespace
 
+// A label's layout as it was last worked out, and everything it was worked out from.
+struct CachedLayout {
+    std::string text;
+    bool richText = false;
+    float fontSize = 0;
+    Color color;
+    const void* font = nullptr;
+    Vector2 size;
+    TextAlignment alignment = TextAlignment::Center;
+    bool bestFit = false;
+    float minFontSize = 0;
+    uint64_t usedFrame = 0;
+    TextLayoutResult layout;
+
+    bool Matches(const Text& t, Color opaque, Vector2 rectSize) const
+    {
+        return text == t.text && richText == t.richText && fontSize == t.fontSize && color == opaque &&
+               font == t.font.get() && size == rectSize && alignment == t.alignment && bestFit == t.bestFit &&
+               minFontSize == t.minFontSize;
+    }
+};
+
 struct UIRenderer::Impl {
     SpriteLibrary& sprites;
     FontLibrary& fonts;
     Stats stats;
+    // The frame's graphics; slots are reused from frame to frame with their buffers.
     std::vector<Item> items;
+    size_t itemCount = 0;
+    std::vector<Canvas*> canvases;
+    std::vector<Graphic*> graphics;
+    std::vector<GlyphAtlas*> atlasOrder;
     QuadBatch batch;
+    // Labels are laid out again only when their text, font, size, colour, rectangle or alignment
+    // changed; entries of labels not drawn for a while are dropped.
+    std::unordered_map<const Text*, CachedLayout> layouts;
+    uint64_t frame = 0;
+    static constexpr uint64_t kLayoutKeepFrames = 600;
 
     Impl(SpriteLibrary& s, FontLibrary& f) : sprites(s), fonts(f) {}
 
     void Collect()
     {
-        items.clear();
-        for (Canvas* canvas : Canvas::All()) {
+        itemCount = 0;
+        Canvas::All(canvases);
+        for (Canvas* canvas : canvases) {
             if (!canvas->gameObject->ActiveInHierarchy()) {
                 continue;
             }
             canvas->Refresh();
-            for (Graphic* g : canvas->Graphics()) {
-                Item it;
-                it.graphic = g;
-                it.image = dynamic_cast<Image*>(g);
-                it.text = it.image ? nullptr : dynamic_cast<Text*>(g);
-                it.rect = g->Rect();
-                if (!it.rect || (!it.image && !it.text)) {
+            canvas->Graphics(graphics);
+            for (Graphic* g : graphics) {
+                auto* image = dynamic_cast<Image*>(g);
+                auto* text = image ? nullptr : dynamic_cast<Text*>(g);
+                RectTransform* rect = g->Rect();
+                if (!rect || (!image && !text)) {
                     continue;
                 }
+                if (itemCount == items.size()) {
+                    items.emplace_back();
+                }
+                Item& it = items[itemCount++];
+                it.graphic = g;
+                it.image = image;
+                it.text = text;
+                it.rect = rect;
                 it.m = AffineOf(g->transform);
                 it.clipped = ClipOf(g, canvas->transform, it.clip);
-                items.push_back(std::move(it));
             }
+        }
+    }
+
+    const TextLayoutResult& LayoutOf(const Text& text, Color opaque, Vector2 rectSize)
+    {
+        CachedLayout& c = layouts[&text];
+        c.usedFrame = frame;
+        if (c.Matches(text, opaque, rectSize) && c.fontSize > 0) {
+            return c.layout;
+        }
+        c.text = text.text;
+        c.richText = text.richText;
+        c.fontSize = text.fontSize;
+        c.color = opaque;
+        c.font = text.font.get();
+        c.size = rectSize;
+        c.alignment = text.alignment;
+        c.bestFit = text.bestFit;
+        c.minFontSize = text.minFontSize;
+        std::vector<TextRun> runs = text.richText
+                                        ? Text::ParseRichText(text.text, opaque, text.fontSize)
+                                        : std::vector<TextRun>{TextRun{text.text, opaque, text.fontSize, false, ""}};
+        if (text.bestFit) {
+            runs = TextLayout::FitRuns(runs, text.font.get(), rectSize, text.minFontSize, fonts, sprites);
+        }
+        c.layout = TextLayout::Build(runs, text.font.get(), rectSize, text.alignment, fonts, sprites);
+        return c.layout;
+    }
+
+    void DropUnusedLayouts()
+    {
+        if (frame % kLayoutKeepFrames != 0) {
+            return;
+        }
+        for (auto it = layouts.begin(); it != layouts.end();) {
+            it = frame - it->second.usedFrame > kLayoutKeepFrames ? layouts.erase(it) : std::next(it);
         }
     }
 
@@ -172,7 +249,10 @@ struct UIRenderer::Impl {
     {
         Text& text = *it.text;
         TextDraw& d = it.draw;
-        d = TextDraw{};
+        d.outline.clear();
+        d.fill.clear();
+        d.sprites.clear();
+        d.corner = {};
         if (text.text.empty() || text.color.a <= 0) {
             return;
         }
@@ -180,11 +260,7 @@ struct UIRenderer::Impl {
         d.corner = {r.x, r.y};
         // Runs come out opaque; the label's alpha then fades tagged colours as well.
         Color opaque{text.color.r, text.color.g, text.color.b, 1};
-        std::vector<TextRun> runs = text.richText
-                                        ? Text::ParseRichText(text.text, opaque, text.fontSize)
-                                        : std::vector<TextRun>{TextRun{text.text, opaque, text.fontSize, false, ""}};
-        TextLayoutResult layout =
-            TextLayout::Build(runs, text.font.get(), {r.width, r.height}, text.alignment, fonts, sprites);
+        const TextLayoutResult& layout = LayoutOf(text, opaque, {r.width, r.height});
         float ppu = it.m.PixelsPerUnit();
         bool outline = text.outlineWidth > 0 && text.outlineColor.a > 0;
         Color outlineColor = WithAlpha(text.outlineColor, text.color.a);
@@ -212,11 +288,11 @@ struct UIRenderer::Impl {
                 d.fill.push_back(quad(img, WithAlpha(g.color, text.color.a)));
             }
         }
-        for (PlacedSprite s : layout.sprites) {
+        for (const PlacedSprite& placed : layout.sprites) {
+            PlacedSprite& s = d.sprites.emplace_back(placed);
             s.rect.x += d.corner.x;
             s.rect.y += d.corner.y;
             s.color = Color(1, 1, 1, s.color.a * text.color.a);
-            d.sprites.push_back(std::move(s));
         }
     }
 
@@ -237,7 +313,8 @@ struct UIRenderer::Impl {
     // Glyphs of one pass, one draw per atlas, atlases in order of first use.
     void EmitGlyphs(OverlayDrawList& list, const Affine& m, const std::vector<GlyphQuad>& quads)
     {
-        std::vector<GlyphAtlas*> order;
+        std::vector<GlyphAtlas*>& order = atlasOrder;
+        order.clear();
         for (const GlyphQuad& q : quads) {
             if (std::find(order.begin(), order.end(), q.atlas) == order.end()) {
                 order.push_back(q.atlas);
@@ -376,14 +453,15 @@ struct UIRenderer::Impl {
     void Draw(OverlayDrawList& list)
     {
         stats = Stats{};
+        ++frame;
         fonts.BeginFrame();
         Collect();
         // A full atlas that starts over mid-frame drops glyphs fetched before: fetch them again.
         for (int attempt = 0; attempt < 2; ++attempt) {
             uint64_t restarts = fonts.Restarts();
-            for (Item& it : items) {
-                if (it.text) {
-                    PrepareText(it);
+            for (size_t i = 0; i < itemCount; ++i) {
+                if (items[i].text) {
+                    PrepareText(items[i]);
                 }
             }
             if (fonts.Restarts() == restarts) {
@@ -392,7 +470,8 @@ struct UIRenderer::Impl {
         }
         bool clipped = false;
         Rect clip;
-        for (const Item& it : items) {
+        for (size_t i = 0; i < itemCount; ++i) {
+            const Item& it = items[i];
             if (it.clipped != clipped || (clipped && !(it.clip == clip))) {
                 if (clipped) {
                     list.PopClip();
@@ -413,6 +492,7 @@ struct UIRenderer::Impl {
             list.PopClip();
         }
         fonts.Publish();
+        DropUnusedLayouts();
     }
 };
 

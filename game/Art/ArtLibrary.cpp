@@ -83,18 +83,22 @@ std::shared_ptr<engine::Mesh> ArtLibrary::GoodMesh(const std::string& id)
             engine::Log::Error("Art: no look for the good '" + id + "' (not in the catalogue)");
             return nullptr;
         }
-        good.mesh = GoodsArt::BuildMesh(id, look);
+        // Leaning in its place and pressed down by the pack, a good stays below the shut flaps.
+        good.mesh = GoodsArt::BuildMesh(id, look, GoodLean(),
+                                        (BoxArt::kHeight - 0.01f) / BoxArt::kPackedGoodsSquash - BoxArt::kFloor);
         good.material = GoodsArt::BuildMaterial(id, look);
         if (good.mesh) {
-            good.pose.rotation = Quaternion::Euler(-kGoodLeanDegrees, 0, 0);
-            float low = 1e9f, back = 1e9f, front = -1e9f;
+            good.pose.rotation = GoodLean();
+            float low = 1e9f, back = 1e9f, front = -1e9f, left = 1e9f, right = -1e9f;
             for (const Vector3& v : good.mesh->Vertices()) {
                 Vector3 p = good.pose.rotation * v;
                 low = std::min(low, p.y);
                 back = std::min(back, p.z);
                 front = std::max(front, p.z);
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
             }
-            good.pose.position = Vector3(0, -low, -(back + front) / 2);
+            good.pose.position = Vector3(-(left + right) / 2, -low, -(back + front) / 2);
         }
     }
     return good.mesh;
@@ -121,7 +125,11 @@ GameObject* ArtLibrary::AttachGoodVisual(GameObject& root, const std::string& id
     visual->transform->SetLocalPosition(pose.position);
     visual->transform->SetLocalRotation(pose.rotation);
     visual->AddComponent<engine::MeshFilter>(mesh);
-    visual->AddComponent<engine::MeshRenderer>(GoodMaterial(id));
+    // Two goods alike must look alike wherever they stand: no wall's or lid's shadow darkens one
+    // of them, and goods cast none on each other.
+    auto* renderer = visual->AddComponent<engine::MeshRenderer>(GoodMaterial(id));
+    renderer->receiveShadows = false;
+    renderer->castShadows = false;
     return visual;
 }
 
@@ -167,10 +175,21 @@ ArtLibrary::BoxParts ArtLibrary::AttachBoxVisual(GameObject& root, BoxType type)
     if (std::shared_ptr<engine::Mesh> lid = LidMesh(type)) {
         parts.lid = GameObject::Create(BoxArt::kLidName, root.transform);
         parts.lid->transform->SetLocalPosition(BoxArt::LidHinge(type));
-        float open = type == BoxType::Default ? BoxArt::kLidOpenDegrees : 0.0f;
-        parts.lid->transform->SetLocalRotation(Quaternion::Euler(open, 0, 0));
-        parts.lid->AddComponent<engine::MeshFilter>(lid);
-        parts.lid->AddComponent<engine::MeshRenderer>(BoxMaterial(type));
+        // A lid that swings casts no shadow: its shadow would fall on goods and empty slots and
+        // wander while it moves.
+        if (type == BoxType::Default) {
+            for (int k = 0; k < 2; ++k) {
+                GameObject* flap = GameObject::Create(BoxArt::kFlapNames[k], parts.lid->transform);
+                flap->transform->SetLocalPosition(BoxArt::FlapHinge(k));
+                flap->transform->SetLocalRotation(BoxArt::FlapRotation(k, true));
+                flap->AddComponent<engine::MeshFilter>(lid);
+                flap->AddComponent<engine::MeshRenderer>(BoxMaterial(type))->castShadows = false;
+                parts.flaps[k] = flap;
+            }
+        } else {
+            parts.lid->AddComponent<engine::MeshFilter>(lid);
+            parts.lid->AddComponent<engine::MeshRenderer>(BoxMaterial(type))->castShadows = false;
+        }
     }
     if (type == BoxType::Default) {
         parts.places = GameObject::Create("Places", root.transform);

@@ -36,12 +36,14 @@ public:
     // The good's visual is a child of this name under the good's root; the root itself is left
     // to the gameplay (the box moves and scales it).
     static constexpr const char* kGoodVisualName = "Visual";
-    // Goods lean back by this much, so that the steep camera sees their fronts and not only their
-    // tops. Icons show them upright.
-    static constexpr float kGoodLeanDegrees = 45;
+    // Goods lean back (their tops away from the camera) by this much, so the camera, which looks
+    // down on the board, sees their fronts and outlines rather than their tops. Icons show them
+    // upright.
+    static constexpr float kGoodLeanDegrees = 30;
+    static engine::Quaternion GoodLean() { return engine::Quaternion::Euler(kGoodLeanDegrees, 0, 0); }
 
     // How the visual child sits under the good's root: leaning back, resting on its lowest point
-    // at the root's origin and centred over it front to back.
+    // at the root's origin and centred over it across and front to back.
     struct Pose {
         engine::Vector3 position;
         engine::Quaternion rotation;
@@ -49,8 +51,9 @@ public:
 
     struct BoxParts {
         engine::MeshRenderer* renderer = nullptr;
-        // The child "Lid"; null for boxes without lid.
+        // The child "Lid"; null for boxes without lid. On the box of goods its two flaps.
         engine::GameObject* lid = nullptr;
+        std::array<engine::GameObject*, 2> flaps{};
         // The child "Places" and its anchors "Place0".."Place2" (boxes of goods only).
         engine::GameObject* places = nullptr;
         std::array<engine::GameObject*, 3> anchors{};

@@ -57,3 +57,27 @@ const std::shared_ptr<Material>& ArtMaterials::Sparkle()
     }();
     return material;
 }
+
+const std::shared_ptr<Material>& ArtMaterials::SoftParticle()
+{
+    static const auto material = [] {
+        auto m = std::make_shared<Material>("Art_SoftParticle", Color::White());
+        m->blendMode = engine::BlendMode::Transparent;
+        m->unlit = true;
+        m->mainTexture = UiSprites::Get("particle");
+        return m;
+    }();
+    return material;
+}
+
+const std::shared_ptr<Material>& ArtMaterials::GlowParticle()
+{
+    static const auto material = [] {
+        auto m = std::make_shared<Material>("Art_GlowParticle", Color::White());
+        m->blendMode = engine::BlendMode::Additive;
+        m->unlit = true;
+        m->mainTexture = UiSprites::Get("particle");
+        return m;
+    }();
+    return material;
+}

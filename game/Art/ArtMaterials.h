@@ -23,4 +23,8 @@ struct ArtMaterials {
 
     // Additive soft dots for bursts (a cleared box, the bomb); the texture is the "glow" sprite.
     static const std::shared_ptr<engine::Material>& Sparkle();
+    // Round particles (the "particle" sprite) in the particles' own colours, which fade with
+    // their colour over lifetime: blended over the scene, or added to it as light.
+    static const std::shared_ptr<engine::Material>& SoftParticle();
+    static const std::shared_ptr<engine::Material>& GlowParticle();
 };

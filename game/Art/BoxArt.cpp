@@ -60,15 +60,14 @@ void GoodsBody(MeshBuilder& b)
     b.Box(Vector3(0, h / 2 + 0.01f, -d / 2 + t + 0.001f), Vector3(w - 2 * t, h - 0.02f, 0.002f), inner);
 }
 
-void GoodsLid(MeshBuilder& b)
+void GoodsFlap(MeshBuilder& b)
 {
-    const float w = BoxArt::kWidth + 0.012f, d = BoxArt::kDepth + 0.012f, t = 0.028f;
-    // The front flap reaches down over the lower front wall when the lid is shut.
-    const float flap = BoxArt::kHeight - BoxArt::kFrontHeight + 0.03f;
-    b.Box(Vector3(0, t / 2, d / 2), Vector3(w, t, d), ArtColor::Shade(kKraft, 1.04f), 0.008f);
-    b.Box(Vector3(0, t + 0.002f, d / 2), Vector3(0.13f, 0.004f, d), kTape);
-    b.Box(Vector3(0, t - flap / 2, d + 0.008f), Vector3(w, flap, 0.016f), ArtColor::Shade(kKraft, 1.04f), 0.006f);
-    b.Box(Vector3(0, t - flap / 2, d + 0.017f), Vector3(0.13f, flap, 0.004f), kTape);
+    // Half the top, a hair longer than the box is deep; the tape runs along the edge where the
+    // two flaps meet.
+    const float w = BoxArt::kWidth / 2 + 0.004f, d = BoxArt::kDepth + 0.012f, t = BoxArt::kFlapThickness;
+    const Color top = ArtColor::Shade(kKraft, 1.04f);
+    b.Box(Vector3(w / 2, -t / 2, 0), Vector3(w, t, d), top, 0.006f);
+    b.Box(Vector3(w - 0.033f, 0.002f, 0), Vector3(0.066f, 0.004f, d), kTape);
 }
 
 void WoodenCrate(MeshBuilder& b)
@@ -213,12 +212,22 @@ Vector3 BoxArt::LidHinge(BoxType type)
 {
     switch (type) {
     case BoxType::Default:
-        return Vector3(0, kHeight, -kDepth / 2 - 0.006f);
+        return Vector3::Zero();
     case BoxType::Openable:
         return Vector3(0, kGiftBodyHeight + 0.03f, -kObstacleSize / 2 - 0.02f);
     default:
         return Vector3::Zero();
     }
+}
+
+Vector3 BoxArt::FlapHinge(int flap)
+{
+    return Vector3((flap == 0 ? -1.0f : 1.0f) * kWidth / 2, kHeight + kFlapThickness, 0);
+}
+
+Quaternion BoxArt::FlapRotation(int flap, bool open)
+{
+    return Quaternion::Euler(0, flap == 0 ? 0.0f : 180.0f, open ? kFlapOpenDegrees : 0.0f);
 }
 
 Vector3 BoxArt::Size(BoxType type)
@@ -262,8 +271,8 @@ std::shared_ptr<engine::Mesh> BoxArt::BuildLid(BoxType type)
     MeshBuilder b;
     switch (type) {
     case BoxType::Default:
-        GoodsLid(b);
-        return b.Build("Box_Goods_Lid");
+        GoodsFlap(b);
+        return b.Build("Box_Goods_Flap");
     case BoxType::Openable:
         GiftLid(b);
         return b.Build("Box_Gift_Lid");

@@ -208,6 +208,16 @@ engine::AudioClip BoomExplosion()
     return engine::Synth::Render("boomExplosion", n, 0.9f);
 }
 
+engine::AudioClip BoxMiss()
+{
+    // A dull "nope": two short low buzzes, the second lower, over a soft knock.
+    Notes n{Tone(Wave::Square, 0, 0.07f, 220, 0.18f, 200, 0.003f, 0.04f),
+            Tone(Wave::Square, 0.09f, 0.09f, 165, 0.18f, 140, 0.003f, 0.06f),
+            Tone(Wave::Sine, 0, 0.18f, 120, 0.5f, 80, 0.002f, 0.12f),
+            Tone(Wave::Noise, 0, 0.03f, 1, 0.15f, 0, 0.001f, 0.025f)};
+    return engine::Synth::Render("boxMiss", n, 0.6f);
+}
+
 const std::map<std::string, std::function<engine::AudioClip()>>& Makers()
 {
     static const std::map<std::string, std::function<engine::AudioClip()>> makers{
@@ -222,6 +232,7 @@ const std::map<std::string, std::function<engine::AudioClip()>>& Makers()
         {"boostFreeze", BoostFreeze},
         {"boostBomb", BoostBomb},
         {"boomExplosion", BoomExplosion},
+        {"boxMiss", BoxMiss},
     };
     return makers;
 }

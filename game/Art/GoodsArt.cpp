@@ -1,5 +1,6 @@
 #include "game/Art/GoodsArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -90,6 +91,8 @@ void SmallPetBottle(MeshBuilder& b, const Paint& p)
              {0.030f, 0.286f, label, true},
              {0, 0.286f, label}},
             14, 40, 90);
+    // Short and stout, where the water bottle is tall: the two read apart by their outlines.
+    b.Transform(0, Vector3(1, 0.7f, 1), Quaternion::Identity(), Vector3::Zero());
 }
 
 void Water(MeshBuilder& b, const Paint& p)
@@ -363,8 +366,9 @@ void Apple(MeshBuilder& b, const Paint& p)
              {0.036f, 0.212f, skin},
              {0, 0.19f, ArtColor::Shade(skin, 0.7f)}},
             12, 70);
-    Stem(b, Vector3(0, 0.185f, 0), Vector3(0.012f, 0.26f, 0), 0.008f, kStem);
-    Leaf(b, Vector3(0.008f, 0.235f, 0), 0.085f, 0.04f, -30, 25, p.secondary);
+    // A long stem and a broad leaf: the apple's outline, where the tomato is a flat ball.
+    Stem(b, Vector3(0, 0.185f, 0), Vector3(0.014f, 0.285f, 0), 0.01f, kStem);
+    Leaf(b, Vector3(0.01f, 0.255f, 0), 0.11f, 0.055f, -30, 25, p.secondary);
 }
 
 void Tomato(MeshBuilder& b, const Paint& p)
@@ -373,22 +377,22 @@ void Tomato(MeshBuilder& b, const Paint& p)
     const Color skin = p.primary;
     b.Lathe({{0, 0.012f, ArtColor::Shade(skin, 0.8f)},
              {0.06f, 0.0f, skin},
-             {0.11f, 0.03f, skin},
-             {0.13f, 0.075f, skin},
-             {0.118f, 0.125f, skin},
-             {0.07f, 0.158f, skin},
-             {0, 0.155f, ArtColor::Shade(skin, 0.85f)}},
+             {0.11f, 0.026f, skin},
+             {0.13f, 0.066f, skin},
+             {0.118f, 0.11f, skin},
+             {0.07f, 0.14f, skin},
+             {0, 0.138f, ArtColor::Shade(skin, 0.85f)}},
             12, 70);
     std::vector<Vector2> star;
     for (int k = 0; k < 10; ++k) {
         float a = engine::kPi * 2 * k / 10 + engine::kPi / 2;
-        float r = k % 2 == 0 ? 0.07f : 0.022f;
+        float r = k % 2 == 0 ? 0.095f : 0.03f;
         star.push_back({r * std::cos(a), r * std::sin(a)});
     }
     int from = b.VertexCount();
     b.Extrude(star, 0, 0.008f, ArtColor::Shade(p.secondary, 0.85f), p.secondary);
-    b.Transform(from, Vector3::One(), Quaternion::Euler(-90, 0, 0), Vector3(0, 0.152f, 0));
-    b.Cylinder(Vector3(0, 0.158f, 0), 0.012f, 0.035f, 6, p.secondary);
+    b.Transform(from, Vector3::One(), Quaternion::Euler(-90, 0, 0), Vector3(0, 0.135f, 0));
+    b.Cylinder(Vector3(0, 0.141f, 0), 0.012f, 0.035f, 6, p.secondary);
 }
 
 void Pear(MeshBuilder& b, const Paint& p)
@@ -579,7 +583,8 @@ float Smoothness(const std::string& kind)
 
 } // namespace
 
-std::shared_ptr<engine::Mesh> GoodsArt::BuildMesh(const std::string& id, const ItemTemplate::Look& look)
+std::shared_ptr<engine::Mesh> GoodsArt::BuildMesh(const std::string& id, const ItemTemplate::Look& look,
+                                                  Quaternion pose, float poseHeight)
 {
     if (id == Item::kEmptyID || look.mesh == "none") {
         return nullptr;
@@ -597,6 +602,30 @@ std::shared_ptr<engine::Mesh> GoodsArt::BuildMesh(const std::string& id, const I
     Paint paint{ArtColor::Hex(look.primaryColor), ArtColor::Hex(look.secondaryColor)};
     MeshBuilder builder;
     (*design)(builder, paint);
+    const std::shared_ptr<engine::Mesh> plain = builder.Build("Good_" + id);
+    const Vector3 size = plain->bounds.Size();
+    // Slim goods grow wider (and, less, taller): their outline must read as well as a round one's.
+    const float widen = size.x > 0 ? std::clamp(kMinWidth / (size.x * kScale), 1.0f, 1.9f) : 1.0f;
+    Vector3 scale = Vector3(widen, std::sqrt(widen), widen) * kScale;
+    if (size.x * scale.x > kMaxWidth) {
+        scale = scale * (0.999f * kMaxWidth / (size.x * scale.x));
+    }
+    if (size.z * scale.z > kMaxWidth) {
+        scale.z = 0.999f * kMaxWidth / size.z;
+    }
+    auto posedHeight = [&](Vector3 s) {
+        float low = 1e9f, high = -1e9f;
+        for (const Vector3& v : plain->Vertices()) {
+            float y = (pose * Vector3(v.x * s.x, v.y * s.y, v.z * s.z)).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        return high - low;
+    };
+    for (int k = 0; k < 40 && posedHeight(scale) > poseHeight; ++k) {
+        scale.y *= 0.97f;
+    }
+    builder.Transform(0, scale, Quaternion::Identity(), Vector3::Zero());
     return builder.Build("Good_" + id);
 }
 

@@ -15,10 +15,18 @@
 class GoodsArt {
 public:
     // A good stands on its local origin (the floor of its box place), facing +z, y up.
-    static constexpr float kMaxWidth = 0.26f;
+    // Every design is drawn this much larger than its numbers say, so goods fill their places;
+    // a slim design is widened (and a little heightened) to at least kMinWidth, so that no good
+    // is a sliver on a full board. None is wider than kMaxWidth.
+    static constexpr float kScale = 1.08f;
+    static constexpr float kMinWidth = 0.275f;
+    static constexpr float kMaxWidth = 0.279f;
 
     // The good's mesh, named after the ID; null for the empty placeholder and the kind "none".
-    static std::shared_ptr<engine::Mesh> BuildMesh(const std::string& id, const ItemTemplate::Look& look);
+    // Turned by `pose`, the good stays below `poseHeight` (its height is squeezed if need be).
+    static std::shared_ptr<engine::Mesh> BuildMesh(const std::string& id, const ItemTemplate::Look& look,
+                                                   engine::Quaternion pose = engine::Quaternion::Identity(),
+                                                   float poseHeight = 1e9f);
     // One material for every copy of the good: white (the vertex colours carry the paint), with
     // a gloss that suits its kind.
     static std::shared_ptr<engine::Material> BuildMaterial(const std::string& id, const ItemTemplate::Look& look);

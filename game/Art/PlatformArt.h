@@ -12,7 +12,7 @@ public:
     static constexpr int kHoleIndex = 0;
     static constexpr int kNormalIndex = 1;
     static constexpr int kFirstCrackIndex = 2;
-    static constexpr float kSize = 1.0f;
+    static constexpr float kSize = 0.96f;
     static constexpr float kThickness = 0.2f;
 
     // Null (with one error line) for an index outside 0..6.

@@ -9,8 +9,8 @@
 class ShelfArt {
 public:
     static constexpr int kPlaces = 3;
-    static constexpr float kPlaceSpacing = 1.3f;
-    static constexpr float kDepth = 1.3f;
+    static constexpr float kPlaceSpacing = 1.1f;
+    static constexpr float kDepth = 1.2f;
     static constexpr float kThickness = 0.2f;
     // Whole length: the places and a margin at both ends.
     static constexpr float kLength = kPlaceSpacing * kPlaces + 0.2f;

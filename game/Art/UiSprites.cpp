@@ -80,6 +80,20 @@ void Glow(SpriteCanvas& c)
     }
 }
 
+// A round particle: a solid core that softens towards its rim, so sparks read as dots of light
+// and not as squares.
+void Particle(SpriteCanvas& c)
+{
+    const float r = c.Width() / 2.0f;
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            float d = Vector2(x + 0.5f - r, y + 0.5f - r).Length() / r;
+            float a = std::pow(std::clamp((1 - d) / 0.6f, 0.0f, 1.0f), 1.6f);
+            c.SetPixel(x, y, Color(1, 1, 1, a));
+        }
+    }
+}
+
 void Checkmark(SpriteCanvas& c)
 {
     Shape disc = SpriteCanvas::Circle({64, 64}, 56);
@@ -245,6 +259,56 @@ void Hand(SpriteCanvas& c)
     c.Fill(cuff, Hex("#3F7FE0"));
 }
 
+// The hand pressing: the finger bent down onto the point, a ring spreading round its tip.
+void HandPressed(SpriteCanvas& c)
+{
+    const Color skin = Hex("#FFD1A6");
+    c.Fill(SpriteCanvas::Arc({52, 111}, 15, 3.5f), Alpha(Hex("#FFFFFF"), 0.9f));
+    c.Fill(SpriteCanvas::Arc({52, 111}, 23, 2.5f), Alpha(Hex("#FFFFFF"), 0.45f));
+    Shape palm = SpriteCanvas::RoundedRect({38, 14}, {96, 64}, 18);
+    Shape finger = SpriteCanvas::Capsule({52, 56}, {52, 103}, 11);
+    Shape knuckles = SpriteCanvas::Union(SpriteCanvas::Union(SpriteCanvas::Capsule({64, 57}, {66, 64}, 10),
+                                                             SpriteCanvas::Capsule({77, 55}, {79, 61}, 10)),
+                                         SpriteCanvas::Capsule({89, 52}, {90, 57}, 9));
+    Shape thumb = SpriteCanvas::Capsule({44, 34}, {29, 50}, 10);
+    Shape hand = SpriteCanvas::Union(SpriteCanvas::Union(palm, finger), SpriteCanvas::Union(knuckles, thumb));
+    Shape cuff = SpriteCanvas::RoundedRect({40, 0}, {94, 16}, 5);
+    c.FillGrown(SpriteCanvas::Union(hand, cuff), kOutline, Hex("#4A2E1A"));
+    // A touch darker than at rest: the pressing hand leans into the screen.
+    c.Fill(hand, Hex("#F7C290"));
+    c.Fill(SpriteCanvas::Capsule({71, 51}, {71, 58}, 1.3f), Hex("#C98E63"));
+    c.Fill(SpriteCanvas::Capsule({84, 49}, {84, 55}, 1.3f), Hex("#C98E63"));
+    c.Fill(SpriteCanvas::RoundedRect({47, 90}, {57, 102}, 4), skin);
+    c.Fill(cuff, Hex("#3F7FE0"));
+}
+
+// A padlock: a steel shackle over a golden body with a keyhole.
+void Lock(SpriteCanvas& c)
+{
+    Shape shackle = SpriteCanvas::Arc({64, 74}, 26, 11, 0, 180);
+    Shape legs = SpriteCanvas::Union(SpriteCanvas::RoundedRect({32.5f, 56}, {43.5f, 76}, 0),
+                                     SpriteCanvas::RoundedRect({84.5f, 56}, {95.5f, 76}, 0));
+    Shape body = SpriteCanvas::RoundedRect({22, 12}, {106, 66}, 12);
+    c.FillGrown(SpriteCanvas::Union(SpriteCanvas::Union(shackle, legs), body), kOutline, kInk);
+    c.Fill(SpriteCanvas::Union(shackle, legs), Hex("#C9D1DC"));
+    c.FillGradient(body, Hex("#E0A526"), Hex("#FFD34D"), 12, 66);
+    Shape keyhole =
+        SpriteCanvas::Union(SpriteCanvas::Circle({64, 44}, 7), SpriteCanvas::Capsule({64, 40}, {64, 26}, 3.5f));
+    c.Fill(keyhole, kInk);
+}
+
+// A boost without charges: a round yellow badge with a plus sign.
+void PlusBadge(SpriteCanvas& c)
+{
+    Shape disc = SpriteCanvas::Circle({64, 64}, 54);
+    c.FillGrown(disc, kOutline, kInk);
+    c.FillGradient(disc, Hex("#F5B700"), Hex("#FFE066"), 10, 118);
+    Shape plus = SpriteCanvas::Union(SpriteCanvas::Capsule({36, 64}, {92, 64}, 10),
+                                     SpriteCanvas::Capsule({64, 36}, {64, 92}, 10));
+    c.FillGrown(plus, 3, Hex("#8A5A00"));
+    c.Fill(plus, Color::White());
+}
+
 // ---- flags (96 × 64) ----
 
 Shape FlagFrame()
@@ -353,6 +417,7 @@ const std::vector<Painter>& Painters()
         {{"bar_fill", 128, 32, 16}, BarFill},
         {{"circle", 128, 128, 0}, Circle},
         {{"glow", 64, 64, 0}, Glow},
+        {{"particle", 64, 64, 0}, Particle},
         {{"checkmark", 128, 128, 0}, Checkmark},
         {{"star", 128, 128, 0}, Star},
         {{"clock", 128, 128, 0}, Clock},
@@ -363,6 +428,9 @@ const std::vector<Painter>& Painters()
         {{"pause", 128, 128, 0}, Pause},
         {{"board_full", 128, 128, 0}, BoardFull},
         {{"hand", 128, 128, 0}, Hand},
+        {{"hand_pressed", 128, 128, 0}, HandPressed},
+        {{"lock", 128, 128, 0}, Lock},
+        {{"plus_badge", 128, 128, 0}, PlusBadge},
         {{"flag_en", 96, 64, 0}, FlagEn},
         {{"flag_ru", 96, 64, 0}, FlagRu},
         {{"flag_sk", 96, 64, 0}, FlagSk},

@@ -40,7 +40,8 @@ AudioManager::AudioManager()
     : musicClip(MakeClip("musicClip")), buttonClickClip(MakeClip("buttonClickClip")),
       stageComplete(MakeClip("stageComplete")), levelUp(MakeClip("levelUp")), shelfSlide(MakeClip("shelfSlide")),
       boxDrop(MakeClip("boxDrop")), boxMatch(MakeClip("boxMatch")), boxPack(MakeClip("boxPack")),
-      boostFreeze(MakeClip("boostFreeze")), boostBomb(MakeClip("boostBomb")), boomExplosion(MakeClip("boomExplosion"))
+      boostFreeze(MakeClip("boostFreeze")), boostBomb(MakeClip("boostBomb")), boomExplosion(MakeClip("boomExplosion")),
+      boxMiss(MakeClip("boxMiss"))
 {
 }
 
@@ -60,14 +61,22 @@ void AudioManager::Awake()
     if (!effectsSource) {
         effectsSource = GameObject::Create("Effects", transform)->AddComponent<AudioSource>();
     }
+    // Effects may play before this component's first frame (the shelf's first slide does), so
+    // the player's volumes apply from the start.
+    ReadVolumes();
 }
 
-void AudioManager::Start()
+void AudioManager::ReadVolumes()
 {
     KeyValueStore& store = GameManager::Store();
     musicVolume = store.GetFloat(StoreKeys::kMusicVolume, StoreKeys::kVolumeDefault);
     effectsVolume = store.GetFloat(StoreKeys::kEffectsVolume, StoreKeys::kVolumeDefault);
     UpdateVolumes();
+}
+
+void AudioManager::Start()
+{
+    ReadVolumes();
     if (musicSource && musicSource->clip && !musicSource->IsPlaying() && musicSource->playOnAwake) {
         musicSource->Play();
     }

@@ -34,6 +34,8 @@ public:
     Clip boostFreeze;
     Clip boostBomb;
     Clip boomExplosion;
+    // A box dropped where it cannot stand, on its way back to the shelf.
+    Clip boxMiss;
 
     // Where the clips come from, by field name; unset, every clip is a silent one of that name.
     using ClipProvider = std::function<Clip(const std::string& name)>;
@@ -58,6 +60,7 @@ public:
     void ClearPlayed() { _played.clear(); }
 
 private:
+    void ReadVolumes();
     void UpdateVolumes();
     std::vector<std::string> _played;
 };

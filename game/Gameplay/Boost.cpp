@@ -4,6 +4,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
@@ -202,7 +203,7 @@ void Boost::Start()
         // Out of play for the whole level; the set-up below still runs.
         gameObject->SetActive(false);
     }
-    SetShown(lockImg, true);
+    ShowLock(true);
     SetShown(adImg, false);
     SetShown(countText, false);
 
@@ -221,14 +222,14 @@ void Boost::Start()
         if (button) {
             button->interactable = false;
         }
-        SetShown(lockImg, true);
+        ShowLock(true);
         SetShown(countText, false);
     } else {
         isUnlocked = true;
         if (button) {
             button->interactable = true;
         }
-        SetShown(lockImg, false);
+        ShowLock(false);
         UpdateCount();
     }
 
@@ -236,6 +237,16 @@ void Boost::Start()
         Deactivate(darkImg->gameObject);
     }
     Deactivate(bombImg);
+}
+
+void Boost::ShowLock(bool shown)
+{
+    SetShown(lockImg, shown);
+    SetShown(lockBadge, shown);
+    SetShown(lockText, shown);
+    if (shown && lockText) {
+        lockText->text = std::to_string(levelToUnlock);
+    }
 }
 
 void Boost::Update()
@@ -301,8 +312,8 @@ bool Boost::UseBoost()
     }
     case Enums::Boosts::ReRoll: {
         Shelf* shelf = Shelf::Instance();
-        // The shelf ignores a reroll while one slides out; that use costs nothing either.
-        if (!shelf || shelf->NumberOfEmptySlots() == Shelf::kPlaces) {
+        // The shelf ignores a reroll while one runs (or boxes slide in); that use costs nothing.
+        if (!shelf || shelf->IsRerolling() || shelf->IsSliding() || shelf->NumberOfEmptySlots() == Shelf::kPlaces) {
             return false;
         }
         shelf->RoRollShelf();
@@ -340,7 +351,8 @@ bool Boost::StartAiming()
     Shelf* shelf = Shelf::Instance();
     if (bombImg && camera && shelf) {
         float shelfY = camera->WorldToScreenPoint(shelf->transform->Position()).y;
-        engine::Tween::MoveY(bombImg->transform, shelfY - kBombBelowShelf, kBombRiseSeconds);
+        float below = kBombBelowShelf * static_cast<float>(engine::Screen::height) / kReferenceScreenHeight;
+        engine::Tween::MoveY(bombImg->transform, shelfY - below, kBombRiseSeconds);
     }
 
     isBombSelected = true;

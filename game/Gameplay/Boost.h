@@ -32,8 +32,10 @@ public:
     // The dark card lies this far below the board's container.
     static constexpr float kDarkBelowBoard = 0.1f;
     static constexpr float kBombRiseSeconds = 0.5f;
-    // While aimed, the bomb waits this many pixels below the shelf's screen point.
-    static constexpr float kBombBelowShelf = 100;
+    // While aimed, the bomb waits this many pixels of a 1920-pixel-high screen below the shelf's
+    // screen point; other screens scale it with their height.
+    static constexpr float kBombBelowShelf = 40;
+    static constexpr float kReferenceScreenHeight = 1920;
     static constexpr float kBombFlightSeconds = 0.5f;
     static constexpr engine::Vector3 kParticleLift{0, 0.35f, 0};
 
@@ -42,6 +44,9 @@ public:
     // Its click is bound to ClickBoost by whoever builds the button.
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Image> lockImg;
+    // Shown and hidden with lockImg: the padlock over it and the unlock level's tag.
+    engine::Ref<engine::Image> lockBadge;
+    engine::Ref<engine::Text> lockText;
     // Marks a boost without charges.
     engine::Ref<engine::Image> adImg;
     int count = 0;
@@ -77,6 +82,7 @@ public:
     static const char* StoreKey(Enums::Boosts type);
 
 private:
+    void ShowLock(bool shown);
     // False when the effect could not take place, so no charge is spent.
     bool UseBoost();
     void SaveBoost();

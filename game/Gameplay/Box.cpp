@@ -12,6 +12,7 @@
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Item.h"
+#include "game/Gameplay/SceneBoard.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Managers/LevelManager.h"
 
@@ -22,11 +23,6 @@ using engine::Tween;
 using engine::Vector3;
 
 namespace {
-
-bool IsEmptyGood(const Item* item)
-{
-    return item && item->category == Item::ItemCategory::Empty;
-}
 
 void PlayEffect(const AudioManager::Clip AudioManager::*clip)
 {
@@ -60,7 +56,9 @@ void Box::Init()
             items[k] = k < found.size() ? found[k] : nullptr;
         }
         for (int k = 0; k < static_cast<int>(items.size()); ++k) {
-            if (items[k]) {
+            // Goods placed by the level controller, or already moved here by a match in the
+            // box's first frame, know their place: leave them (and any hop under way) alone.
+            if (items[k] && (items[k]->box.Get() != this || items[k]->index != k)) {
                 SetUpItem(k, this, k);
             }
         }
@@ -128,67 +126,32 @@ bool Box::ContainItem(const std::string& id) const
 
 int Box::GetNumberOfItems(const Box* box) const
 {
-    if (!box || !box->items[0]) {
-        return 0;
-    }
-    int count = 0;
-    for (const auto& item : box->items) {
-        if (item && !IsEmptyGood(item)) {
-            ++count;
-        }
-    }
-    return count;
+    SceneBoard board(Grid::Instance());
+    return SceneRules(board).NumberOfGoods(const_cast<Box*>(box));
 }
 
 int Box::GetCountOfSpecificItems(const Box* p0, const std::string& id) const
 {
-    if (!p0) {
-        return 0;
-    }
-    auto holds = [&](int k) { return p0->items[k] && p0->items[k]->ID == id; };
-    bool e0 = holds(0), e1 = holds(1), e2 = holds(2);
-    if (e0 && e1 && e2) {
-        return 3;
-    }
-    if ((e0 && e1) || (e0 && e2) || (e1 && e2)) {
-        return 2;
-    }
-    return p0->ContainItem(id) ? 1 : 0;
+    SceneBoard board(Grid::Instance());
+    return SceneRules(board).CountOf(const_cast<Box*>(p0), id);
 }
 
 int Box::FindEmptySlot(const Box* otherBox) const
 {
-    for (int k = 0; k < 3; ++k) {
-        if (IsEmptyGood(otherBox->items[k])) {
-            return k;
-        }
-    }
-    return -1;
+    SceneBoard board(Grid::Instance());
+    return SceneRules(board).FindEmptySlot(const_cast<Box*>(otherBox));
 }
 
 int Box::FindSlot(const Box* otherBox, const std::string& ID, const Box*) const
 {
-    int empty = FindEmptySlot(otherBox);
-    if (empty != -1) {
-        return empty;
-    }
-    for (int k = 0; k < 3; ++k) {
-        const Item* item = otherBox->items[k];
-        if (item && item->ID != ID && item->category != Item::ItemCategory::Block) {
-            return k;
-        }
-    }
-    return -1;
+    SceneBoard board(Grid::Instance());
+    return SceneRules(board).FindSlot(const_cast<Box*>(otherBox), ID);
 }
 
 int Box::FindItemToEmpty(int, const std::string& itemID) const
 {
-    for (const auto& item : items) {
-        if (item && item->ID != itemID) {
-            return item->index;
-        }
-    }
-    return -1;
+    SceneBoard board(Grid::Instance());
+    return SceneRules(board).FindItemToEmpty(const_cast<Box*>(this), itemID);
 }
 
 void Box::MoveItem(Item* item1, Box* box2, int index2)
@@ -219,82 +182,26 @@ void Box::SwapItems(Item* itemA, Item* itemB)
 
 void Box::FillEmptySpace()
 {
-    for (int p = 0; p < 3; ++p) {
-        if (!IsEmptyGood(items[p])) {
-            continue;
-        }
-        for (int q = p + 1; q < 3; ++q) {
-            if (items[q] && !IsEmptyGood(items[q])) {
-                SwapItems(items[q], items[p]);
-                break;
-            }
-        }
-    }
+    SceneBoard board(Grid::Instance());
+    SceneRules(board).FillEmptySpace(this);
 }
 
 void Box::EmptyBox(Box* otherBox, int index)
 {
-    const std::string id = items[index]->ID;
-    if (!otherBox->ContainItem(id)) {
-        return;
-    }
-    int a = FindSlot(otherBox, id, this);
-    if (a == -1) {
-        Log::Debug("No empty slot found");
-        return;
-    }
-    SwapItems(items[index], otherBox->items[a]);
-    CanBePacked();
-    otherBox->CanBePacked();
+    SceneBoard board(Grid::Instance());
+    SceneRules(board).EmptyBox(this, otherBox, index);
 }
 
 void Box::FillBox(Box* matchingBox, int index)
 {
-    const std::string id = items[index]->ID;
-    int k = 0;
-    while (k < 3 && !(matchingBox->items[k] && matchingBox->items[k]->ID == id)) {
-        ++k;
-    }
-    if (k == 3) {
-        return;
-    }
-    int a = FindSlot(this, id, matchingBox);
-    if (a == -1) {
-        Log::Debug("No empty slot found");
-        return;
-    }
-    SwapItems(items[a], matchingBox->items[k]);
-    CanBePacked();
-    matchingBox->CanBePacked();
+    SceneBoard board(Grid::Instance());
+    SceneRules(board).FillBox(this, matchingBox, index);
 }
 
 void Box::CanBePacked()
 {
-    if (isPacked) {
-        return;
-    }
-    if (!items[0] || !items[1] || !items[2] || items[0]->ID != items[1]->ID || items[0]->ID != items[2]->ID) {
-        return;
-    }
-    isPacked = true;
-    Slot* s = OwnSlot();
-    if (items[0]->ID != Item::kEmptyID) {
-        if (s) {
-            s->currentBoxType = BoxType::Empty;
-        }
-        if (LevelManager* level = LevelManager::Instance()) {
-            level->CheckTheGoalCompleted(items[0], transform->Position());
-        }
-        if (Grid* grid = Grid::Instance()) {
-            grid->ImpactSurroundingBoxes(this);
-        }
-        StartCoroutine(DestroyAfterAnimation("Packed"));
-        return;
-    }
-    Log::Debug("Empty box");
-    if (s) {
-        s->DestroyDefaultBox(0.5f);
-    }
+    SceneBoard board(Grid::Instance());
+    SceneRules(board).CanBePacked(this);
 }
 
 engine::Coroutine Box::DestroyAfterAnimation(std::string animationName)

@@ -70,6 +70,8 @@ public:
     // destroyed 0.3 s + 2 × time after the call.
     void ClearBox(float time);
     engine::Animator* GetAnimator();
+    // The slot field, or while it is not yet set (before the first frame) the parent's slot.
+    Slot* OwnSlot() const;
 
     // Seconds of the two halves of the hop of a moving good, and its height.
     static constexpr float kHopHalf = 0.2f;
@@ -78,8 +80,6 @@ public:
 
 private:
     Item* GetItem(const std::string& itemID) const;
-    // The slot field, or while it is not yet set (before the first frame) the parent's slot.
-    Slot* OwnSlot() const;
     Slot* ParentSlot() const;
 
     engine::Ref<engine::Animator> animator;

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/timing/Tween.h"
 
+#include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/BoxType.h"
 #include "game/Gameplay/Shelf.h"
@@ -57,7 +58,27 @@ void DragAndDrop::FixedUpdate()
 {
     if (readyToDrag) {
         Rotate();
+    } else {
+        Settle();
     }
+}
+
+void DragAndDrop::Settle()
+{
+    engine::Rigidbody* body = rb.Get();
+    if (!body) {
+        return;
+    }
+    Quaternion current = body->Rotation();
+    if (Quaternion::Angle(current, Quaternion::Identity()) < kUprightDegrees) {
+        if (body->AngularVelocity() != Vector3::Zero()) {
+            body->SetAngularVelocity(Vector3::Zero());
+            body->MoveRotation(Quaternion::Identity());
+        }
+        return;
+    }
+    body->SetAngularVelocity(body->AngularVelocity() * (1 - kSettleShare));
+    body->MoveRotation(Quaternion::Slerp(current, Quaternion::Identity(), kSettleShare));
 }
 
 void DragAndDrop::Update()
@@ -90,6 +111,9 @@ void DragAndDrop::OnMouseDown()
         Deselect();
         return;
     }
+    // A miss's shake still running gives way to the lift.
+    engine::Tween::Kill(transform);
+    transform->SetLocalPosition(Vector3::Zero());
     CalculateInitOffset();
     Vector3 p = transform->Position();
     engine::Ref<DragAndDrop> self = this;
@@ -191,7 +215,26 @@ void DragAndDrop::Reset()
 {
     transform->SetLocalPosition(Vector3::Zero());
     transform->SetRotation(Quaternion::Identity());
+    // The spin of a drag would otherwise carry on and lay the box on its side.
+    if (engine::Rigidbody* body = rb.Get()) {
+        body->SetAngularVelocity(Vector3::Zero());
+        body->SetVelocity(Vector3::Zero());
+    }
     Deselect();
+}
+
+void DragAndDrop::MissFeedback()
+{
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayEffect(audio->boxMiss);
+    }
+    engine::Transform* t = transform;
+    engine::Tween::Kill(t);
+    float d = kMissShakeDistance;
+    float step = kMissShakeSeconds / 4;
+    engine::Tween::LocalMoveX(t, d, step).OnComplete([t, d, step] {
+        engine::Tween::LocalMoveX(t, -d, 2 * step).OnComplete([t, step] { engine::Tween::LocalMoveX(t, 0, step); });
+    });
 }
 
 void DragAndDrop::Deselect()
@@ -285,9 +328,15 @@ void DragAndDrop::CheckRaycast(Vector3 pos, bool isMouse)
 {
     Slot* s = nullptr;
     bool platformTag = false;
+    // Only a box that was lifted was really put somewhere; a tap released during the lift is not
+    // a miss.
+    bool lifted = readyToDrag;
     if (CastPlatform(pos, isMouse, s, platformTag) && s) {
         if (s->currentBoxType != BoxType::Empty) {
             Reset();
+            if (lifted) {
+                MissFeedback();
+            }
         } else {
             isSelected = false;
             isClickedSelected = false;
@@ -299,6 +348,9 @@ void DragAndDrop::CheckRaycast(Vector3 pos, bool isMouse)
         }
     } else {
         Reset();
+        if (lifted) {
+            MissFeedback();
+        }
     }
     readyToDrag = false;
     Deselect();

@@ -22,6 +22,14 @@ public:
     static constexpr float kLiftForward = 0.15f;
     static constexpr float kRayLength = 1000;
     static constexpr float kHighlightModifier = 0.1f;
+    // A box resting on its place is brought upright: this share of its tilt and spin goes per
+    // second-fiftieth (physics step), so any rocking is gone well within 0.3 s.
+    static constexpr float kSettleShare = 0.35f;
+    // Below this tilt, in degrees, a resting box stands exactly upright and still.
+    static constexpr float kUprightDegrees = 0.25f;
+    // The shake of a box whose drop missed: its size sideways and its length.
+    static constexpr float kMissShakeDistance = 0.06f;
+    static constexpr float kMissShakeSeconds = 0.24f;
 
     bool readyToDrag = false;
     engine::Ref<Slot> lastSlot;
@@ -40,8 +48,10 @@ public:
     void SetToMoved() { shelfAnimationOver = true; }
     void Rotate();
     static float NormalizeAngle(float angle);
-    // Back to the shelf place, upright, unselected.
+    // Back to the shelf place, upright, still and unselected.
     void Reset();
+    // Brings a box that is not lifted upright and stops its spin.
+    void Settle();
     void Deselect();
     void CalculateInitOffset();
     engine::Vector3 CalculateMouseWorldPosition() const;
@@ -53,6 +63,8 @@ public:
     bool IsClickedSelected() const { return isClickedSelected; }
 
 private:
+    // A drop that could not land: a short sound and a shake on the shelf place.
+    void MissFeedback();
     bool CastPlatform(engine::Vector3 pos, bool isMouse, Slot*& slot, bool& platformTag) const;
 
     bool isSelected = false;

@@ -18,6 +18,7 @@
 
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Item.h"
+#include "game/Gameplay/SceneBoard.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Managers/LevelManager.h"
 
@@ -30,8 +31,6 @@ namespace {
 struct Offset {
     int row, col;
 };
-// Above, left, below, right.
-constexpr Offset kNeighbours[] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
 // The blast takes the slot itself first.
 constexpr Offset kBlastCross[] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
 
@@ -84,101 +83,26 @@ Slot* Grid::GetSlot(int row, int col) const
 
 std::vector<Box*> Grid::GetMatchingBoxes(int row, int col) const
 {
-    std::vector<Box*> boxes;
-    for (Offset o : kNeighbours) {
-        int r = row + o.row, c = col + o.col;
-        if (!OnBoard(r, c)) {
-            continue;
-        }
-        Slot* s = GetSlot(r, c);
-        if (s && s->currentBoxType == BoxType::Default && s->DefaultBox) {
-            boxes.push_back(s->DefaultBox);
-        }
-    }
-    return boxes;
+    SceneBoard board(const_cast<Grid*>(this));
+    return SceneRules(board).MatchingBoxes(row, col);
 }
 
 void Grid::FindMatch(Box* box)
 {
-    // Each place sees the goods as the places before it left them, even after a pack.
-    for (int i = 0; i < 3; ++i) {
-        MatchItems(box, i, false);
-    }
-    if (box) {
-        box->FillEmptySpace();
-    }
-    CheckIfGridIsFull();
+    SceneBoard board(this);
+    SceneRules(board).FindMatch(box);
 }
 
 void Grid::MatchItems(Box* box, int i, bool skipIfTriangle)
 {
-    if (!box || i < 0 || i > 2 || !box->items[i]) {
-        return;
-    }
-    std::vector<Box*> neighbours = GetMatchingBoxes(box->GetRow(), box->GetCol());
-    const std::string id = box->items[i]->ID;
-    auto count = [&](const Box* b) { return box->GetCountOfSpecificItems(b, id); };
-    auto goods = [&](const Box* b) { return box->GetNumberOfItems(b); };
-
-    // Neighbours that hold the good once or twice: the most first, then the one with fewer goods.
-    // Built once; the steps below do not rebuild it.
-    std::vector<Box*> candidates;
-    for (Box* n : neighbours) {
-        int c = count(n);
-        if (c >= 1 && c <= 2) {
-            candidates.push_back(n);
-        }
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const Box* a, const Box* b) {
-        int ca = count(a), cb = count(b);
-        return ca != cb ? ca > cb : goods(a) < goods(b);
-    });
-
-    // Triangle: two neighbours with one each, the box with one: the box takes both.
-    if (candidates.size() >= 2 && count(box) == 1) {
-        if (i != 2 && goods(box) == 2) {
-            MatchItems(box, i + 1, true);
-        }
-        if (count(candidates[0]) == 1) {
-            if (skipIfTriangle) {
-                return;
-            }
-            box->FillBox(candidates[0], i);
-            box->FillBox(candidates[1], i);
-            candidates[0]->FillEmptySpace();
-            return;
-        }
-    }
-    if (candidates.empty()) {
-        return;
-    }
-    Box* top = candidates[0];
-    if (count(top) >= 2 || (count(box) <= 1 && goods(box) >= goods(top))) {
-        box->EmptyBox(top, i);
-    } else {
-        if (goods(box) == 3) {
-            // Make room first by matching a place that holds another good.
-            MatchItems(box, box->FindItemToEmpty(i, id), false);
-        }
-        box->FillBox(top, i);
-    }
-    top->FillEmptySpace();
+    SceneBoard board(this);
+    SceneRules(board).MatchItems(box, i, skipIfTriangle);
 }
 
 void Grid::CheckIfGridIsFull()
 {
-    for (const auto& s : slots) {
-        if (!s) {
-            continue;
-        }
-        bool packedBox = s->currentBoxType == BoxType::Default && s->DefaultBox && s->DefaultBox->isPacked;
-        bool freeSlot = s->currentBoxType == BoxType::Empty && s->slotType != SlotType::EMPTY;
-        if (packedBox || freeSlot) {
-            return;
-        }
-    }
-    Invoke("FailedLevel", kFailDelay);
-    Log::Debug("Grid is full");
+    SceneBoard board(this);
+    SceneRules(board).CheckIfGridIsFull();
 }
 
 void Grid::FailedLevel()
@@ -200,27 +124,8 @@ void Grid::isGridFull()
 
 void Grid::ImpactSurroundingBoxes(Box* box)
 {
-    if (!box) {
-        return;
-    }
-    int row = box->GetRow(), col = box->GetCol();
-    for (Offset o : kNeighbours) {
-        int r = row + o.row, c = col + o.col;
-        if (!OnBoard(r, c)) {
-            continue;
-        }
-        Slot* s = GetSlot(r, c);
-        if (!s) {
-            continue;
-        }
-        if (s->currentBoxType == BoxType::Openable) {
-            s->currentBoxType = BoxType::Default;
-            s->SetDefaultBox();
-            s->PlayOpenAnimation();
-        } else if (s->currentBoxType == BoxType::Destructible && s->DestructibleBox) {
-            s->DestructibleBox->ClearBox(kKnockClear);
-        }
-    }
+    SceneBoard board(this);
+    SceneRules(board).ImpactSurroundingBoxes(box);
 }
 
 void Grid::DestroySurroundingBoxes(int row, int col)

@@ -1,6 +1,7 @@
 #include "game/Gameplay/Shelf.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -173,19 +174,24 @@ void Shelf::MoveShelf()
 
 void Shelf::RoRollShelf()
 {
-    if (_numberOfEmptySlots == kPlaces) {
+    // A box taken during the slide-out raises the emptied count past the places, so the count
+    // alone cannot tell that a reroll is under way; and a reroll runs until its new boxes have
+    // slid in (as does any fill), so none starts while boxes are still sliding.
+    if (_rerolling || _sliding || _numberOfEmptySlots == kPlaces) {
         return;
     }
     _numberOfEmptySlots = kPlaces;
     if (!moveShelf) {
         return;
     }
+    _rerolling = true;
     Ref<Shelf> self = this;
     engine::Tween::LocalMoveX(moveShelf->transform, -kSpawnOffsetX, kSlideOutSeconds).OnComplete([self] {
         Shelf* shelf = self.Get();
         if (!shelf) {
             return;
         }
+        shelf->_rerolling = false;
         for (const Ref<Box>& box : shelf->_shelfBoxes) {
             if (box) {
                 engine::Destroy(box->gameObject);
@@ -216,6 +222,13 @@ Box* Shelf::GetShelfBox() const
         }
     }
     return nullptr;
+}
+
+float Shelf::TiltDegrees(const Box* box)
+{
+    Vector3 up = box->transform->Rotation() * Vector3::Up();
+    float cos = engine::Mathf::Clamp(Vector3::Dot(up.Normalized(), Vector3::Up()), -1.0f, 1.0f);
+    return std::acos(cos) * engine::kRad2Deg;
 }
 
 Box* Shelf::BoxAt(int place) const

@@ -53,6 +53,10 @@ public:
     int NumberOfEmptySlots() const { return _numberOfEmptySlots; }
     // True from the start of a fill until its slide-in has finished.
     bool IsSliding() const { return _sliding; }
+    // True from a reroll's request until its fill has begun (its slide-in then counts as sliding).
+    bool IsRerolling() const { return _rerolling; }
+    // Degrees between the box's up axis and the world's up.
+    static float TiltDegrees(const Box* box);
 
 private:
     void Fill();
@@ -66,4 +70,5 @@ private:
     int _numberOfEmptySlots = 0;
     std::vector<engine::Ref<Box>> _shelfBoxes;
     bool _sliding = false;
+    bool _rerolling = false;
 };

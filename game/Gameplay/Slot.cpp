@@ -169,17 +169,25 @@ void Slot::SetMesh()
     }
 }
 
+bool Slot::Crack(int& level, SlotType& type)
+{
+    ++level;
+    if (level < kBreakLevel) {
+        return false;
+    }
+    type = SlotType::EMPTY;
+    level = -2;
+    return true;
+}
+
 void Slot::AddCrackLevel()
 {
-    ++slotLevel;
-    if (slotLevel < kBreakLevel) {
+    if (!Crack(slotLevel, slotType)) {
         SetMesh();
         return;
     }
     // Broken: the box that broke it still stands on the old mesh until CheckCracked.
     isCracked = true;
-    slotType = SlotType::EMPTY;
-    slotLevel = -2;
     SetColliderEnabled(false);
 }
 

@@ -64,6 +64,9 @@ public:
     void SetSlotType();
     void SetMesh();
     void AddCrackLevel();
+    // One more crack on a cracking platform of this level: the new level and whether it broke
+    // into a hole (then the level is the hole's).
+    static bool Crack(int& level, SlotType& type);
     void CheckCracked();
     void DragAndDropBox(Box* box, engine::Vector3 pos);
     void CreateBox(Box* box);

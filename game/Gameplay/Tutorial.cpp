@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Tween.h"
 
@@ -61,10 +62,22 @@ void Tutorial::SetTrigger(int triggerId)
         }
         // The running loop ends by itself at its next check; the hand it moves is hidden.
     } else if (triggerId == 2) {
+        ShowHint(1);
         StepTwo();
     } else if (triggerId == 1) {
+        ShowHint(0);
         currentSequence = StartCoroutine(StepOneSequence());
     }
+}
+
+void Tutorial::ShowHint(size_t step)
+{
+    LocalizedFontSetter* label = hint.Get();
+    if (!label || step >= hintKeys.size()) {
+        return;
+    }
+    label->localizedKey = hintKeys[step];
+    label->SetText(engine::Localization::Main().Translate(hintKeys[step]));
 }
 
 void Tutorial::StepTwo()

@@ -10,6 +10,7 @@
 #include "engine/timing/Coroutine.h"
 #include "engine/ui/Image.h"
 
+#include "game/Helpers/LocalizedFontSetter.h"
 #include "game/Helpers/Singleton.h"
 
 class Slot;
@@ -31,6 +32,10 @@ public:
     engine::Ref<engine::Image> hand;
     // Sprite names: entry 0 the hand at rest, entry 1 the hand pressing.
     std::vector<std::string> handSprites;
+    // The banner's words, when set: entry 0 says what step one shows (drag a box onto the board),
+    // entry 1 the rule step two shows (three alike pack a box). Localization keys.
+    engine::Ref<LocalizedFontSetter> hint;
+    std::vector<std::string> hintKeys{"tutorial_drag", "tutorial_match"};
     // The highest trigger raised so far; the shelf keeps its tutorial boxes in order while it is 1.
     int lastTriggerId = 0;
 
@@ -52,6 +57,7 @@ public:
     bool IsSequenceRunning() const { return currentSequence.IsRunning(); }
 
 private:
+    void ShowHint(size_t step);
     void StepTwo();
     engine::Coroutine StepOneSequence();
     engine::Coroutine StepTwoSequence();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/data/Assets.h"
 
 #include "game/Helpers/EnumNames.h"
@@ -26,7 +27,12 @@ bool IsColor(const std::string& text)
 
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + engine::Printable(text) + "\"";
+}
+
+std::string Shown(const std::string& source)
+{
+    return engine::Printable(source, engine::kPrintableWhole);
 }
 
 // A required text member; the fault is "field: reason".
@@ -152,7 +158,7 @@ std::vector<ItemCategory> CatalogueLoader::Load(const std::string& assetName)
 std::vector<ItemCategory> CatalogueLoader::FromJson(const engine::Json& json, const std::string& source)
 {
     if (std::string fault = CheckShape(json); !fault.empty()) {
-        engine::Log::Error(source + ": " + fault);
+        engine::Log::Error(Shown(source) + ": " + fault);
         return {};
     }
     engine::Json entries = json.Get("itemCategories");
@@ -176,7 +182,7 @@ std::vector<ItemCategory> CatalogueLoader::FromJson(const engine::Json& json, co
             fault = field + ".templates: " + (entry.Contains("templates") ? "not an array" : "missing");
         }
         if (!fault.empty()) {
-            engine::Log::Error(source + ": " + fault);
+            engine::Log::Error(Shown(source) + ": " + fault);
             emptyEntryFaulted = emptyEntryFaulted || k == 0;
             continue;
         }
@@ -185,7 +191,7 @@ std::vector<ItemCategory> CatalogueLoader::FromJson(const engine::Json& json, co
             std::string templateField = field + ".templates[" + std::to_string(i) + "]";
             auto made = ReadTemplate(templates.At(i), kind, templateField, seen, fault);
             if (!made) {
-                engine::Log::Error(source + ": " + fault);
+                engine::Log::Error(Shown(source) + ": " + fault);
                 emptyEntryFaulted = emptyEntryFaulted || k == 0;
                 continue;
             }
@@ -195,7 +201,7 @@ std::vector<ItemCategory> CatalogueLoader::FromJson(const engine::Json& json, co
     }
     std::vector<ItemTemplate>& empties = catalogue[static_cast<size_t>(Item::ItemCategory::Empty)].templates;
     if (!emptyEntryFaulted && (empties.empty() || empties.front().item->ID != Item::kEmptyID)) {
-        engine::Log::Error(source + ": itemCategories[0].templates[0]: the entry Empty must start with the " +
+        engine::Log::Error(Shown(source) + ": itemCategories[0].templates[0]: the entry Empty must start with the " +
                            "placeholder \"Empty\"");
     }
     return catalogue;

@@ -1,16 +1,22 @@
 #include "game/Helpers/LevelCreator.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
+#include "engine/app/ChildProcess.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/data/SafeFile.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
@@ -78,35 +84,10 @@ std::string FileText(const LevelData& record)
     return text + "}\n";
 }
 
-// Writes beside the target and renames over it, so a failed write never leaves half a level.
+// A failed save never leaves half a level, and writes nowhere but into the levels folder.
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& reason)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) {
-        reason = ec.message();
-        return false;
-    }
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            reason = "the file could not be written";
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        reason = ec.message();
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return engine::ReplaceFile(file.string(), text, reason);
 }
 
 std::string NotShownFault(const Grid* board, int32_t cols, int32_t rows, Enums::GridSize size)
@@ -132,6 +113,17 @@ std::string NotShownFault(const Grid* board, int32_t cols, int32_t rows, Enums::
 LevelCreator::LevelCreator()
 {
     RegisterMethod("InstantiateGrid", &LevelCreator::InstantiateGrid);
+}
+
+LevelCreator::~LevelCreator()
+{
+    if (_bot) {
+        _bot->Stop();
+    }
+    if (!_botFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_botFolder, ec);
+    }
 }
 
 void LevelCreator::Start()
@@ -180,12 +172,13 @@ void LevelCreator::InstantiateGrid()
             }
         }
     }
-    if (levelData) {
-        SetLevelData(slots);
-    }
     if (_restoreBoard) {
+        // The board as the author left it stands for the whole board: the record's slots under
+        // it would show through wherever it keeps a template's box ('N').
         ApplySlots(slots, *_restoreBoard);
         _restoreBoard.reset();
+    } else if (levelData) {
+        SetLevelData(slots);
     }
     for (Slot* slot : slots) {
         KeepPressable(slot);
@@ -293,7 +286,8 @@ bool LevelCreator::SaveLevel()
     std::filesystem::path file = LevelFilePath(level);
     std::error_code ec;
     bool replacing = std::filesystem::exists(file, ec);
-    if (replacing && !allowOverwrite) {
+    bool ownFile = levelData && _editedRecord.lock() == levelData && _editedFile == file.string();
+    if (replacing && !ownFile && !allowOverwrite) {
         return Fail("Level not saved: " + file.string() +
                     " already exists; tick \"Overwrite\" to replace it or choose another level number");
     }
@@ -301,10 +295,12 @@ bool LevelCreator::SaveLevel()
     if (!WriteFileAtomically(file, FileText(*record), reason)) {
         return Fail("Level not saved: " + file.string() + ": " + reason);
     }
-    if (replacing) {
+    if (replacing && !ownFile) {
         allowOverwrite = false;
     }
     levelData = record;
+    _editedRecord = record;
+    _editedFile = file.string();
     Succeed(std::string(replacing ? "Replaced" : "Saved") + " level " + std::to_string(level) + " in " + file.string());
     return true;
 }
@@ -339,6 +335,8 @@ bool LevelCreator::LoadLevelFile(int32_t number)
                     ", not " + std::to_string(number));
     }
     levelData = record;
+    _editedRecord = record;
+    _editedFile = LevelFilePath(number);
     level = record->level;
     gridSize = record->gridSize;
     subLevels = record->subLevels;
@@ -365,9 +363,145 @@ bool LevelCreator::PlayLevel()
     return true;
 }
 
+bool LevelCreator::BotRunning() const
+{
+    return _bot && _bot->Running();
+}
+
+bool LevelCreator::RunBot()
+{
+    if (BotRunning()) {
+        return Fail("Bot not started: the bot is still playing level " + std::to_string(_botLevel));
+    }
+    std::string fault;
+    std::shared_ptr<LevelData> record = BuildRecord(&fault);
+    if (!record) {
+        return Fail("Bot not started: " + fault);
+    }
+    std::string program = botProgram.empty() ? engine::ChildProcess::SelfPath() : botProgram;
+    if (program.empty()) {
+        return Fail("Bot not started: this program's own path cannot be found");
+    }
+    // The bot reads levels from an assets folder: a copy of the game's, holding the level as it
+    // is now under its number, so the player's files stay as they are.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    static int trial = 0;
+    fs::path folder = fs::temp_directory_path(ec) /
+                      ("crate-sort-bot-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                       "-" + std::to_string(++trial));
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    if (!ec) {
+        fs::copy(engine::Assets::Root(), folder / "assets", fs::copy_options::recursive, ec);
+    }
+    std::string reason = ec ? ec.message() : "";
+    if (reason.empty()) {
+        WriteFileAtomically(folder / "assets" / "Levels" / ("LevelData_" + std::to_string(record->level) + ".json"),
+                            FileText(*record), reason);
+    }
+    if (!reason.empty()) {
+        fs::remove_all(folder, ec);
+        return Fail("Bot not started: the level could not be written for the bot (" + reason + ")");
+    }
+    std::vector<std::string> args = {program,    "bot",
+                                     "--levels", std::to_string(record->level),
+                                     "--runs",   std::to_string(std::max(1, botRuns)),
+                                     "--csv",    (folder / "bot.csv").string(),
+                                     "--assets", (folder / "assets").string()};
+    if (botJobs > 0) {
+        args.insert(args.end(), {"--jobs", std::to_string(botJobs)});
+    }
+    _bot = std::make_unique<engine::ChildProcess>();
+    std::string error;
+    if (!_bot->Start(args, (folder / "bot.log").string(), &error)) {
+        _bot.reset();
+        fs::remove_all(folder, ec);
+        return Fail("Bot not started: " + error);
+    }
+    _botFolder = folder.string();
+    _botLevel = record->level;
+    botWinRate.reset();
+    Succeed("Bot: playing level " + std::to_string(_botLevel) + ", " + std::to_string(std::max(1, botRuns)) +
+            " runs ...");
+    return true;
+}
+
+void LevelCreator::Update()
+{
+    if (_bot && _bot->Poll()) {
+        FinishBot();
+    }
+}
+
+void LevelCreator::FinishBot()
+{
+    namespace fs = std::filesystem;
+    int code = _bot->ExitCode();
+    _bot.reset();
+    fs::path folder = _botFolder;
+    _botFolder.clear();
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string table = read(folder / "bot.csv");
+    // The bot's last word: its progress lines end in carriage returns, a fault in a newline.
+    std::string lastLog;
+    std::string log = read(folder / "bot.log");
+    for (size_t start = 0; start < log.size();) {
+        size_t end = log.find_first_of("\r\n", start);
+        std::string line = log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty()) {
+            lastLog = line;
+        }
+        start = end == std::string::npos ? log.size() : end + 1;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+
+    // The table's second line: level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,
+    // lostOutOfTime,lostOutOfSpace.
+    std::istringstream lines(table);
+    std::string header, row;
+    std::getline(lines, header);
+    std::getline(lines, row);
+    std::vector<std::string> cells;
+    std::istringstream split(row);
+    for (std::string cell; std::getline(split, cell, ',');) {
+        cells.push_back(cell);
+    }
+    if (code != 0 || cells.size() < 9) {
+        Fail("Bot: level " + std::to_string(_botLevel) + " was not played" +
+             (lastLog.empty() ? " (exit status " + std::to_string(code) + ")" : ": " + lastLog));
+        return;
+    }
+    double rate = std::atof(cells[3].c_str());
+    botWinRate = rate;
+    Succeed("Bot: level " + std::to_string(_botLevel) + " won " + cells[2] + " of " + cells[1] + " runs (" +
+            engine::FormatNumber(static_cast<float>(std::round(rate * 1000) / 10)) + " %); lost " + cells[7] +
+            " out of time, " + cells[8] + " out of space");
+}
+
+std::string LevelCreator::EditedFile() const
+{
+    return levelData && _editedRecord.lock() == levelData ? _editedFile : std::string();
+}
+
+void LevelCreator::EditRecord(std::shared_ptr<LevelData> record, const std::string& file)
+{
+    levelData = std::move(record);
+    _editedRecord = levelData;
+    _editedFile = levelData ? file : std::string();
+}
+
 void LevelCreator::ForgetLevelData()
 {
     levelData.reset();
+    _editedRecord.reset();
+    _editedFile.clear();
 }
 
 bool LevelCreator::LevelExists(int i) const
@@ -444,7 +578,13 @@ void LevelCreator::CycleBoxType(int index)
         Log::Error("LevelCreator: no slot " + std::to_string(index) + " on the board");
         return;
     }
-    slot->SetNewBoxType(ReadLetter(NextBoxType(slot->currentBoxType)));
+    BoxType next = NextBoxType(slot->currentBoxType);
+    if (next != BoxType::Empty && slot->slotType == SlotType::EMPTY) {
+        // A hole carries no box: asking for one there gives the slot its platform back.
+        slot->SetNewSlotType(LevelData::kDefaultSlotLevel);
+        KeepPressable(slot);
+    }
+    slot->SetNewBoxType(ReadLetter(next));
 }
 
 void LevelCreator::CycleSlotLevel(int index)
@@ -454,7 +594,12 @@ void LevelCreator::CycleSlotLevel(int index)
         Log::Error("LevelCreator: no slot " + std::to_string(index) + " on the board");
         return;
     }
-    slot->SetNewSlotType(NextSlotLevel(LevelData::GetCurrentSlotLevel(*slot)));
+    int32_t next = NextSlotLevel(LevelData::GetCurrentSlotLevel(*slot));
+    if (next == LevelData::kEmptySlotLevel) {
+        // A hole carries no box; its box goes with the platform.
+        slot->SetNewBoxType(ReadLetter(BoxType::Empty));
+    }
+    slot->SetNewSlotType(next);
     KeepPressable(slot);
 }
 
@@ -500,6 +645,10 @@ void LevelCreator::AlignGridRows()
         gridRows.emplace_back(root->GetChild(i)->gameObject);
     }
     skinnedMeshRenderer = board->GetComponent<engine::SkinnedMeshRenderer>();
+    if (!skinnedMeshRenderer && board->numOfCols > 0 && !board->slots.empty()) {
+        AlignSlotRows(*board);
+        return;
+    }
     if (!skinnedMeshRenderer) {
         Log::Error("AlignGridRows: the board carries no deformable mesh to measure");
         return;
@@ -527,6 +676,46 @@ void LevelCreator::AlignGridRows()
         engine::Vector3 p = row->LocalPosition();
         p.z = depth / 2 - rowDepth / 2 - kRowInset - gap - static_cast<float>(i) * (rowDepth + gap);
         row->SetLocalPosition(p);
+    }
+}
+
+void LevelCreator::AlignSlotRows(Grid& board)
+{
+    // The rows are the slots numbered row by row. Each slot's platform is its own mesh; the
+    // deepest one gives the row depth (a hole's or a crack's mesh may be smaller), and the rows
+    // then cover the board from its far edge to its near edge with even gaps between them.
+    const size_t cols = static_cast<size_t>(board.numOfCols);
+    const size_t n = (board.slots.size() + cols - 1) / cols;
+    std::vector<std::vector<Slot*>> rows(n);
+    float rowDepth = 0;
+    float lowest = std::numeric_limits<float>::max();
+    float highest = std::numeric_limits<float>::lowest();
+    for (size_t i = 0; i < board.slots.size(); ++i) {
+        Slot* slot = board.slots[i].Get();
+        auto* platform = slot ? slot->GetComponent<engine::MeshRenderer>() : nullptr;
+        if (!platform) {
+            Log::Error("AlignGridRows: slot " + std::to_string(i) + " has no platform mesh to measure");
+            return;
+        }
+        rows[i / cols].push_back(slot);
+        rowDepth = std::max(rowDepth, platform->WorldBounds().Size().z);
+        lowest = std::min(lowest, slot->transform->Position().z);
+        highest = std::max(highest, slot->transform->Position().z);
+    }
+    float depth = highest - lowest + rowDepth;
+    float gap = n > 1 ? (depth - rowDepth * static_cast<float>(n)) / static_cast<float>(n - 1) : 0;
+    Log::Debug(engine::FormatNumber(gap));
+    Log::Debug(engine::FormatNumber(rowDepth));
+    // Row 0 keeps its end of the board: the far end on the game's boards.
+    auto rowZ = [](const std::vector<Slot*>& row) { return row.front()->transform->Position().z; };
+    bool rowZeroLowest = n < 2 || rowZ(rows.front()) <= rowZ(rows.back());
+    for (size_t r = 0; r < n; ++r) {
+        float step = static_cast<float>(r) * (rowDepth + gap);
+        float z = rowZeroLowest ? lowest + step : highest - step;
+        for (Slot* slot : rows[r]) {
+            engine::Vector3 p = slot->transform->Position();
+            slot->transform->SetPosition(engine::Vector3(p.x, p.y, z));
+        }
     }
 }
 

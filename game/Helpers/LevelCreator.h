@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/Helpers/SubLevel.h"
 
 namespace engine {
+class ChildProcess;
 class Mesh;
 class SkinnedMeshRenderer;
 } // namespace engine
@@ -43,7 +45,9 @@ public:
     int32_t maxItemsInLevel = 4;
     engine::Ref<engine::GameObject> gridContainer;
 
-    // A level file that already exists is replaced only while this is set; a replace uses it up.
+    // The file of the record being edited (the one it was loaded from or last saved to) is
+    // replaced by each save. Any other existing level file is replaced only while this is set;
+    // such a replace uses it up.
     bool allowOverwrite = false;
     // A press on a slot cycles its platform instead of its box (Shift swaps the two).
     bool clickCyclesPlatform = false;
@@ -53,12 +57,23 @@ public:
     std::string lastMessage;
     bool lastFailed = false;
 
+    // The balance bot's trial of the level being edited (RunBot): runs, worker processes (0: the
+    // bot's default) and the program that plays them (empty: this program).
+    int32_t botRuns = 20;
+    int32_t botJobs = 0;
+    std::string botProgram;
+    // The win rate (0..1) of the last trial that finished, until the next one starts.
+    std::optional<double> botWinRate;
+
     static constexpr float kGridDelay = 0.05f;
     static constexpr int32_t kMaxStages = 3;
 
     LevelCreator();
+    ~LevelCreator() override;
 
     void Start() override;
+    // Picks up the bot's trial when it ends.
+    void Update() override;
 
     // Rebuilds the board shortly after (the old one goes at the end of this frame).
     void GenerateGrid();
@@ -66,7 +81,9 @@ public:
     // one error line naming what to fix, when nothing was written.
     bool SaveLevel();
     // Row spacing of a board whose direct children are its rows and whose own object carries a
-    // deformable mesh: the rows are spread evenly along the mesh's depth.
+    // deformable mesh: the rows are spread evenly along the mesh's depth. The game's own boards
+    // (slots as direct children, a platform mesh each) have their rows of slots spread evenly
+    // over the depth their platforms cover.
     void AlignGridRows();
 
     // Opens the level file of that number for editing: the record, its number, size, stages,
@@ -76,6 +93,15 @@ public:
     // Plays the level the board and the fields make now, unsaved. False, with one error line
     // naming what to fix, when they make no playable level.
     bool PlayLevel();
+    // Plays the level the board and the fields make now, unsaved, with the balance bot in a
+    // program of its own, so the creator stays responsive; its win rate shows in lastMessage and
+    // botWinRate when it ends. False, with one error line, when it could not start.
+    bool RunBot();
+    bool BotRunning() const;
+    // The file the record being edited belongs to (loaded from or last saved to); empty for a
+    // record without one. EditRecord hands both back, as after playing the level from here.
+    std::string EditedFile() const;
+    void EditRecord(std::shared_ptr<LevelData> record, const std::string& file);
     // Drops the record being edited (the board stays), so the board saves as a new level.
     void ForgetLevelData();
     // The record the shown board and the fields make under `level`, checked as the game checks
@@ -110,6 +136,7 @@ private:
     bool LevelExists(int i) const;
     int GetNextLevelNumber() const;
     float CalculateCustomBoundingBox(const engine::Mesh& mesh);
+    void AlignSlotRows(Grid& board);
     // Holes stay pressable while authoring, so a hole can be turned back into a platform.
     static void KeepPressable(Slot* slot);
     bool Fail(const std::string& line);
@@ -119,4 +146,13 @@ private:
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
     std::shared_ptr<engine::Mesh> bakedMesh;
     std::shared_ptr<const LevelData> _restoreBoard;
+    // The record being edited and the file it belongs to: saving it there needs no choice.
+    std::weak_ptr<const LevelData> _editedRecord;
+    std::string _editedFile;
+    // The bot's trial under way: its program, its folder (a copy of the assets with the level
+    // being edited) and the level it plays.
+    std::unique_ptr<engine::ChildProcess> _bot;
+    std::string _botFolder;
+    int32_t _botLevel = 0;
+    void FinishBot();
 };

@@ -7,6 +7,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/core/Printable.h"
+
 #include "game/Helpers/EnumNames.h"
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kMaxStages = 3;
 
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + engine::Printable(text) + "\"";
 }
 
 std::string LetterText(char c)
@@ -133,6 +135,54 @@ std::string CheckGoods(const LevelData& record, const std::vector<ItemCategory>&
     }
     return "maxItemsInLevel: " + std::to_string(toDraw) + " goods are to be drawn besides the goal goods, but " +
            kindNames + " hold only " + std::to_string(drawable.size());
+}
+
+// A hole takes no box: one standing there could never be reached, packed or cleared.
+std::string CheckHoles(const LevelData& record)
+{
+    for (size_t i = 0; i < record.gridSlots.size() && i < record.gridSlotLevel.size(); ++i) {
+        if (record.gridSlotLevel[i] == LevelData::kEmptySlotLevel && record.gridSlots[i] != 'E') {
+            return "gridSlots: " + LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i) +
+                   " stands on a hole (gridSlotLevel -2); a hole carries no box";
+        }
+    }
+    return "";
+}
+
+// The level puts the goal goods into play first and only as many as maxItemsInLevel (raised to
+// the most goals of a stage) allows: a goal good past that cap never comes in a box, and a
+// record that allows none has nothing to play with.
+std::string CheckGoalGoodsInPlay(const LevelData& record)
+{
+    size_t mostGoals = 0;
+    for (const SubLevel& stage : record.subLevels) {
+        mostGoals = std::max(mostGoals, stage.goals.size());
+    }
+    size_t wanted = std::max(static_cast<size_t>(std::max(record.maxItemsInLevel, 0)), mostGoals);
+    if (wanted == 0) {
+        return "maxItemsInLevel: 0 and no stage has a goal, so the level puts no goods into play";
+    }
+    std::vector<std::string> named;
+    for (size_t s = 0; s < record.subLevels.size(); ++s) {
+        const std::vector<Goal>& goals = record.subLevels[s].goals;
+        for (size_t g = 0; g < goals.size(); ++g) {
+            const Goal& goal = goals[g];
+            if (goal.IsRandom() || std::find(named.begin(), named.end(), goal.itemID) != named.end()) {
+                continue;
+            }
+            named.push_back(goal.itemID);
+            if (named.size() > wanted) {
+                std::string kept;
+                for (size_t k = 0; k < wanted; ++k) {
+                    kept += (k ? ", " : "") + named[k];
+                }
+                return "subLevels[" + std::to_string(s) + "].goals[" + std::to_string(g) +
+                       "].itemID: " + Quoted(goal.itemID) + " never comes into play: maxItemsInLevel " +
+                       std::to_string(wanted) + " takes only the goal goods " + kept;
+            }
+        }
+    }
+    return "";
 }
 } // namespace
 
@@ -281,6 +331,9 @@ std::string LevelData::Validate(const LevelData& record, const std::vector<ItemC
         return "gridSlotLevel: " + std::to_string(record.gridSlotLevel.size()) + " entries for the " +
                BoardText(record);
     }
+    if (std::string hole = CheckHoles(record); !hole.empty()) {
+        return hole;
+    }
     if (record.subLevels.empty()) {
         return "subLevels: no stage; a level has one to three";
     }
@@ -324,6 +377,9 @@ std::string LevelData::Validate(const LevelData& record, const std::vector<ItemC
     }
     if (record.maxItemsInLevel < 0) {
         return "maxItemsInLevel: " + std::to_string(record.maxItemsInLevel) + " is negative";
+    }
+    if (std::string inPlay = CheckGoalGoodsInPlay(record); !inPlay.empty()) {
+        return inPlay;
     }
     return CheckGoods(record, catalogue);
 }

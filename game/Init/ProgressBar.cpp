@@ -1,8 +1,9 @@
 #include "game/Init/ProgressBar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +23,10 @@ void ProgressBar::SetBar(float maxValue, float current)
         }
     }
     if (ProgressText) {
-        ProgressText->text = FormatNumber(current) + "/" + FormatNumber(maxValue);
+        // A whole percentage of the maximum, never past 100.
+        float share = maxValue > 0 ? current / maxValue * 100.0f : 0.0f;
+        int percent = static_cast<int>(std::lround(std::clamp(share, 0.0f, 100.0f)));
+        ProgressText->text = std::to_string(percent) + "%";
     }
     if (ChangeFillBg && Bar) {
         Bar->sprite = current >= maxValue ? FillBgFull : FillBgNotFull;

@@ -241,6 +241,39 @@ std::shared_ptr<LevelData> GameManager::GetTutorialData() const
     return LoadLevelAsset(kTutorialAssetName);
 }
 
+std::shared_ptr<LevelData> GameManager::GetPlayableLevelData(int32_t& level) const
+{
+    // A missing file is skipped without an error line; a file that is there but refused still
+    // reports its fault before the search goes on.
+    auto tryLevel = [&](int32_t n) -> std::shared_ptr<LevelData> {
+        if (!engine::Assets::JsonExists(LevelAssetName(n))) {
+            return nullptr;
+        }
+        return GetLevelData(n);
+    };
+    if (std::shared_ptr<LevelData> own = tryLevel(level)) {
+        return own;
+    }
+    int32_t wanted = level;
+    std::shared_ptr<LevelData> found;
+    // Levels past maxLevel are never reached by moving on, so the search stays within it.
+    for (int32_t n = std::min(wanted - 1, maxLevel); n >= 1 && !found; --n) {
+        if ((found = tryLevel(n))) {
+            level = n;
+        }
+    }
+    for (int32_t n = std::max(wanted + 1, 1); n <= maxLevel && !found; ++n) {
+        if ((found = tryLevel(n))) {
+            level = n;
+        }
+    }
+    if (found) {
+        engine::Log::Debug("Level " + std::to_string(wanted) + " has no record; playing level " +
+                           std::to_string(level));
+    }
+    return found;
+}
+
 std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetName) const
 {
     std::shared_ptr<LevelData> record;

@@ -80,6 +80,11 @@ public:
     std::shared_ptr<LevelData> GetLevelData(int32_t currentLevel) const;
     std::shared_ptr<LevelData> GetTutorialData() const;
     std::shared_ptr<LevelData> LoadLevelAsset(const std::string& assetName) const;
+    // The record to play for a level number, so that progress made with a longer or shorter
+    // level set never strands a player: the level's own record, else that of the highest level
+    // below it that has one, else that of the lowest level above it up to maxLevel. `level`
+    // becomes the number found; one debug line names the move. Unset when no level has one.
+    std::shared_ptr<LevelData> GetPlayableLevelData(int32_t& level) const;
     static std::string LevelAssetName(int32_t level);
 
     // Stores CurrentLevel (-1 becomes 1) and flushes.

@@ -41,7 +41,11 @@ void LevelManager::LoadLevel()
             levelData = game ? game->GetTutorialData() : nullptr;
         } else {
             Log::Debug("Level Data is null or not the same level");
-            levelData = game ? game->GetLevelData(currentLevel) : nullptr;
+            int32_t playable = currentLevel;
+            levelData = game ? game->GetPlayableLevelData(playable) : nullptr;
+            if (levelData && playable != currentLevel) {
+                game->CurrentLevel = playable;
+            }
         }
     }
     if (!levelData) {
@@ -415,6 +419,10 @@ void LevelManager::PlaceItem(Box* box, int place, Item* good)
     if (item->ID != Item::kEmptyID) {
         copy->transform->SetRotation(Quaternion::Euler(0, 180, 0));
     }
+    // The good knows its box and place from now on: the grid may hand this box to a
+    // neighbour's match in this very frame, before the box's own Start runs.
+    item->box = box;
+    item->index = place;
     box->items[static_cast<size_t>(place)] = item;
 }
 

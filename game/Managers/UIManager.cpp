@@ -6,8 +6,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Tween.h"
 #include "engine/ui/Image.h"
@@ -77,6 +79,7 @@ void PlayEffect(AudioManager::Clip AudioManager::*clip)
 UIManager::UIManager()
 {
     RegisterMethod<UIManager>("UpdateSublevel", &UIManager::UpdateSublevel);
+    RegisterMethod<UIManager>("ShowStage", &UIManager::ShowStage);
     RegisterMethod<UIManager>("WinScreen", &UIManager::WinScreen);
 }
 
@@ -89,7 +92,8 @@ void UIManager::Start()
     LevelManager* level = LevelManager::Instance();
     Grid* grid = level ? level->gridBase.Get() : nullptr;
     engine::Camera* camera = engine::Camera::Main();
-    if (!stagePanel || !grid || !grid->uiHook || !camera) {
+    // In landscape the strip keeps its place in the side column, away from the board.
+    if (!stagePanel || !grid || !grid->uiHook || !camera || engine::Screen::width > engine::Screen::height) {
         return;
     }
     // Under the board's hook, half-way between the hook and where the scene put the strip.
@@ -189,6 +193,22 @@ void UIManager::StopLowTimeWarning()
 void UIManager::UpdateSublevel()
 {
     calls.push_back("UpdateSublevel");
+    ShowStage();
+}
+
+void UIManager::ShowStage()
+{
+    // The panel still shows the stage just met: its last trails land and their checkmarks show
+    // before the next stage's panel takes its place.
+    if (_trailsInFlight > 0) {
+        _stageWaiting = true;
+        return;
+    }
+    const double shown = engine::Time::time - _lastLanding;
+    if (shown < kCheckmarkShow - 1e-4) {
+        Invoke("ShowStage", static_cast<float>(kCheckmarkShow - shown));
+        return;
+    }
     StopLowTimeWarning();
     LevelManager* level = LevelManager::Instance();
     if (level) {
@@ -464,34 +484,74 @@ void UIManager::UpdateGoal(const Goal& goal, Vector3 pos)
         trail->transform->SetPosition(pos);
     }
     int stage = level ? level->currentSubLevel : 0;
-    Ref<UIManager> self = this;
-    engine::GameObject* flying = trail;
-    Tween::LocalMove(trail->transform, kTrailEnd, kTrailFlight)
-        .SetDelay(kTrailWait)
-        .OnComplete([self, goal, stage, flying] {
-            if (self) {
-                self->LandTrail(goal, stage);
+    ++_trailsInFlight;
+    StartCoroutine(FlyTrail(trail, goal, stage));
+}
+
+Vector3 UIManager::TrailTarget(const Goal& goal, int stage, float depth) const
+{
+    Vector3 screen(static_cast<float>(engine::Screen::width) / 2, static_cast<float>(engine::Screen::height), 0);
+    if (goalContainer) {
+        screen = goalContainer->transform->Position();
+    }
+    if (stage == _panelStage) {
+        for (const Ref<GoalUI>& widget : goalUIs) {
+            if (widget && widget->CompareGoal(goal)) {
+                screen = widget->transform->Position();
+                break;
             }
-            engine::Destroy(flying, kTrailLinger);
-        });
+        }
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    return camera ? camera->ScreenToWorldPoint(Vector3(screen.x, screen.y, depth)) : Vector3::Zero();
+}
+
+engine::Coroutine UIManager::FlyTrail(Ref<engine::GameObject> trail, Goal goal, int stage)
+{
+    co_await engine::Seconds(kTrailWait);
+    if (trail) {
+        engine::Camera* camera = engine::Camera::Main();
+        const Vector3 start = trail->transform->Position();
+        // It flies in front of the board towards the camera, so no box hides it on the way.
+        const float startDepth = camera ? camera->WorldToScreenPoint(start).z : 1;
+        const float endDepth = startDepth * 0.85f;
+        float elapsed = 0;
+        while (trail && elapsed < kTrailFlight) {
+            elapsed = std::min(elapsed + engine::Time::deltaTime, kTrailFlight);
+            float t = elapsed / kTrailFlight;
+            float eased = t * t * (3 - 2 * t);
+            // The widget is looked up every frame: the panel may be moving.
+            Vector3 target = TrailTarget(goal, stage, startDepth + (endDepth - startDepth) * eased);
+            Vector3 p = start + (target - start) * eased + Vector3::Up() * (kTrailArc * std::sin(engine::kPi * t));
+            trail->transform->SetPosition(p);
+            if (elapsed < kTrailFlight) {
+                co_await engine::NextFrame{};
+            }
+        }
+    }
+    LandTrail(goal, stage);
+    _lastLanding = engine::Time::time;
+    if (trail) {
+        engine::Destroy(trail.Get(), kTrailLinger);
+    }
+    if (--_trailsInFlight == 0 && _stageWaiting) {
+        _stageWaiting = false;
+        Invoke("ShowStage", kCheckmarkShow);
+    }
 }
 
 void UIManager::LandTrail(const Goal& goal, int stage)
 {
-    // A trail of a stage that has given way to the next one updates nothing: its widgets are
-    // shrinking or gone, and the goals now current belong to another stage. After the last
-    // stage is won no other stage takes over, so its trails still land.
+    // A trail counts on the row of widgets of its own stage; once the next stage's row is built
+    // it updates nothing (the new row starts from the live counts). A stage already met shows
+    // the goal as the pack left it, since the goals now current belong to the next stage.
     LevelManager* level = LevelManager::Instance();
     if (!level || stage != _panelStage) {
         return;
     }
-    bool won = level->currentSubLevel >= static_cast<int>(level->subLevels.size());
-    if (level->currentSubLevel != stage && !won) {
-        return;
-    }
     for (const Ref<GoalUI>& widget : goalUIs) {
         if (widget && widget->CompareGoal(goal)) {
-            widget->UpdateGoal(goal);
+            widget->UpdateGoal(goal, level->currentSubLevel != stage);
             return;
         }
     }
@@ -520,8 +580,17 @@ void UIManager::WinScreen()
 {
     calls.push_back("WinScreen");
     PlayEffect(&AudioManager::stageComplete);
+    LevelManager* level = LevelManager::Instance();
+    if (level && winLevelText) {
+        winLevelText->text = level->currentLevel > 0 ? engine::Localization::Main().Translate("level") + " " +
+                                                           std::to_string(level->currentLevel)
+                                                     : "";
+    }
+    if (level && winTimeText) {
+        winTimeText->text = FormatTimer(std::max(level->timeLeft, 0.0f));
+    }
     SetShown(winScreen.Get(), true);
-    if (LevelManager* level = LevelManager::Instance()) {
+    if (level) {
         level->Pause();
     }
 }

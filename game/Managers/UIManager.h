@@ -40,11 +40,16 @@ public:
     // Distance between the centres of neighbouring goal widgets in the panel's row.
     static constexpr float kGoalSpacing = 190;
     static constexpr float kWinScreenDelay = 2.5f;
-    // A goal trail waits, flies to its end point under the board, and lingers after arriving.
-    static constexpr float kTrailWait = 1;
-    static constexpr float kTrailFlight = 1;
+    // A goal trail rises from its packed box while the flaps shut, flies on an arc to its goal
+    // widget at the top of the screen (the widget counts when it arrives) and lingers there while
+    // its sparks fade.
+    static constexpr float kTrailWait = 0.6f;
+    static constexpr float kTrailFlight = 0.8f;
     static constexpr float kTrailLinger = 1;
-    static constexpr engine::Vector3 kTrailEnd{0, 0.5f, 1};
+    static constexpr float kTrailArc = 1.2f;
+    // The next stage's panel comes in only once every trail has landed and a met goal's checkmark
+    // has had this long to show.
+    static constexpr float kCheckmarkShow = 0.6f;
     // The stage strip's markers grow to 1.8, rest at 1.3 while current and at 1 when done.
     static constexpr float kMarkerGrow = 1.8f;
     static constexpr float kMarkerGrowSeconds = 0.5f;
@@ -68,6 +73,9 @@ public:
     engine::Prefab goalUITemplate;
     engine::Ref<engine::Image> dark;
     engine::Ref<engine::GameObject> winScreen;
+    // The win screen's lines: the level won and the time left.
+    engine::Ref<engine::Text> winLevelText;
+    engine::Ref<engine::Text> winTimeText;
     engine::Ref<engine::GameObject> loseScreen;
     engine::Ref<engine::GameObject> pauseScreen;
     std::vector<engine::Ref<engine::Image>> stageImages;
@@ -106,7 +114,10 @@ public:
     bool IsOutOfSpaceShown() const { return Shown(outOfSpaceScreen); }
     bool IsTutorialShown() const { return Shown(tutorialScreen); }
     // True from a stage's goal panel sequence until it has resumed the level.
-    bool IsIntroRunning() const { return introRunning; }
+    // From a stage update until its goal panel sequence has ended, including the wait for the
+    // last stage's trails (IsStagePending).
+    bool IsIntroRunning() const { return introRunning || IsStagePending(); }
+    bool IsStagePending() const { return _stageWaiting || IsInvoking("ShowStage"); }
     // True while the freeze pulse runs on the blue frame.
     bool IsFreezePulseOn() const { return _freezePulse; }
 
@@ -132,6 +143,13 @@ private:
     void FollowFreeze();
     void StopFreezePulse();
     void LandTrail(const Goal& goal, int stage);
+    // What the stage update shows: the timer, the stage strip and the goal panel sequence; held
+    // while the last stage's trails land.
+    void ShowStage();
+    engine::Coroutine FlyTrail(engine::Ref<engine::GameObject> trail, Goal goal, int stage);
+    // The world point in front of the board that shows on the goal's widget (the panel's middle
+    // when the widget is gone), at the given depth from the camera.
+    engine::Vector3 TrailTarget(const Goal& goal, int stage, float depth) const;
 
     engine::Ref<engine::GameObject> outOfTimeScreen;
     engine::Ref<engine::GameObject> outOfSpaceScreen;
@@ -146,6 +164,9 @@ private:
     engine::Vector3 _panelHome;
     // The stage whose goals the widgets in goalUIs show; -1 before the first sequence.
     int _panelStage = -1;
+    int _trailsInFlight = 0;
+    bool _stageWaiting = false;
+    double _lastLanding = -1e9;
     // Bumped by every goal panel sequence, so the completion of an overtaken one does nothing.
     int _introSerial = 0;
     bool _freezePulse = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Printable.h"
 #include "engine/input/Key.h"
 
 #include "game/Helpers/LevelData.h"
@@ -26,7 +27,13 @@ bool IsGood(const std::vector<ItemCategory>& catalogue, const std::string& id)
 
 std::string Quote(const std::string& text)
 {
-    return "'" + text + "'";
+    return "'" + engine::Printable(text) + "'";
+}
+
+// A member name from the file as part of a field path.
+std::string Key(const std::string& key)
+{
+    return engine::Printable(key);
 }
 
 // A goods list of at most three catalogue goods.
@@ -93,7 +100,7 @@ std::string ParseStore(const Json& json, ScenarioFile& out)
     out.store.clear();
     for (const std::string& key : json.Keys()) {
         Json value = json.Get(key);
-        std::string where = "store." + key;
+        std::string where = "store." + Key(key);
         bool isInt = std::find(intKeys.begin(), intKeys.end(), key) != intKeys.end();
         bool isFloat = std::find(floatKeys.begin(), floatKeys.end(), key) != floatKeys.end();
         if (isInt) {
@@ -148,7 +155,7 @@ std::string ParseMove(const Json& json, const std::string& where, ScenarioStep& 
     }
     for (const std::string& key : json.Keys()) {
         if (key != "shelf" && key != "to") {
-            return where + "." + key + ": unknown field";
+            return where + "." + Key(key) + ": unknown field";
         }
     }
     if (!json.Contains("shelf")) {
@@ -188,7 +195,7 @@ std::string ParseTap(const Json& json, const std::string& where, ScenarioStep& s
         step.y = value.At(1).AsFloat();
         return {};
     }
-    return where + "." + key + ": unknown tap target";
+    return where + "." + Key(key) + ": unknown tap target";
 }
 
 std::string ParseStep(const Json& json, const std::string& where, ScenarioStep& step)
@@ -198,7 +205,7 @@ std::string ParseStep(const Json& json, const std::string& where, ScenarioStep& 
     }
     std::string name = json.Keys().front();
     Json value = json.Get(name);
-    step.where = where + "." + name;
+    step.where = where + "." + Key(name);
     const std::string& at = step.where;
     if (name == "wait") {
         step.kind = ScenarioStep::Kind::Wait;
@@ -275,7 +282,7 @@ std::string ScenarioFile::Parse(const Json& json, const std::vector<ItemCategory
                                                     "shelf", "refills", "steps", "marketing"};
     for (const std::string& key : json.Keys()) {
         if (std::find(fields.begin(), fields.end(), key) == fields.end()) {
-            return key + ": unknown field";
+            return Key(key) + ": unknown field";
         }
     }
 
@@ -336,7 +343,7 @@ std::string ScenarioFile::Parse(const Json& json, const std::vector<ItemCategory
             return "board: must be an object of goods lists by slot index";
         }
         for (const std::string& key : board.Keys()) {
-            std::string where = "board." + key;
+            std::string where = "board." + Key(key);
             size_t used = 0;
             int index = -1;
             try {

@@ -1,14 +1,14 @@
 #include "game/Scenario/ScenarioRunner.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "engine/app/App.h"
 #include "engine/app/OffscreenCapture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
+#include "engine/data/Assets.h"
 #include "engine/data/Json.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Input.h"
@@ -30,6 +30,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenario/ScenarioFile.h"
 #include "game/Scenario/StateLine.h"
 #include "game/Scenes/GameScene.h"
@@ -65,16 +66,6 @@ private:
     std::optional<std::string> _old;
 };
 
-void ResetEngine()
-{
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::timing::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Physics::ResetSettings();
-}
-
 // One run of a scenario: the engine, the store and the log belong to it while it lasts.
 class Session {
 public:
@@ -82,7 +73,7 @@ public:
 
     ~Session()
     {
-        ResetEngine();
+        HeadlessGame::ResetEngine();
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
         game::SetGameScenePresetLevel(nullptr);
@@ -93,7 +84,7 @@ public:
     // Empty when every step ran, else the fault of the step that could not.
     std::string Run()
     {
-        ResetEngine();
+        HeadlessGame::ResetEngine();
         GameManager::InstanceToNull();
         engine::Random::InitState(_file.seed);
         engine::Screen::SetSize(_file.width, _file.height);
@@ -231,24 +222,6 @@ private:
         return Frames(1);
     }
 
-    bool ShelfTakesInput() const
-    {
-        Shelf* shelf = Shelf::Instance();
-        if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
-            return false;
-        }
-        if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
-            return false;
-        }
-        for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
-            const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-            if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-                return false;
-            }
-        }
-        return true;
-    }
-
     std::string RunStep(const ScenarioStep& step)
     {
         using Kind = ScenarioStep::Kind;
@@ -258,7 +231,7 @@ private:
         case Kind::Ready: {
             int limit = static_cast<int>(kReadyLimit * 60);
             for (int i = 0; i <= limit; ++i) {
-                if (ShelfTakesInput()) {
+                if (HeadlessGame::ShelfTakesInput()) {
                     return {};
                 }
                 if (i < limit) {
@@ -405,6 +378,11 @@ std::string& ScreenshotPath()
 }
 } // namespace
 
+bool ScenarioRunner::IsPlayable()
+{
+    return HeadlessGame::ShelfTakesInput();
+}
+
 void ScenarioRunner::SetScreenshot(const std::string& path)
 {
     ScreenshotPath() = path;
@@ -412,24 +390,32 @@ void ScenarioRunner::SetScreenshot(const std::string& path)
 
 int ScenarioRunner::RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        err << path << ": cannot be read\n";
+    std::string error;
+    std::optional<std::string> text = engine::Assets::ReadRecordText(path, error);
+    if (!text) {
+        err << error << '\n';
         return kMalformed;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return RunText(text.str(), path, out, err, verbose);
+    return RunText(*text, path, out, err, verbose);
 }
 
 int ScenarioRunner::RunText(const std::string& text, const std::string& source, std::ostream& out, std::ostream& err,
                             bool verbose)
 {
+    const std::string shown = engine::Printable(source, engine::kPrintableWhole);
     std::string syntax;
     std::optional<engine::Json> json = engine::Json::Parse(text, &syntax);
     if (!json) {
-        err << source << ": JSON syntax: " << syntax << '\n';
+        err << shown << ": JSON syntax: " << syntax << '\n';
         return kMalformed;
+    }
+    const std::string& screenshot = ScreenshotPath();
+    auto cannotWrite = [&](const std::string& reason) {
+        err << "cannot write " << engine::Printable(screenshot, engine::kPrintableWhole) << ": " << reason << '\n';
+        return kScreenshotFailed;
+    };
+    if (std::string reason; !screenshot.empty() && !engine::OffscreenCapture::CanWrite(screenshot, reason)) {
+        return cannotWrite(reason);
     }
     // Scripted runs print only their state lines; the game's log reaches them through the dumps.
     engine::Log::SetQuiet(!verbose);
@@ -441,24 +427,28 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
     // The window outlives the run, so the scene goes while its GL context still exists.
     engine::OffscreenCapture capture;
     bool rendering = false;
-    if (fault.empty() && !ScreenshotPath().empty()) {
-        rendering = capture.Open(file.width, file.height);
+    if (fault.empty() && !screenshot.empty()) {
+        std::string reason;
+        rendering = capture.Open(file.width, file.height, reason);
         if (!rendering) {
             engine::Log::SetQuiet(false);
-            return kScreenshotFailed;
+            return cannotWrite(reason);
         }
     }
     if (fault.empty()) {
         Session session(file, out);
         fault = session.Run();
-        if (fault.empty() && rendering && !capture.Save(ScreenshotPath())) {
+        std::string reason;
+        if (fault.empty() && rendering && !capture.Save(screenshot, reason)) {
             engine::Log::SetQuiet(false);
-            return kScreenshotFailed;
+            return cannotWrite(reason);
         }
     }
     engine::Log::SetQuiet(false);
     if (!fault.empty()) {
-        err << source << ": " << fault << '\n';
+        // The parts quoting the file are printable already; this keeps the line one line whatever
+        // a step reports.
+        err << shown << ": " << engine::Printable(fault, engine::kPrintableWhole) << '\n';
         return kMalformed;
     }
     return kOk;

@@ -22,7 +22,10 @@ public:
                        bool verbose = false);
 
     // With a path, later runs are also rendered and their last frame is saved there as a PNG
-    // (exit status 4 when that fails); empty turns it off.
+    // (exit status 2 and "cannot write PATH: reason" when that fails); empty turns it off.
     static void SetScreenshot(const std::string& path);
-    static constexpr int kScreenshotFailed = 4;
+    // The game takes the player's input: every shelf box has slid in and can be dragged, the
+    // stage's intro is over and time runs (what a "ready" step waits for).
+    static bool IsPlayable();
+    static constexpr int kScreenshotFailed = 2;
 };

@@ -42,10 +42,12 @@ Json Screens()
 {
     UIManager* ui = UIManager::Instance();
     Json out = Json::Object();
+    // What the player sees: a panel of the loss screen shows only while the screen itself does.
+    bool lose = ui && ui->IsLoseScreenShown();
     out.Set("win", ui && ui->IsWinScreenShown());
-    out.Set("lose", ui && ui->IsLoseScreenShown());
-    out.Set("outOfTime", ui && ui->IsOutOfTimeShown());
-    out.Set("outOfSpace", ui && ui->IsOutOfSpaceShown());
+    out.Set("lose", lose);
+    out.Set("outOfTime", lose && ui->IsOutOfTimeShown());
+    out.Set("outOfSpace", lose && ui->IsOutOfSpaceShown());
     return out;
 }
 
@@ -86,6 +88,19 @@ Json ShelfPlaces()
     for (int i = 0; i < Shelf::kPlaces; ++i) {
         const Box* box = shelf ? shelf->BoxAt(i) : nullptr;
         out.Push(box ? StateLine::Goods(box) : Json(nullptr));
+    }
+    return out;
+}
+
+// Tenths of a degree: enough to tell a box standing upright from one tilted, and steady
+// against the last digits of the physics.
+Json ShelfTilts()
+{
+    Json out = Json::Array();
+    const Shelf* shelf = Shelf::Instance();
+    for (int i = 0; i < Shelf::kPlaces; ++i) {
+        const Box* box = shelf ? shelf->BoxAt(i) : nullptr;
+        out.Push(box ? Number(std::round(Shelf::TiltDegrees(box) * 10) / 10) : Json(nullptr));
     }
     return out;
 }
@@ -157,6 +172,7 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     line.Set("possibleItems", std::move(possible));
     line.Set("slots", Slots(level));
     line.Set("shelf", ShelfPlaces());
+    line.Set("shelfTilt", ShelfTilts());
 
     Json boosts = Json::Object();
     boosts.Set("Freeze", game ? game->freezeBoost : 0);

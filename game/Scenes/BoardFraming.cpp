@@ -1,5 +1,6 @@
 #include "game/Scenes/BoardFraming.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -8,9 +9,12 @@
 #include "engine/render/Camera.h"
 
 #include "game/Art/BoxArt.h"
+#include "game/Art/ShelfArt.h"
 #include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Shelf.h"
 #include "game/Scenes/BoardTemplates.h"
 #include "game/Scenes/GameScene.h"
+#include "game/Scenes/HudLayout.h"
 
 using namespace engine;
 
@@ -33,14 +37,38 @@ bool BoardFraming::Frame(int rows, int cols)
     // corners, and the shelf's front corners.
     const float halfWidth = cols * spacing / 2;
     // A box of goods with its lid standing open behind it.
-    const float crateTop = BoxArt::kHeight + BoxArt::kDepth;
+    const float crateTop = BoxArt::kHeight + BoxArt::kFlapThickness;
     const float farZ = -rows * spacing / 2;
     const float nearZ = rows * spacing / 2;
+    // The shelf comes up to the board, so a short board does not leave a gap the camera must span.
+    float shelfZ = std::min(Layout::kShelfPosition.z, nearZ + Layout::kShelfGap);
+    if (Shelf* shelf = Shelf::Instance()) {
+        Vector3 at = shelf->transform->Position();
+        shelf->transform->SetPosition(Vector3(at.x, at.y, shelfZ));
+    }
     const float shelfHalf = 1.5f * Layout::kShelfPlaceSpacing + 0.1f;
-    const float shelfFront = Layout::kShelfPosition.z + 0.75f;
-    const Vector3 corners[] = {{-halfWidth, crateTop, farZ}, {halfWidth, crateTop, farZ}, {-halfWidth, 0, nearZ},
-                               {halfWidth, 0, nearZ},        {-shelfHalf, 0, shelfFront}, {shelfHalf, 0, shelfFront}};
+    if (HudLayout::IsLandscape()) {
+        // The shelf comes up under the board, so the two share the screen's height without a gap.
+        shelfZ = nearZ + kLandscapeShelfGap;
+        if (Shelf* shelf = Shelf::Instance()) {
+            Vector3 p = shelf->transform->Position();
+            shelf->transform->SetPosition(Vector3(p.x, p.y, shelfZ));
+        }
+    }
+    const float shelfFront = shelfZ + ShelfArt::kDepth / 2 + 0.02f;
+    // The shelf's front trim hangs this far below its top.
+    constexpr float kShelfTrim = 0.19f;
+    const Vector3 corners[] = {
+        {-halfWidth, crateTop, farZ}, {halfWidth, crateTop, farZ},           {-halfWidth, 0, nearZ},
+        {halfWidth, 0, nearZ},        {-shelfHalf, -kShelfTrim, shelfFront}, {shelfHalf, -kShelfTrim, shelfFront}};
     const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    // In landscape the HUD stands at the sides: the board takes the height between its columns.
+    float top = kTopLimit, bottom = kBottomLimit, left = kSideMargin, right = kSideMargin;
+    if (HudLayout::IsLandscape()) {
+        top = 1 - kLandscapeEdge;
+        bottom = kLandscapeEdge;
+        left = right = HudLayout::SideColumnShare() + kSideMargin;
+    }
     const float pitch = Layout::kCameraPitch * kDeg2Rad;
     const Vector3 back{0, std::sin(pitch), std::cos(pitch)};
 
@@ -57,20 +85,17 @@ bool BoardFraming::Frame(int rows, int cols)
             if (s.z <= 0) {
                 return -1e9f;
             }
-            worst = std::min(
-                {worst, kTopLimit - s.y / h, s.y / h - kBottomLimit, s.x / w - kSideMargin, 1 - kSideMargin - s.x / w});
+            worst = std::min({worst, top - s.y / h, s.y / h - bottom, s.x / w - left, 1 - right - s.x / w});
         }
         return worst;
     };
 
-    place(Layout::kCameraDistance, Layout::kCameraTarget.z);
-    if (margin() >= 0) {
-        return true;
-    }
-    // Back off step by step; at each distance aim where the outline has the most room.
-    for (float distance = Layout::kCameraDistance; distance <= Layout::kCameraDistance * 2.5f; distance += 0.1f) {
+    // From close in outwards: the first distance at which the outline fits is the one that shows
+    // the goods largest. At each distance aim where the outline has the most room.
+    for (float distance = Layout::kCameraDistance * kNearestShare; distance <= Layout::kCameraDistance * 10.0f;
+         distance += 0.1f) {
         float bestZ = 0, best = -1e9f;
-        for (float z = Layout::kCameraTarget.z - 1.5f; z <= Layout::kCameraTarget.z + 1.5f; z += 0.05f) {
+        for (float z = Layout::kCameraTarget.z - 2.5f; z <= Layout::kCameraTarget.z + 1.5f; z += 0.05f) {
             place(distance, z);
             if (float m = margin(); m > best) {
                 best = m;

@@ -34,13 +34,6 @@ namespace {
 
 constexpr Vector3 kPlatformSize{PlatformArt::kSize, PlatformArt::kThickness, PlatformArt::kSize};
 
-std::shared_ptr<engine::Material> SharedMaterial(const std::string& name, const char* hex)
-{
-    engine::Color color;
-    engine::Color::FromHex(hex, color);
-    return std::make_shared<engine::Material>(name, color);
-}
-
 engine::Prefab ClearParticles()
 {
     static const engine::Prefab prefab("ClearParticles", [](GameObject& root) {
@@ -56,8 +49,12 @@ engine::Prefab ClearParticles()
         burst->main.stopAction = engine::ParticleSystemStopAction::Destroy;
         burst->emission.rateOverTime = 0;
         burst->emission.bursts = {{0, 18}};
+        engine::Color::FromHex("#FFE9A8", burst->main.startColor);
+        engine::Color::FromHex("#FFB347", burst->main.startColor2);
         burst->sizeOverLifetime.enabled = true;
-        burst->material = SharedMaterial("ClearSpark", "#FFE9A8");
+        burst->sizeOverLifetime.endSize = 0.3f;
+        burst->colorOverLifetime.enabled = true;
+        burst->material = ArtMaterials::SoftParticle();
     });
     return prefab;
 }

@@ -14,7 +14,7 @@ struct BoardTemplates {
                                                          "Platform_Crack1", "Platform_Crack2", "Platform_Crack3",
                                                          "Platform_Crack4"};
     // Distance between the centres of neighbouring slots.
-    static constexpr float kSlotSpacing = 1.15f;
+    static constexpr float kSlotSpacing = 1.04f;
 
     // A box of goods with its three empty places; the level controller puts the goods in.
     static engine::Prefab BoxTemplate();

@@ -11,6 +11,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/UI.h"
 
+#include "game/Art/ArtMaterials.h"
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/Boost.h"
 #include "game/Helpers/Enums.h"
@@ -139,17 +140,16 @@ GameObject* Explosion()
     burst->shape.radius = 0.4f;
     burst->sizeOverLifetime.enabled = true;
     burst->colorOverLifetime.enabled = true;
-    auto material = std::make_shared<Material>("BombSpark", Hex("#FFB74D"));
-    material->blendMode = BlendMode::Additive;
-    material->unlit = true;
-    burst->material = material;
+    burst->material = ArtMaterials::GlowParticle();
     return effect;
 }
 
-Boost* BuildButton(const ButtonLook& look, Transform* bar)
+Boost* BuildButton(const ButtonLook& look, Transform* bar, bool column)
 {
     float size = BoostLayout::kButtonSize;
-    RectTransform* rect = Element(look.name, bar, {look.across, 0.5f}, {}, {size, size});
+    // Along a row from the left, or down a column from the top.
+    Vector2 anchor = column ? Vector2{0.5f, 1 - look.across} : Vector2{look.across, 0.5f};
+    RectTransform* rect = Element(look.name, bar, anchor, {}, {size, size});
     GameObject* go = rect->gameObject;
     auto* face = go->AddComponent<Image>();
     face->sprite = "button";
@@ -169,13 +169,24 @@ Boost* BuildButton(const ButtonLook& look, Transform* bar)
     auto* countBadge = Element("Count", rect->transform, {0.85f, 0.15f}, {}, {80, 80});
     boost->countText = Label("Text", countBadge->transform, "", 48);
 
-    Image* lock =
-        Picture("Lock", rect->transform, UiSprites::Has("lock") ? "lock" : "circle", {0.5f, 0.5f}, {size, size});
-    lock->color = Color(0.1f, 0.1f, 0.12f, 0.75f);
-    boost->lockImg = lock;
+    // Locked: the button greys over, a padlock stands on it and a tag tells the level that
+    // unlocks it.
+    Image* veil = Picture("LockVeil", rect->transform, "button", {0.5f, 0.5f}, {size, size});
+    veil->type = ImageType::Sliced;
+    veil->preserveAspect = false;
+    veil->color = Color(0.12f, 0.12f, 0.16f, 0.72f);
+    boost->lockImg = veil;
+    Image* padlock = Picture("Lock", rect->transform, "lock", {0.5f, 0.5f}, {size * 0.5f, size * 0.5f});
+    padlock->Rect()->SetAnchoredPosition({0, size * 0.12f});
+    boost->lockBadge = padlock;
+    auto* tag = Element("UnlockLevel", rect->transform, {0.5f, 0}, {0, size * 0.18f}, {size * 0.8f, size * 0.26f});
+    Text* unlock = Label("Text", tag->transform, std::to_string(look.unlockLevel), 44);
+    unlock->bestFit = true;
+    unlock->minFontSize = 22;
+    boost->lockText = unlock;
 
-    Image* ad = Picture("NoCharge", rect->transform, "circle", {0.85f, 0.85f}, {80, 80});
-    ad->color = Hex("#F4D03F");
+    // No charges left: a plus badge in the corner.
+    Image* ad = Picture("NoCharge", rect->transform, "plus_badge", {0.85f, 0.85f}, {84, 84});
     boost->adImg = ad;
 
     Ref<Boost> target(boost);
@@ -208,12 +219,17 @@ Transform* BuildBoostBar(Transform* boostBar)
     if (!boostBar) {
         boostBar = OwnBar();
     }
+    // A bar taller than wide (the landscape HUD's right column) stacks the buttons.
+    bool column = false;
+    if (auto* rect = boostBar->gameObject->GetComponent<RectTransform>()) {
+        column = rect->AnchorMin().y != rect->AnchorMax().y;
+    }
     for (const ButtonLook& look : kButtons) {
-        Boost* boost = BuildButton(look, boostBar);
+        Boost* boost = BuildButton(look, boostBar, column);
         if (look.type != Enums::Boosts::Bomb) {
             continue;
         }
-        Image* bomb = Picture("BombImage", boost->transform, "bomb", {0.5f, 0.5f}, {160, 160});
+        Image* bomb = Picture("BombImage", boost->transform, "bomb", {0.5f, 0.5f}, {130, 130});
         boost->bombImg = bomb->gameObject;
         boost->darkImg = DarkCard()->GetComponent<MeshRenderer>();
         GameObject* explosion = Explosion();

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 
 #include "game/Art/ArtLibrary.h"
 #include "game/Gameplay/AudioManager.h"
@@ -43,14 +44,20 @@ void BuildCamera()
     auto* cam = camera->AddComponent<Camera>();
     cam->fieldOfView = GameSceneLayout::kCameraFieldOfView;
     cam->nearClipPlane = 0.3f;
-    cam->farClipPlane = 100;
+    cam->farClipPlane = 300;
     Vector3 position = GameSceneLayout::CameraPosition();
     camera->transform->SetPositionAndRotation(position,
                                               Quaternion::LookRotation(GameSceneLayout::kCameraTarget - position));
     camera->AddComponent<BoardFraming>();
 
+    // Goods (a quarter of a unit across) sit in their boxes, whose shadows carry the picture;
+    // leaving them out of the shadow map halves its cost.
+    RenderSettings::shadowCasterMinRadius = 0.4f;
+
     GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>();
+    // The board casts no shadows: a shadow over a good makes two alike goods look different, and
+    // on an empty slot it reads as a rendering fault. The boxes' own shading grounds them.
+    light->AddComponent<Light>()->shadows = LightShadows::None;
     light->transform->SetRotation(Quaternion::Euler(-55, -30, 0));
 }
 

@@ -14,14 +14,16 @@ inline constexpr const char* kGameScene = "Game";
 
 struct GameSceneLayout {
     // The camera looks down at the board from the player's side (+z), pitched this far.
-    static constexpr float kCameraPitch = 75;
+    static constexpr float kCameraPitch = 65;
     static constexpr float kCameraDistance = 11.5f;
-    static constexpr float kCameraFieldOfView = 50;
+    static constexpr float kCameraFieldOfView = 12;
     // Point of the board the camera aims at: a little towards the shelf, so both fit.
     static constexpr engine::Vector3 kCameraTarget{0, 0, 1.2f};
-    // The shelf stands on the near side of the largest board (six rows).
+    // The shelf stands on the near side of the largest board (six rows); smaller boards draw it
+    // up to this far in front of their near row of slots (BoardFraming).
     static constexpr engine::Vector3 kShelfPosition{0, 0, 4.4f};
-    static constexpr float kShelfPlaceSpacing = 1.3f;
+    static constexpr float kShelfPlaceSpacing = 1.1f;
+    static constexpr float kShelfGap = 0.8f;
     // New boxes appear out of sight, below the board, until the shelf or a slot takes them.
     static constexpr engine::Vector3 kLevelControllerPosition{0, -10, 0};
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Localization.h"
 #include "engine/render/Material.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UI.h"
 
+#include "game/Art/ArtMaterials.h"
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
@@ -51,6 +53,17 @@ constexpr const char* kPause = "pause";
 constexpr const char* kFrame = "frame";
 constexpr int kFrameSize = 128;
 constexpr int kFrameBorder = 60;
+
+// The smallest share of its size a label shrinks to.
+constexpr float kMinFontShare = 0.45f;
+// Room between a button's rim and its label.
+constexpr float kButtonPaddingX = 34;
+constexpr float kButtonPaddingY = 18;
+// The wide buttons of the end and pause screens: room for a long label on one line.
+constexpr float kEndButtonWidth = 620;
+// The body text of the panels: one size, one colour, no outline.
+constexpr float kBodyFontSize = 50;
+constexpr const char* kBodyColour = "#373737";
 
 const Vector2 kTop{0.5f, 1};
 const Vector2 kCentre{0.5f, 0.5f};
@@ -97,6 +110,9 @@ Text* AddText(RectTransform* rect, float fontSize, Color color = Color::White())
     text->color = color;
     text->outlineColor = Hex("#373737");
     text->outlineWidth = 0.2f;
+    // Every language's words must fit the same boxes: long ones shrink rather than break.
+    text->bestFit = true;
+    text->minFontSize = fontSize * kMinFontShare;
     return text;
 }
 
@@ -123,7 +139,9 @@ Button* AddButton(const std::string& name, Transform* parent, Vector2 anchor, Ve
         onClick();
     });
     if (!key.empty()) {
+        // Inset from the button's rim, so a shrunk or wrapped label never touches it.
         RectTransform* label = Stretched("Label", rect->transform);
+        label->SetSizeDelta({-2 * kButtonPaddingX, -2 * kButtonPaddingY});
         AddLocalized(label, key, 56);
     }
     return button;
@@ -182,16 +200,19 @@ struct TopBar {
 TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 {
     TopBar bar;
+    const bool wide = HudLayout::IsLandscape();
     RectTransform* badge = Element("LevelBadge", safeArea, {0, 1}, {160, -HudLayout::kTopBarY}, {260, 96});
     AddImage(badge, kPanel, Hex("#3B6FB6"), true);
-    RectTransform* label = Element("LevelLabel", badge->transform, {0, 0.5f}, {80, 0}, {140, 80});
+    RectTransform* label = Element("LevelLabel", badge->transform, {0, 0.5f}, {82, 0}, {140, 80});
     AddLocalized(label, "level", 40);
-    RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {110, 80});
+    RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {100, 80});
     bar.levelText = AddText(number, 56);
 
     // The timer stands at the right, beside the pause button, so the tutorial's banner can take
     // the badge's place and the room up to the timer.
-    RectTransform* timer = Element("Timer", safeArea, {1, 1}, {-290, -HudLayout::kTopBarY}, {270, 96});
+    // In landscape the timer joins the badge in the left column.
+    RectTransform* timer = wide ? Element("Timer", safeArea, {0, 1}, {445, -HudLayout::kTopBarY}, {270, 96})
+                                : Element("Timer", safeArea, {1, 1}, {-290, -HudLayout::kTopBarY}, {270, 96});
     AddImage(timer, kPanel, Hex("#2B2F44"), true);
     // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
     Vector2 iconAt{55, 0};
@@ -222,9 +243,13 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 // Three markers joined by two bars; bar i fills while stage i is played.
 void BuildStageStrip(Transform* safeArea, UIManager& ui)
 {
-    RectTransform* panel = Element("StagePanel", safeArea, kTop, {0, -HudLayout::kStagePanelY}, {440, 80});
+    RectTransform* panel = HudLayout::IsLandscape()
+                               ? Element("StagePanel", safeArea, {0, 1},
+                                         {HudLayout::kSideColumnCentre, -HudLayout::kLandscapeStageY}, {440, 80})
+                               : Element("StagePanel", safeArea, kTop, {0, -HudLayout::kStagePanelY}, {440, 80});
     ui.stagePanel = panel->gameObject;
-    constexpr float kSpacing = 170;
+    panel->gameObject->AddComponent<StageStrip>();
+    constexpr float kSpacing = StageStrip::kSpacing;
     constexpr float kMarker = 48;
     for (int i = 0; i < 2; ++i) {
         float x = (i - 0.5f) * kSpacing;
@@ -247,21 +272,43 @@ void BuildStageStrip(Transform* safeArea, UIManager& ui)
     }
 }
 
+Text* AddBody(RectTransform* rect)
+{
+    Text* text = AddText(rect, kBodyFontSize, Hex(kBodyColour));
+    text->outlineWidth = 0;
+    return text;
+}
+
+Text* AddLocalizedBody(RectTransform* rect, const std::string& key)
+{
+    Text* text = AddLocalized(rect, key, kBodyFontSize, Hex(kBodyColour));
+    text->outlineWidth = 0;
+    return text;
+}
+
 void BuildWinScreen(Transform* canvas, UIManager& ui)
 {
-    RectTransform* panel = ModalScreen("WinScreen", canvas, "level_complete", {820, 720}, Hex("#2E9E44"));
+    RectTransform* panel = ModalScreen("WinScreen", canvas, "level_complete", {820, 860}, Hex("#2E9E44"));
     ui.winScreen = panel->transform->Parent()->gameObject;
+    // Which level was won, and the time that was left on the clock.
+    ui.winLevelText = AddBody(Element("LevelLine", panel->transform, kTop, {0, -195}, {700, 76}));
     for (int i = 0; i < 3; ++i) {
-        float lift = i == 1 ? 40.0f : 0.0f;
+        float lift = i == 1 ? 30.0f : 0.0f;
         AddImage(
-            Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 40 + lift}, {170, 170}),
+            Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 80 + lift}, {170, 170}),
             kStar, Color::White());
     }
-    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "next_level", Hex("#5FD16E"), [] {
-        if (LevelManager* level = Level()) {
-            level->LoadNextLevel();
-        }
-    });
+    RectTransform* timeRow = Element("TimeLeft", panel->transform, kCentre, {40, -75}, {420, 84});
+    AddImage(Element("Icon", timeRow->transform, {0, 0.5f}, {60, 0}, {76, 76}), kClock, Color::White());
+    ui.winTimeText = AddBody(Element("Text", timeRow->transform, {1, 0.5f}, {-150, 0}, {280, 76}));
+    ui.winTimeText->fontSize = 60;
+    ui.winTimeText->alignment = TextAlignment::Left;
+    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "next_level",
+              Hex("#5FD16E"), [] {
+                  if (LevelManager* level = Level()) {
+                      level->LoadNextLevel();
+                  }
+              });
 }
 
 // Returns the two loss panels, which only the layout may hand to the manager.
@@ -272,26 +319,37 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     // The two reasons share one place; a fresh scene shows the time-out one.
     RectTransform* outOfTime = Element("OutOfTime", panel->transform, kCentre, {0, 30}, {700, 260});
     AddImage(Element("Icon", outOfTime->transform, kTop, {0, -70}, {140, 140}), kClock, Color::White());
-    AddLocalized(Element("Text", outOfTime->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_time", 60,
-                 Hex("#373737"));
+    AddLocalizedBody(Element("Text", outOfTime->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_time")->fontSize =
+        60;
     RectTransform* outOfSpace = Element("OutOfSpace", panel->transform, kCentre, {0, 30}, {700, 260});
     AddImage(Element("Icon", outOfSpace->transform, kTop, {0, -70}, {140, 140}), "board_full", Color::White());
-    AddLocalized(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space", 60,
-                 Hex("#373737"));
+    AddLocalizedBody(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space")->fontSize =
+        60;
     outOfSpace->gameObject->SetActive(false);
-    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {520, 140}, "retry", Hex("#F2B134"), [] {
-        if (LevelManager* level = Level()) {
-            level->EndAndRestart();
-        }
-    });
+    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "retry", Hex("#F2B134"),
+              [] {
+                  if (LevelManager* level = Level()) {
+                      level->EndAndRestart();
+                  }
+              });
     return {outOfTime->gameObject, outOfSpace->gameObject};
 }
+
+// The pause panel's rows, evenly spaced from the title at the top to the restart button.
+struct PauseRows {
+    static constexpr float kStep = 160;
+    static constexpr int kRows = 6;
+    static constexpr float kHeight = kStep * kRows + 40;
+    // Centre of row i from the panel's centre.
+    static constexpr float Y(int row) { return (kRows - 1) * kStep / 2 - row * kStep; }
+};
 
 // A volume row of the settings: its label and a slider from 0 to 1 with a fill and a knob.
 Slider* VolumeRow(const std::string& name, Transform* panel, float y, const std::string& key)
 {
-    AddLocalized(Element(name + "Label", panel, kCentre, {-250, y}, {240, 80}), key, 48, Hex("#373737"));
-    RectTransform* track = Element(name + "Slider", panel, kCentre, {110, y}, {440, 44});
+    Text* label = AddLocalizedBody(Element(name + "Label", panel, kCentre, {-240, y}, {250, 80}), key);
+    label->alignment = TextAlignment::Left;
+    RectTransform* track = Element(name + "Slider", panel, kCentre, {125, y}, {420, 44});
     AddImage(track, kBarTrack, Hex("#D9C7A8"), true)->raycastTarget = true;
     RectTransform* fill = Stretched("Fill", track->transform);
     AddImage(fill, kBarFill, Hex("#5FD16E"), true);
@@ -308,13 +366,15 @@ Slider* VolumeRow(const std::string& name, Transform* panel, float y, const std:
 // The settings of the pause screen: both volumes and the language with its flag.
 void BuildSettings(RectTransform* panel)
 {
-    Slider* music = VolumeRow("Music", panel->transform, 265, "music");
-    Slider* effects = VolumeRow("Effects", panel->transform, 135, "effects");
+    using Rows = PauseRows;
+    Slider* music = VolumeRow("Music", panel->transform, Rows::Y(1), "music");
+    Slider* effects = VolumeRow("Effects", panel->transform, Rows::Y(2), "effects");
 
-    RectTransform* flagRect = Element("Flag", panel->transform, kCentre, {0, -15}, {132, 88});
+    // One row: the arrows at the ends, the flag and the language's own name between them.
+    float y = Rows::Y(3);
+    RectTransform* flagRect = Element("Flag", panel->transform, kCentre, {-150, y}, {120, 80});
     Image* flag = AddImage(flagRect, UiSprites::FlagName("en"), Color::White());
-    AddLocalized(Element("LanguageName", panel->transform, kCentre, {0, -95}, {500, 60}), "language_name", 40,
-                 Hex("#373737"));
+    AddLocalizedBody(Element("LanguageName", panel->transform, kCentre, {70, y}, {300, 80}), "language_name");
 
     Settings* settings = nullptr;
     {
@@ -330,14 +390,14 @@ void BuildSettings(RectTransform* panel)
     }
     Ref<Settings> target(settings);
     Button* left =
-        AddButton("LanguageLeft", panel->transform, kCentre, {-200, -15}, {110, 100}, "", Hex("#3B6FB6"), [target] {
+        AddButton("LanguageLeft", panel->transform, kCentre, {-305, y}, {100, 100}, "", Hex("#3B6FB6"), [target] {
             if (target) {
                 target->OnLangLeftClicked();
             }
         });
     AddText(Stretched("Arrow", left->transform), 64)->text = "<";
     Button* right =
-        AddButton("LanguageRight", panel->transform, kCentre, {200, -15}, {110, 100}, "", Hex("#3B6FB6"), [target] {
+        AddButton("LanguageRight", panel->transform, kCentre, {305, y}, {100, 100}, "", Hex("#3B6FB6"), [target] {
             if (target) {
                 target->OnLangRightClicked();
             }
@@ -347,23 +407,33 @@ void BuildSettings(RectTransform* panel)
 
 void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
 {
-    RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {820, 1070}, Hex("#3B6FB6"));
-    // The settings sit above the two buttons, which keep their places at the screen's centre.
-    panel->SetAnchoredPosition({0, 215});
+    using Rows = PauseRows;
+    RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {820, Rows::kHeight}, Hex("#3B6FB6"));
+    // The title takes the first row; the settings sit above the two buttons, and the resume
+    // button keeps its place at the screen's centre.
+    panel->SetAnchoredPosition({0, -Rows::Y(4)});
+    if (Transform* title = panel->transform->Find("Title")) {
+        if (auto* rect = title->gameObject->GetComponent<RectTransform>()) {
+            rect->SetAnchors(kCentre, kCentre);
+            rect->SetAnchoredPosition({0, Rows::Y(0)});
+        }
+    }
     ui.pauseScreen = panel->transform->Parent()->gameObject;
     menu.pauseScreen = ui.pauseScreen;
     BuildSettings(panel);
     Ref<PauseMenu> self = &menu;
-    AddButton("ResumeButton", panel->transform, kCentre, {0, -195}, {520, 140}, "resume", Hex("#5FD16E"), [self] {
-        if (self) {
-            self->Resume();
-        }
-    });
-    AddButton("RestartButton", panel->transform, kCentre, {0, -395}, {520, 140}, "restart", Hex("#F2B134"), [self] {
-        if (self) {
-            self->Restart();
-        }
-    });
+    AddButton("ResumeButton", panel->transform, kCentre, {0, Rows::Y(4)}, {kEndButtonWidth, 130}, "resume",
+              Hex("#5FD16E"), [self] {
+                  if (self) {
+                      self->Resume();
+                  }
+              });
+    AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(5)}, {kEndButtonWidth, 130}, "restart",
+              Hex("#F2B134"), [self] {
+                  if (self) {
+                      self->Restart();
+                  }
+              });
 }
 
 } // namespace
@@ -409,10 +479,18 @@ UIManager* HudLayout::Build()
     ui->timerBlueIcon = top.timerBlueIcon;
     BuildStageStrip(safeArea->transform, *ui);
     RectTransform* boostBar = Element(kBoostBarName, safeArea->transform, {0.5f, 0}, {}, {0, kBoostBarHeight});
-    boostBar->SetAnchors({0, 0}, {1, 0});
-    boostBar->SetPivot({0.5f, 0});
-    boostBar->SetSizeDelta({0, kBoostBarHeight});
-    boostBar->SetAnchoredPosition({0, kBoostBarBottom});
+    if (IsLandscape()) {
+        // A column at the right, from above the bottom edge to below the pause button.
+        boostBar->SetAnchors({1, 0}, {1, 1});
+        boostBar->SetPivot({1, 0});
+        boostBar->SetSizeDelta({kBoostBarHeight, -(kBoostBarBottom + kLandscapeBoostTop)});
+        boostBar->SetAnchoredPosition({-kBoostBarBottom, kBoostBarBottom});
+    } else {
+        boostBar->SetAnchors({0, 0}, {1, 0});
+        boostBar->SetPivot({0.5f, 0});
+        boostBar->SetSizeDelta({0, kBoostBarHeight});
+        boostBar->SetAnchoredPosition({0, kBoostBarBottom});
+    }
 
     // The dimming of the goal panel sequence covers the HUD and takes the presses meanwhile; the
     // goal panel itself is drawn above it.
@@ -422,13 +500,23 @@ UIManager* HudLayout::Build()
     dark->gameObject->SetActive(false);
     RectTransform* goalArea = Stretched("GoalArea", canvas);
     goalArea->gameObject->AddComponent<SaveAreaResponsivity>();
-    RectTransform* goals = Element("GoalContainer", goalArea->transform, kTop, {0, -kGoalPanelY}, {600, 110});
+    RectTransform* goals =
+        IsLandscape()
+            ? Element("GoalContainer", goalArea->transform, {0, 1}, {kSideColumnCentre, -kLandscapeGoalY}, {600, 110})
+            : Element("GoalContainer", goalArea->transform, kTop, {0, -kGoalPanelY}, {600, 110});
     ui->goalContainer = goals->gameObject;
 
-    RectTransform* tutorial = Element("TutorialScreen", safeArea->transform, {0, 1}, {330, -kTopBarY}, {600, 110});
+    // The banner takes the level badge's place; in landscape it stands in the left column below
+    // the stage strip, where it covers nothing.
+    RectTransform* tutorial =
+        IsLandscape() ? Element("TutorialScreen", safeArea->transform, {0, 1},
+                                {kSideColumnCentre, -kLandscapeTutorialY}, {600, 200})
+                      : Element("TutorialScreen", safeArea->transform, {0, 1}, {330, -kTopBarY}, {600, 110});
     AddImage(tutorial, kPanel, Hex("#3B6FB6"), true);
-    RectTransform* hint = Element("Text", tutorial->transform, kCentre, {}, {560, 100});
-    AddLocalized(hint, "tutorial_drag", 36);
+    RectTransform* hint = Stretched("Text", tutorial->transform);
+    hint->SetSizeDelta({-40, -14});
+    // The landscape banner is taller, so its words can be larger.
+    AddLocalized(hint, "tutorial_drag", IsLandscape() ? 54.0f : 40.0f);
     tutorial->gameObject->SetActive(false);
     ui->tutorialScreen = tutorial->gameObject;
 
@@ -457,7 +545,7 @@ Prefab HudLayout::GoalWidgetTemplate()
         tile->raycastTarget = false;
         auto* goal = root.AddComponent<GoalUI>();
         goal->icon = AddImage(Element("Icon", root.transform, kCentre, {0, 8}, {84, 84}), "", Color::White());
-        Text* count = AddText(Element("Count", root.transform, {1, 0}, {-44, 26}, {80, 56}), 54);
+        Text* count = AddText(Element("Count", root.transform, {1, 0}, {-44, 30}, {80, 56}), 54);
         count->alignment = TextAlignment::Right;
         count->outlineWidth = 0.25f;
         goal->countText = count;
@@ -469,12 +557,6 @@ Prefab HudLayout::GoalWidgetTemplate()
 
 Prefab HudLayout::StarTrailTemplate()
 {
-    static const auto material = [] {
-        auto m = std::make_shared<Material>("StarTrail", Hex("#FFE36B"));
-        m->blendMode = BlendMode::Additive;
-        m->unlit = true;
-        return m;
-    }();
     return Prefab("StarTrail", [](GameObject& root) {
         auto* effect = root.AddComponent<ParticleSystem>();
         effect->main.duration = 1;
@@ -491,7 +573,8 @@ Prefab HudLayout::StarTrailTemplate()
         effect->shape.radius = 0.15f;
         effect->colorOverLifetime.enabled = true;
         effect->sizeOverLifetime.enabled = true;
-        effect->material = material;
+        // Round glowing sparks that fade as they shrink.
+        effect->material = ArtMaterials::GlowParticle();
     });
 }
 
@@ -544,5 +627,52 @@ void PauseMenu::Restart()
 {
     if (LevelManager* level = LevelManager::Instance()) {
         level->EndAndRestart();
+    }
+}
+
+bool HudLayout::IsLandscape()
+{
+    return Screen::width > Screen::height;
+}
+
+float HudLayout::SideColumnShare()
+{
+    if (Screen::width <= 0 || Screen::height <= 0) {
+        return 0;
+    }
+    // The canvas matches the screen's height in landscape, so its width is the screen's shape.
+    float canvasWidth = kReferenceHeight * static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
+    return kSideColumnWidth / canvasWidth;
+}
+
+void StageStrip::Start()
+{
+    UIManager* ui = UIManager::Instance();
+    LevelManager* level = LevelManager::Instance();
+    if (!ui || !level) {
+        return;
+    }
+    int markers = static_cast<int>(ui->stageImages.size());
+    int stages = std::clamp(static_cast<int>(level->subLevels.size()), 1, std::max(markers, 1));
+    // The strip stays centred on its place whatever the number of stages.
+    float first = -(stages - 1) * kSpacing / 2;
+    for (int i = 0; i < markers; ++i) {
+        Image* marker = ui->stageImages[static_cast<size_t>(i)].Get();
+        if (!marker) {
+            continue;
+        }
+        marker->gameObject->SetActive(i < stages);
+        if (RectTransform* rect = marker->Rect()) {
+            rect->SetAnchoredPosition({first + i * kSpacing, 0});
+        }
+    }
+    for (int i = 0; i < static_cast<int>(ui->stageBars.size()); ++i) {
+        Image* bar = ui->stageBars[static_cast<size_t>(i)].Get();
+        RectTransform* track = bar && bar->Rect() ? bar->Rect()->ParentRect() : nullptr;
+        if (!track) {
+            continue;
+        }
+        track->gameObject->SetActive(i < stages - 1);
+        track->SetAnchoredPosition({first + (i + 0.5f) * kSpacing, 0});
     }
 }

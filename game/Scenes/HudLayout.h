@@ -22,6 +22,8 @@ class HudLayout {
 public:
     static constexpr const char* kCanvasName = "HUD";
     static constexpr const char* kBoostBarName = "BoostBar";
+    // The tutorial banner's label, under the canvas.
+    static constexpr const char* kTutorialHintPath = "SafeArea/TutorialScreen/Text";
     // The layout is made for this canvas; the scaler fits it to the screen.
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
@@ -32,8 +34,22 @@ public:
     // The bottom strip stays below the shelf, so it never covers a shelf box.
     static constexpr float kBoostBarHeight = 220;
     static constexpr float kBoostBarBottom = 20;
+    // Landscape screens: the HUD stands in a column at each side and the board takes the height
+    // between them. The left column holds the badge, the timer, the goals, the stage strip and
+    // the tutorial's banner; the right one the pause button and, below it, the boosts.
+    static constexpr float kSideColumnWidth = 620;
+    static constexpr float kSideColumnCentre = 310;
+    static constexpr float kLandscapeGoalY = 200;
+    static constexpr float kLandscapeStageY = 330;
+    static constexpr float kLandscapeTutorialY = 490;
+    static constexpr float kLandscapeBoostTop = 140;
 
     HudLayout() = delete;
+
+    // Whether the screen is wider than tall, which lays the HUD out at the sides.
+    static bool IsLandscape();
+    // The share of the screen's width each side column takes in landscape.
+    static float SideColumnShare();
 
     // Builds the HUD into the scene under construction, creates the UIManager with every widget
     // bound, and gives the game manager a goal trail template when it has none.
@@ -43,6 +59,14 @@ public:
     static engine::Prefab GoalWidgetTemplate();
     // The goal trail: a small looping star-spark effect that leaves its sparks behind in the world.
     static engine::Prefab StarTrailTemplate();
+};
+
+// The stage strip shows one marker per stage of the level, centred, with a bar between each two.
+class StageStrip : public engine::Component {
+public:
+    static constexpr float kSpacing = 170;
+    // After the level controller has read the level's stages.
+    void Start() override;
 };
 
 // The pause button and the pause screen. Pausing stops time and input; resuming gives back the

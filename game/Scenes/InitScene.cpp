@@ -2,20 +2,28 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/data/KeyValueStore.h"
 #include "engine/data/Localization.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UI.h"
 
 #include "game/Helpers/FontAssetDatabase.h"
+#include "game/Helpers/LocalizedFontSetter.h"
+#include "game/Helpers/StoreKeys.h"
 #include "game/Init/GameProgressLoader.h"
 #include "game/Init/Initializer.h"
 #include "game/Init/ProgressBar.h"
+#include "game/Managers/GameManager.h"
 
 using namespace engine;
 
 namespace {
+constexpr const char* kOutline = "#373737";
+constexpr const char* kTitleColour = "#FFE36B";
+
 RectTransform* Element(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
 {
     GameObject* go = GameObject::Create(name, parent);
@@ -26,8 +34,32 @@ RectTransform* Element(const char* name, Transform* parent, Vector2 anchor, Vect
     return rect;
 }
 
+// The HUD's text look: white letters with the dark outline.
+Text* HudText(RectTransform* rect, float size)
+{
+    auto* text = rect->gameObject->AddComponent<Text>();
+    text->fontSize = size;
+    text->outlineWidth = 0.2f;
+    Color::FromHex(kOutline, text->outlineColor);
+    text->bestFit = true;
+    text->minFontSize = size * 0.45f;
+    return text;
+}
+
+// The loading screen speaks the player's language from its first frame: the language stored by
+// an earlier run, before the game manager (made with the game scene) reads it for the game.
+void UseStoredLanguage()
+{
+    std::string code = GameManager::Store().GetString(StoreKeys::kLanguage, StoreKeys::kLanguageDefault);
+    if (code != StoreKeys::kLanguageDefault) {
+        GameManager::LocalizationService().SetLanguage(code);
+    }
+}
+
 void BuildInitScene()
 {
+    UseStoredLanguage();
+
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>();
@@ -48,14 +80,14 @@ void BuildInitScene()
     RectTransform* background = Element("Background", canvasObject->transform, {0.5f, 0.5f}, {}, {0, 0});
     background->Stretch();
     auto* bg = background->gameObject->AddComponent<Image>();
-    Color::FromHex("#2E8BC0", bg->color);
+    // The game scene's own background, so the switch to the game does not flash another colour.
+    bg->color = RenderSettings::backgroundColor;
+    bg->color.a = 1;
 
     RectTransform* title = Element("Title", canvasObject->transform, {0.5f, 0.62f}, {}, {900, 220});
-    auto* titleText = title->gameObject->AddComponent<Text>();
+    Text* titleText = HudText(title, 140);
     titleText->text = "Crate Sort";
-    titleText->fontSize = 140;
-    titleText->outlineWidth = 0.2f;
-    Color::FromHex("#1B4F72", titleText->outlineColor);
+    Color::FromHex(kTitleColour, titleText->color);
 
     // The fill slides from -BarSize to 0 inside a masked track, so BarSize is its travel.
     const float barWidth = 720;
@@ -63,18 +95,18 @@ void BuildInitScene()
     auto* trackImage = track->gameObject->AddComponent<Image>();
     trackImage->sprite = "bar_track";
     trackImage->type = ImageType::Sliced;
-    Color::FromHex("#154360", trackImage->color);
+    trackImage->color = Color::White();
     track->gameObject->AddComponent<RectMask>();
     RectTransform* fill = Element("Fill", track->transform, {0, 0.5f}, {0, 0}, {barWidth, 64});
     fill->SetPivot({1, 0.5f});
     auto* fillImage = fill->gameObject->AddComponent<Image>();
     fillImage->sprite = "bar_fill";
     fillImage->type = ImageType::Sliced;
-    Color::FromHex("#F5B041", fillImage->color);
+    // The stage strip's fill.
+    Color::FromHex("#BFDF20", fillImage->color);
     // Beside the track, not in it: the track's mask would hide it.
     RectTransform* value = Element("Value", canvasObject->transform, {0.5f, 0.3f}, {0, -80}, {400, 60});
-    auto* valueText = value->gameObject->AddComponent<Text>();
-    valueText->fontSize = 40;
+    Text* valueText = HudText(value, 44);
 
     auto* bar = track->gameObject->AddComponent<ProgressBar>();
     bar->Bar = fillImage;
@@ -84,10 +116,10 @@ void BuildInitScene()
     bar->FillBgFull = "bar_fill";
     bar->FillBgNotFull = "bar_fill";
 
-    RectTransform* loading = Element("LoadingText", canvasObject->transform, {0.5f, 0.36f}, {}, {600, 80});
-    auto* loadingText = loading->gameObject->AddComponent<Text>();
-    loadingText->text = Localization::Main().Translate("loading");
-    loadingText->fontSize = 56;
+    RectTransform* loading = Element("LoadingText", canvasObject->transform, {0.5f, 0.36f}, {}, {700, 80});
+    Text* loadingText = HudText(loading, 56);
+    // Its text and font follow the language.
+    loading->gameObject->AddComponent<LocalizedFontSetter>()->localizedKey = "loading";
 
     auto* loader = canvasObject->AddComponent<GameProgressLoader>();
     loader->progressBar = bar;

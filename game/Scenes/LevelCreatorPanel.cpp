@@ -195,6 +195,7 @@ void LevelCreatorPanel::DrawGoods(engine::DebugUi& ui, LevelCreator& c)
 
 void LevelCreatorPanel::DrawActions(engine::DebugUi& ui, LevelCreator& c)
 {
+    // Needed only to replace the file of a level other than the one being edited.
     ui.Checkbox("Overwrite", c.allowOverwrite);
     if (ui.Button("Save")) {
         c.SaveLevel();
@@ -206,6 +207,11 @@ void LevelCreatorPanel::DrawActions(engine::DebugUi& ui, LevelCreator& c)
     ui.SameLine();
     if (ui.Button("Play")) {
         c.PlayLevel();
+    }
+    ui.SameLine();
+    // The balance bot plays the level as it stands, in a program of its own.
+    if (ui.Button("Bot") && !c.BotRunning()) {
+        c.RunBot();
     }
     if (ui.Button("Generate grid")) {
         c.GenerateGrid();

@@ -35,6 +35,8 @@ struct Session {
     int32_t maxItemsInLevel = 4;
     bool clickCyclesPlatform = false;
     std::shared_ptr<LevelData> levelData;
+    // The file of the record edited, which saving it again replaces without asking.
+    std::string editedFile;
     // The level played: its board is the one the author had built.
     std::shared_ptr<LevelData> played;
     std::string lastMessage;
@@ -71,7 +73,7 @@ void ApplySession(LevelCreator& creator, const Session& s)
     creator.itemsTypes = s.itemsTypes;
     creator.maxItemsInLevel = s.maxItemsInLevel;
     creator.clickCyclesPlatform = s.clickCyclesPlatform;
-    creator.levelData = s.levelData;
+    creator.EditRecord(s.levelData, s.editedFile);
     creator.lastMessage = s.lastMessage;
     if (s.played) {
         // The record played may differ in size from the one edited; the board follows the played one.
@@ -91,6 +93,7 @@ void Play(const LevelCreator& creator, std::shared_ptr<LevelData> record)
     s.maxItemsInLevel = creator.maxItemsInLevel;
     s.clickCyclesPlatform = creator.clickCyclesPlatform;
     s.levelData = creator.levelData;
+    s.editedFile = creator.EditedFile();
     s.played = record;
     s.lastMessage = "Back from playing level " + std::to_string(record->level);
 
@@ -101,6 +104,12 @@ void Play(const LevelCreator& creator, std::shared_ptr<LevelData> record)
         game->playTutorial = false;
     }
     SceneManager::LoadScene(kGameScene);
+}
+
+int& StartLevel()
+{
+    static int level = 0;
+    return level;
 }
 
 void BuildCamera(LevelCreator* creator)
@@ -136,7 +145,10 @@ void BuildLevelCreatorScene()
     if (session.active) {
         ApplySession(*creator, session);
         session = Session{};
+    } else if (StartLevel() > 0) {
+        creator->LoadLevelFile(StartLevel());
     }
+    StartLevel() = 0;
     Ref<LevelCreator> self(creator);
     creator->playLevel = [self](std::shared_ptr<LevelData> record) {
         if (LevelCreator* c = self.Get()) {
@@ -184,6 +196,11 @@ void RegisterLevelCreatorScene()
     // Listener ids are never reused, so removing a stale one (after a reset) touches nothing else.
     SceneManager::RemoveSceneBuiltListener(ListenerId());
     ListenerId() = SceneManager::AddSceneBuiltListener(AddWayBack);
+}
+
+void SetLevelCreatorStartLevel(int level)
+{
+    StartLevel() = level;
 }
 
 void ForgetLevelCreatorSession()

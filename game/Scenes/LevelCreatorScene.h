@@ -9,6 +9,10 @@ inline constexpr const char* kLevelCreatorScene = "LevelCreator";
 // Registers the scene, and the way back from a level played from it (again harmless).
 void RegisterLevelCreatorScene();
 
+// The next build of the scene opens that level's file for editing (the program's
+// `creator --level N`); 0 opens a new level.
+void SetLevelCreatorStartLevel(int level);
+
 // Forgets the settings and board kept for the way back from playing: the next build of the scene
 // starts afresh (tests).
 void ForgetLevelCreatorSession();

@@ -6,6 +6,7 @@
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/Tutorial.h"
 #include "game/Managers/GameManager.h"
+#include "game/Scenes/HudLayout.h"
 
 using namespace engine;
 
@@ -62,8 +63,13 @@ Tutorial* BuildTutorial()
 
     auto* tutorial = root->AddComponent<Tutorial>();
     tutorial->hand = image;
-    // The art has one hand; pressing shows the same picture.
-    tutorial->handSprites = {TutorialLayout::kHandSprite, TutorialLayout::kHandSprite};
+    tutorial->handSprites = {TutorialLayout::kHandSprite, TutorialLayout::kHandPressedSprite};
+    // The HUD's banner, built before, carries the words of each step.
+    if (GameObject* hud = GameObject::Find(HudLayout::kCanvasName)) {
+        if (Transform* text = hud->transform->Find(HudLayout::kTutorialHintPath)) {
+            tutorial->hint = text->gameObject->GetComponent<LocalizedFontSetter>();
+        }
+    }
 
     canvasObject->AddComponent<TutorialSwitch>()->tutorial = root;
     return tutorial;

@@ -12,6 +12,7 @@ struct TutorialLayout {
     static constexpr int kSortingOrder = -1;
     static constexpr float kHandSize = 240;
     static constexpr const char* kHandSprite = "hand";
+    static constexpr const char* kHandPressedSprite = "hand_pressed";
 };
 
 // Adds the tutorial to the scene being built, after the game manager. The component wakes with

@@ -25,7 +25,7 @@ void GoalUI::Init(const Item* item, int count)
     }
 }
 
-void GoalUI::UpdateGoal(const Goal& goal)
+void GoalUI::UpdateGoal(const Goal& goal, bool stageEnded)
 {
     if (icon) {
         engine::Transform* bumped = icon->transform;
@@ -34,7 +34,7 @@ void GoalUI::UpdateGoal(const Goal& goal)
         });
     }
     LevelManager* level = LevelManager::Instance();
-    const Goal* current = level ? level->GetGoal(goal) : nullptr;
+    const Goal* current = stageEnded ? &goal : (level ? level->GetGoal(goal) : nullptr);
     if (!current) {
         return;
     }

@@ -30,7 +30,8 @@ public:
     void Init(const Item* item, int count);
     // Bumps the icon and shows the count of the level's current goal of the same good, or the
     // checkmark once it is met. A good the current goals no longer name leaves the widget as it is.
-    void UpdateGoal(const Goal& goal);
+    // For a stage that has ended, `goal` itself is shown (as its last pack left it).
+    void UpdateGoal(const Goal& goal, bool stageEnded = false);
     // The pop: to 1.2 and back to 1, on real time so it also runs while the game is paused.
     void PlayAnimation();
     bool CompareGoal(const Goal& goal) const;

@@ -8,6 +8,7 @@
 #include "game/Art/BoxArt.h"
 #include "game/Art/PlatformArt.h"
 #include "game/Art/ShelfArt.h"
+#include "game/Scenes/BoardTemplates.h"
 
 using arttest::ArtTest;
 using engine::Quaternion;
@@ -59,13 +60,11 @@ TEST_F(ArtBoardTest, EachBoxTypeGetsItsOwnBodyAndOnlyTheOpeningOnesALid)
     struct Case {
         BoxType type;
         bool lid;
-        float lidDegrees;
         bool places;
     };
     std::set<uint64_t> bodies;
-    for (const Case& c :
-         {Case{BoxType::Default, true, BoxArt::kLidOpenDegrees, true}, Case{BoxType::Destructible, false, 0, false},
-          Case{BoxType::Indestructible, false, 0, false}, Case{BoxType::Openable, true, 0, false}}) {
+    for (const Case& c : {Case{BoxType::Default, true, true}, Case{BoxType::Destructible, false, false},
+                          Case{BoxType::Indestructible, false, false}, Case{BoxType::Openable, true, false}}) {
         const int type = static_cast<int>(c.type);
         engine::GameObject* root = engine::GameObject::Create("Box");
         ArtLibrary::BoxParts parts = Art().AttachBoxVisual(*root, c.type);
@@ -84,12 +83,42 @@ TEST_F(ArtBoardTest, EachBoxTypeGetsItsOwnBodyAndOnlyTheOpeningOnesALid)
         EXPECT_EQ(lid != nullptr, c.lid) << type;
         EXPECT_EQ(parts.lid != nullptr, c.lid) << type;
         if (lid) {
-            EXPECT_LT(Quaternion::Angle(lid->LocalRotation(), Quaternion::Euler(c.lidDegrees, 0, 0)), 0.01f) << type;
-            auto* lidFilter = lid->GetComponent<engine::MeshFilter>();
-            ASSERT_TRUE(lidFilter && lidFilter->sharedMesh) << type;
-            // Shut, the lid covers the whole top of the body.
-            engine::Bounds shut =
-                arttest::PosedBounds(*lidFilter->sharedMesh, Quaternion::Identity(), lid->LocalPosition());
+            // Shut, the lid (or its two flaps) covers the whole top of the body.
+            engine::Bounds shut;
+            bool any = false;
+            auto add = [&](engine::Transform* part, Quaternion turn, Vector3 at) {
+                auto* partFilter = part->GetComponent<engine::MeshFilter>();
+                ASSERT_TRUE(partFilter && partFilter->sharedMesh) << type << " " << part->gameObject->name;
+                engine::Bounds b = arttest::PosedBounds(*partFilter->sharedMesh, turn, at);
+                if (!any) {
+                    shut = b;
+                    any = true;
+                } else {
+                    shut.Encapsulate(b);
+                }
+            };
+            if (c.type == BoxType::Default) {
+                for (int k = 0; k < 2; ++k) {
+                    engine::Transform* flap = lid->Find(BoxArt::kFlapNames[k]);
+                    ASSERT_NE(flap, nullptr) << k;
+                    EXPECT_EQ(parts.flaps[k], flap->gameObject);
+                    // Open, it hangs down outside its side wall, below the top of the box.
+                    EXPECT_LT(Quaternion::Angle(flap->LocalRotation(), BoxArt::FlapRotation(k, true)), 0.01f);
+                    auto* flapFilter = flap->GetComponent<engine::MeshFilter>();
+                    ASSERT_TRUE(flapFilter && flapFilter->sharedMesh);
+                    engine::Bounds open =
+                        arttest::PosedBounds(*flapFilter->sharedMesh, flap->LocalRotation(), flap->LocalPosition());
+                    EXPECT_LE(open.Max().y, BoxArt::kHeight + BoxArt::kFlapThickness + 0.01f) << k;
+                    EXPECT_GE(std::abs(open.center.x), BoxArt::kWidth / 2) << k;
+                    EXPECT_LE(std::abs(open.center.x) - BoxArt::kWidth / 2,
+                              (BoardTemplates::kSlotSpacing - BoxArt::kWidth) / 2)
+                        << k << ": it stays clear of the neighbouring box's flap";
+                    add(flap, BoxArt::FlapRotation(k, false), flap->LocalPosition());
+                }
+            } else {
+                EXPECT_LT(Quaternion::Angle(lid->LocalRotation(), Quaternion::Identity()), 0.01f) << type;
+                add(lid, Quaternion::Identity(), lid->LocalPosition());
+            }
             engine::Bounds body = filter->sharedMesh->bounds;
             EXPECT_LE(shut.Min().x, body.Min().x + 0.005f) << type;
             EXPECT_GE(shut.Max().x, body.Max().x - 0.005f) << type;
@@ -124,14 +153,15 @@ TEST_F(ArtBoardTest, EveryGoodFitsEveryPlaceOfTheBoxAndUnderItsShutLid)
         auto mesh = Art().GoodMesh(id);
         ASSERT_TRUE(mesh) << id;
         ArtLibrary::Pose pose = Art().GoodPose(id);
-        EXPECT_LT(Quaternion::Angle(pose.rotation, Quaternion::Euler(-ArtLibrary::kGoodLeanDegrees, 0, 0)), 0.01f);
+        EXPECT_LT(Quaternion::Angle(pose.rotation, ArtLibrary::GoodLean()), 0.01f);
         for (int k = 0; k < 3; ++k) {
             engine::Bounds b = arttest::PosedBounds(*mesh, pose.rotation, BoxArt::PlacePosition(k) + pose.position);
             EXPECT_GE(b.Min().x, -BoxArt::kWidth / 2 + wall) << id << " at " << k;
             EXPECT_LE(b.Max().x, BoxArt::kWidth / 2 - wall) << id << " at " << k;
             EXPECT_GE(b.Min().z, -BoxArt::kDepth / 2 + wall) << id << " at " << k;
             EXPECT_LE(b.Max().z, BoxArt::kDepth / 2 - wall) << id << " at " << k;
-            EXPECT_LE(b.Max().y, BoxArt::kHeight) << id << " at " << k;
+            // Pressed down by the pack as the flaps shut, it fits under them.
+            EXPECT_LE(b.Max().y * BoxArt::kPackedGoodsSquash, BoxArt::kHeight) << id << " at " << k;
             // Resting on the floor, not sunk into it nor floating.
             EXPECT_NEAR(b.Min().y, BoxArt::kFloor, 0.001f) << id << " at " << k;
         }

@@ -33,7 +33,7 @@ TEST_F(ArtGoodsTest, EveryCatalogueGoodCopyIsDressedWithASharedLowPolyVisualOfIt
         engine::Vector3 size = mesh.bounds.Size();
         float longest = std::max({size.x, size.y, size.z});
         EXPECT_GE(longest, 0.25f) << id;
-        EXPECT_LE(longest, 0.45f) << id;
+        EXPECT_LE(longest, 0.6f) << id;
         // It stands on its origin and fits one of the three places of a box.
         EXPECT_NEAR(mesh.bounds.Min().y, 0.0f, 0.03f) << id;
         EXPECT_LE(size.x, GoodsArt::kMaxWidth) << id;

@@ -29,7 +29,7 @@ TEST_F(ArtSoundsTest, EveryClipNameOfTheAudioManagerHasADistinctSound)
         {"musicClip", 7.99f, 8.01f}, {"buttonClickClip", 0.02f, 0.2f}, {"stageComplete", 0.8f, 3.0f},
         {"levelUp", 0.3f, 1.5f},     {"shelfSlide", 0.2f, 1.0f},       {"boxDrop", 0.08f, 0.5f},
         {"boxMatch", 0.04f, 0.3f},   {"boxPack", 0.2f, 1.2f},          {"boostFreeze", 0.4f, 1.5f},
-        {"boostBomb", 0.3f, 1.2f},   {"boomExplosion", 0.5f, 2.0f},
+        {"boostBomb", 0.3f, 1.2f},   {"boomExplosion", 0.5f, 2.0f},    {"boxMiss", 0.1f, 0.4f},
     };
     EXPECT_EQ(GameSounds::Names().size(), cases.size());
     std::set<std::vector<float>> distinct;

@@ -15,12 +15,13 @@ TEST_F(ArtSpritesTest, EveryInterfaceSpriteIsPaintedAtItsSize)
         int width, height;
     };
     const std::vector<Case> cases{
-        {"panel", 128, 128},  {"button", 128, 128},     {"bar_track", 128, 32},  {"bar_fill", 128, 32},
-        {"circle", 128, 128}, {"glow", 64, 64},         {"checkmark", 128, 128}, {"star", 128, 128},
-        {"clock", 128, 128},  {"snowflake", 128, 128},  {"bomb", 128, 128},      {"dice", 128, 128},
-        {"reroll", 128, 128}, {"pause", 128, 128},      {"hand", 128, 128},      {"flag_en", 96, 64},
-        {"flag_ru", 96, 64},  {"flag_sk", 96, 64},      {"flag_de", 96, 64},     {"flag_es", 96, 64},
-        {"flag_fr", 96, 64},  {"board_full", 128, 128},
+        {"panel", 128, 128},      {"button", 128, 128},     {"bar_track", 128, 32},     {"bar_fill", 128, 32},
+        {"circle", 128, 128},     {"glow", 64, 64},         {"checkmark", 128, 128},    {"star", 128, 128},
+        {"clock", 128, 128},      {"snowflake", 128, 128},  {"bomb", 128, 128},         {"dice", 128, 128},
+        {"reroll", 128, 128},     {"pause", 128, 128},      {"hand", 128, 128},         {"flag_en", 96, 64},
+        {"flag_ru", 96, 64},      {"flag_sk", 96, 64},      {"flag_de", 96, 64},        {"flag_es", 96, 64},
+        {"flag_fr", 96, 64},      {"board_full", 128, 128}, {"hand_pressed", 128, 128}, {"lock", 128, 128},
+        {"plus_badge", 128, 128}, {"particle", 64, 64},
     };
     EXPECT_EQ(UiSprites::All().size(), cases.size());
     std::set<std::vector<uint8_t>> pictures;

@@ -101,3 +101,20 @@ TEST_F(AudioManagerTest, ProvidedClipsReplaceSilentOnes)
     audio->StopMusic();
     EXPECT_FALSE(audio->musicSource->IsPlaying());
 }
+
+TEST_F(AudioManagerTest, EffectsPlayedBeforeItsFirstFrameUseTheStoredVolumeToo)
+{
+    store->SetFloat("effectsVolume", 0.3f);
+    store->Save();
+    AudioManager* audio = nullptr;
+    {
+        // As in a scene: another component's first frame may come before this one's.
+        ConstructionScope scope;
+        audio = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    }
+    AudioDevice::ClearPlayed();
+    audio->PlayEffect(audio->shelfSlide);
+    ASSERT_EQ(AudioDevice::Played().size(), 1u);
+    EXPECT_FLOAT_EQ(AudioDevice::Played()[0].volume, 0.3f);
+    EXPECT_FLOAT_EQ(AudioDevice::Played()[0].volumeScale, 0.3f);
+}

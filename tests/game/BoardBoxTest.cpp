@@ -1,7 +1,11 @@
 // A box's own operations on goods, and the timings of the hop, the pack and the clear.
 #include "BoardFixture.h"
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/render/ParticleSystem.h"
+
+#include "game/Art/BoxArt.h"
 
 namespace {
 
@@ -193,11 +197,49 @@ TEST_F(BoardTest, PackSequencePlaysThenClears)
     SecondsUntil([&] { return p->isPacked; });
     EXPECT_TRUE(At(1, 1)->IsInvoking("CheckCracked"));
     log->Clear();
+    // The clear starts when the pack clip ends (it holds the flaps open until the goods have
+    // landed) and takes 0.3 s + 2 × 0.5 s.
+    auto clip = engine::AnimationLibrary::Clip("Box_Packed");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->length, 2 * Box::kHopHalf);
     float packed = SecondsUntil([&] { return CountLines("DestroyDefaultBox 0.5") == 1; });
-    EXPECT_NEAR(packed, 0.5f, kSlack);
+    EXPECT_NEAR(packed, clip->length, kSlack);
     float gone = SecondsUntil([&] { return !ref; });
     EXPECT_NEAR(gone, 1.3f, kSlack);
     EXPECT_EQ(audio->CountPlayed(audio->boxPack), 1);
+}
+
+TEST_F(BoardTest, FlapsShutOnlyAfterTheLastGoodHasLandedInThePackedBox)
+{
+    StartLevel();
+    Put(0, 1, "ACD");
+    Frames(1);
+    Box* p = Drop(1, 1, "AAB");
+    engine::Ref<Box> ref = p;
+    SecondsUntil([&] { return p->isPacked; });
+    engine::Transform* flaps[2] = {p->transform->Find(std::string(BoxArt::kLidName) + "/" + BoxArt::kFlapNames[0]),
+                                   p->transform->Find(std::string(BoxArt::kLidName) + "/" + BoxArt::kFlapNames[1])};
+    ASSERT_TRUE(flaps[0] && flaps[1]);
+    bool shut = false;
+    int hopping = 0;
+    for (int frame = 0; frame < 90 && ref && !shut; ++frame) {
+        bool moving = false;
+        for (const auto& item : p->items) {
+            moving = moving || (item && item->transform->LocalPosition().Length() > 1e-3f);
+        }
+        hopping += moving ? 1 : 0;
+        for (int k = 0; k < 2; ++k) {
+            float open = engine::Quaternion::Angle(flaps[k]->LocalRotation(), BoxArt::FlapRotation(k, true));
+            if (moving) {
+                EXPECT_LT(open, 0.5f) << "flap " << k << " moves while a good still hops in, frame " << frame;
+            }
+        }
+        shut = engine::Quaternion::Angle(flaps[0]->LocalRotation(), BoxArt::FlapRotation(0, false)) < 0.5f &&
+               engine::Quaternion::Angle(flaps[1]->LocalRotation(), BoxArt::FlapRotation(1, false)) < 0.5f;
+        Frames(1);
+    }
+    EXPECT_GT(hopping, 10) << "the third good hops in after the pack";
+    EXPECT_TRUE(shut) << "the flaps end shut over the goods";
 }
 
 TEST_F(BoardTest, FadeOutOnlyDestroysLater)

@@ -30,7 +30,7 @@ TEST_P(BoardFramingTest, EverySlotAndTheShelfClearTheInterfaceBands)
     for (int r = 0; r < c.rows; ++r) {
         for (int col = 0; col < c.cols; ++col) {
             Vector3 centre = At(r, col)->transform->Position();
-            const float crateTop = BoxArt::kHeight + BoxArt::kDepth;
+            const float crateTop = BoxArt::kHeight + BoxArt::kFlapThickness;
             for (Vector3 corner : {centre + Vector3(-half, crateTop, -half), centre + Vector3(half, 0, half)}) {
                 Vector3 s = camera->WorldToScreenPoint(corner);
                 EXPECT_LE(s.y / h, BoardFraming::kTopLimit + 1e-3f) << "row " << r;

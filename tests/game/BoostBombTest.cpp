@@ -224,3 +224,22 @@ TEST_F(BoostBombTest, AHitBoxGoneBeforeTheBombLandsBlastsItsSlotAndEndsTheAiming
     EXPECT_TRUE(bomb->button->interactable);
     EXPECT_TRUE(log->ErrorLines().empty());
 }
+
+TEST_F(BoostBombTest, TheAimedBombWaitsBetweenTheShelfAndItsButtonOnEveryScreen)
+{
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{720, 1600}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ResetEngine();
+        GameManager::InstanceToNull();
+        game::RegisterGameScene();
+        engine::Screen::SetSize(w, h);
+        PlayBomb();
+        Aim();
+        Seconds(0.6f);
+        float shelfY = ScreenOf(shelf->transform->Position()).y;
+        engine::Rect image = bomb->bombImg->GetComponent<engine::RectTransform>()->WorldRect();
+        engine::Rect button = bomb->GetComponent<engine::RectTransform>()->WorldRect();
+        EXPECT_NEAR(image.y + image.height / 2, shelfY - Boost::kBombBelowShelf * h / 1920.0f, 0.5f);
+        EXPECT_GT(image.y, button.yMax()) << "clear of its own button";
+    }
+}

@@ -42,6 +42,15 @@ TEST_F(BoostTest, BelowItsUnlockLevelABoostIsLockedAndIgnoresClicks)
             EXPECT_EQ(boost->isUnlocked, unlocked);
             EXPECT_EQ(boost->button->interactable, unlocked);
             EXPECT_EQ(boost->lockImg->IsEnabled(), !unlocked);
+            // The padlock and the level that unlocks it come and go with the lock.
+            ASSERT_TRUE(boost->lockBadge);
+            ASSERT_TRUE(boost->lockText);
+            EXPECT_EQ(boost->lockBadge->sprite, "lock");
+            EXPECT_EQ(boost->lockBadge->IsEnabled(), !unlocked);
+            EXPECT_EQ(boost->lockText->IsEnabled(), !unlocked);
+            if (!unlocked) {
+                EXPECT_EQ(boost->lockText->text, std::to_string(c.unlockLevel));
+            }
             EXPECT_FALSE(boost->adImg->IsEnabled());
             EXPECT_FALSE(boost->countText->IsEnabled());
             EXPECT_EQ(boost->count, 2);
@@ -139,6 +148,7 @@ TEST_F(BoostTest, WithoutChargesTheButtonStaysUsableShowsTheBadgeAndDoesNothing)
             EXPECT_EQ(boost->count, 0);
             EXPECT_TRUE(boost->button->interactable);
             EXPECT_TRUE(boost->adImg->IsEnabled());
+            EXPECT_EQ(boost->adImg->sprite, "plus_badge") << "a plus sign, not a bare dot";
             EXPECT_FALSE(boost->countText->IsEnabled());
             boost->button->Click();
             EXPECT_EQ(boost->count, 0);
@@ -205,6 +215,14 @@ TEST_F(BoostTest, ReRollReplacesTheShelfBoxesAndARerollUnderWayCostsNothing)
     Frames(10);
     reroll->button->Click();
     EXPECT_EQ(reroll->count, 2) << "the shelf ignores a second reroll while the first slides out";
+    // Even once a box has been taken meanwhile, which counts a fourth emptied place.
+    Box* taken = shelf->BoxAt(0);
+    Slot* free = Board()->slots[0].Get();
+    free->DragAndDropBox(taken, free->transform->Position() + engine::Vector3(0, 0.55f, 0));
+    shelf->RemoveBox(taken);
+    before.erase(before.begin());
+    reroll->button->Click();
+    EXPECT_EQ(reroll->count, 2);
     EXPECT_EQ(store->GetInt(StoreKeys::kRerollBoost, -1), 2);
 
     Seconds(0.5f);

@@ -163,7 +163,8 @@ TEST_F(CatalogueTest, BadEntriesAndTemplatesAreLeftOutWithOneLineEach)
         R"({"type": "Drink", "templates": [)" +
         good("Cola", "Drink") + "," +
         R"({"ID": "Milk", "category": "Drink", "isMatchable": true, "mesh": "carton", "primaryColor": "#12345", "secondaryColor": "#000000", "icon": "Milk"})" +
-        "," + good("Cola", "Drink") + "," + good("Apple", "RawFood") + "," + good("Soda", "Drink") +
+        "," + good("Cola", "Drink") + "," + good("Apple", "RawFood") + "," + good("Soda", "Drink") + "," +
+        good("Tea\\n\\u001b[1m", "Drink\\r") +
         R"(]},)"
         R"({"type": "RawFood", "templates": [)" +
         good("Egg", "RawFood") +
@@ -177,6 +178,7 @@ TEST_F(CatalogueTest, BadEntriesAndTemplatesAreLeftOutWithOneLineEach)
         R"(cat.json: itemCategories[1].templates[1].primaryColor: "#12345" is not a colour #RRGGBB)",
         R"(cat.json: itemCategories[1].templates[2].ID: "Cola" is already in the catalogue)",
         R"(cat.json: itemCategories[1].templates[3].category: "RawFood" in the entry of Drink)",
+        R"(cat.json: itemCategories[1].templates[5].category: unknown kind "Drink\r")",
         R"(cat.json: itemCategories[2].type: "RawFood" at the place of ProcessedFood)",
         R"(cat.json: itemCategories[4].templates[1].category: missing)",
     };

@@ -1,8 +1,13 @@
 // Moving shelf boxes onto the board with the pointer: drag and drop, tap and tap, snap-backs, the
 // slot highlight, and the times when input is off.
+#include <cmath>
+
 #include "LevelSceneFixture.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include "game/Gameplay/AudioManager.h"
 
 class DragAndDropTest : public LevelSceneTest {
 protected:
@@ -111,6 +116,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragSnapBackTest,
                                            SnapBackCase{"OverNothing", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DragAndDropTest, MissedDropSoundsShakesAndStandsUprightAndStillSoonAfter)
+{
+    StartLevel();
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    int misses = audio->CountPlayed(audio->boxMiss);
+    Box* box = Place(1);
+    // A quick sideways swing tips the box hard before it is let go over the taken slot.
+    Press(box);
+    MoveTo(Above(At(2, 2)), 2);
+    MoveTo(Above(At(1, 0)), 2);
+    engine::InputSimulator::PointerUp();
+    Frames(1);
+    EXPECT_EQ(audio->CountPlayed(audio->boxMiss), misses + 1) << "a miss is heard";
+    Frames(3);
+    EXPECT_GT(std::fabs(box->transform->LocalPosition().x), 1e-3f) << "and the box shakes on its place";
+
+    Seconds(0.3f);
+    ExpectOnShelf(box, 1);
+    EXPECT_LT(Shelf::TiltDegrees(box), 1.0f);
+    EXPECT_LT(box->GetComponent<engine::Rigidbody>()->AngularVelocity().Length(), 0.05f) << "and it is still";
+}
+
+TEST_F(DragAndDropTest, QuickTapIsNoMiss)
+{
+    StartLevel();
+    AudioManager* audio = AudioManager::Instance();
+    int misses = audio->CountPlayed(audio->boxMiss);
+    Tap(ScreenOf(Place(0)->transform->Position()));
+    Frames(6);
+    EXPECT_EQ(audio->CountPlayed(audio->boxMiss), misses);
+}
+
 TEST_F(DragAndDropTest, OnlyAFreeSlotUnderTheBoxIsHighlighted)
 {
     StartLevel();
@@ -170,6 +208,7 @@ TEST_P(DragTapMissTest, SecondTapWithoutAFreeSlotSendsTheBoxBack)
     Frames(6);
     ASSERT_TRUE(Drag(box)->IsSelected());
     Tap(GetParam().occupiedSlot ? ScreenOf(At(1, 0)->transform->Position()) : engine::Vector3(40, 1880, 0));
+    Seconds(DragAndDrop::kMissShakeSeconds + 0.1f);
     ExpectOnShelf(box, 2);
     EXPECT_FALSE(Drag(box)->IsSelected());
 }

@@ -232,3 +232,92 @@ TEST_F(HudScreensTest, ScreenFramesDrawAnEdgeWithAClearMiddle)
     EXPECT_EQ(engine::SpriteLibrary::Main().Find(ui->redFrame->sprite)->texture, own);
     engine::SpriteLibrary::Main().Clear();
 }
+
+TEST_F(HudScreensTest, OnLandscapeScreensTheHudStandsAtTheSidesAndTheBoardTakesTheHeight)
+{
+    for (int size = 0; size < Enums::kGridSizeCount; ++size) {
+        ResetEngine();
+        GameManager::InstanceToNull();
+        game::RegisterGameScene();
+        engine::Screen::SetSize(1280, 720);
+        int32_t cols = 0, rows = 0;
+        ASSERT_TRUE(LevelData::GridDimensions(static_cast<Enums::GridSize>(size), cols, rows));
+        std::string levels;
+        for (int i = 0; i < cols * rows; ++i) {
+            levels += i ? ",-1" : "-1";
+        }
+        Start(Record(R"({"level": 7, "gridSize": )" + std::to_string(size) + R"(, "gridSlots": ")" +
+                     std::string(static_cast<size_t>(cols * rows), 'E') + R"(", "gridSlotLevel": [)" + levels +
+                     R"(], "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
+                     "itemsTypesInLevel": ["Drink"], "maxItemsInLevel": 4})"));
+        ASSERT_TRUE(UntilReady());
+        float low = 1e9f, high = -1e9f;
+        for (engine::Vector3 p : PlayPoints()) {
+            EXPECT_FALSE(Covered(p)) << "size " << size << " at " << p.x << "," << p.y;
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        // From the far row to the shelf, play spans most of the height.
+        EXPECT_GT(high - low, 720 * 0.6f) << "size " << size;
+        // The boosts stand in a column at the right, above one another.
+        engine::Rect strip = HudPart("SafeArea/BoostBar")->GetComponent<engine::RectTransform>()->WorldRect();
+        EXPECT_GT(strip.x, 1280 * 0.8f);
+        EXPECT_GT(strip.height, 720 * 0.5f);
+        engine::Rect freeze =
+            HudPart("SafeArea/BoostBar/FreezeBoost")->GetComponent<engine::RectTransform>()->WorldRect();
+        engine::Rect reroll =
+            HudPart("SafeArea/BoostBar/ReRollBoost")->GetComponent<engine::RectTransform>()->WorldRect();
+        EXPECT_GT(freeze.y, reroll.yMax());
+    }
+}
+
+struct StageCountCase {
+    int stages;
+};
+
+class HudStageStripTest : public HudTest, public ::testing::WithParamInterface<StageCountCase> {};
+
+TEST_P(HudStageStripTest, TheStripShowsOneMarkerPerStageCentred)
+{
+    int stages = GetParam().stages;
+    std::string list = "[";
+    for (int i = 0; i < stages; ++i) {
+        list += std::string(i ? "," : "") + R"({"time": 60, "goals": [{"itemID": "Cola", "count": 1}]})";
+    }
+    Start(Stages(list + "]"));
+    ASSERT_TRUE(UntilReady());
+    float sum = 0;
+    int shown = 0;
+    for (const auto& marker : ui->stageImages) {
+        if (marker->gameObject->ActiveInHierarchy()) {
+            ++shown;
+            sum += marker->Rect()->AnchoredPosition().x;
+        }
+    }
+    EXPECT_EQ(shown, stages);
+    EXPECT_NEAR(sum / shown, 0, 1e-3f) << "centred on the strip's place";
+    int bars = 0;
+    for (const auto& bar : ui->stageBars) {
+        bars += bar->gameObject->ActiveInHierarchy() ? 1 : 0;
+    }
+    EXPECT_EQ(bars, stages - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, HudStageStripTest,
+                         ::testing::Values(StageCountCase{1}, StageCountCase{2}, StageCountCase{3}),
+                         [](const auto& info) { return std::to_string(info.param.stages); });
+
+TEST_F(HudScreensTest, TheWinScreenTellsTheLevelAndTheTimeLeft)
+{
+    Start(Stages(R"([{"time": 90, "goals": [{"itemID": "Cola", "count": 1}]}])"));
+    ASSERT_TRUE(UntilReady());
+    Seconds(5);
+    Pack("Cola");
+    Seconds(3);
+    ASSERT_TRUE(ui->IsWinScreenShown());
+    ASSERT_TRUE(ui->winLevelText);
+    EXPECT_EQ(ui->winLevelText->text, "Level 7");
+    int left = static_cast<int>(level->timeLeft);
+    ASSERT_GT(left, 60);
+    EXPECT_EQ(ui->winTimeText->text, "01:" + std::string(left % 60 < 10 ? "0" : "") + std::to_string(left % 60));
+}

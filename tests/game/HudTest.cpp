@@ -94,8 +94,8 @@ TEST_F(HudTest, RedFrameYoyosBetweenOneAndAHalfUntilTheNextStage)
 
     Pack("Cola");
     Seconds(1.4f);
-    EXPECT_TRUE(Shown(ui->redFrame.Get())) << "the warning lasts until the next stage's update";
-    ASSERT_GE(FramesUntil([&] { return ui->IsIntroRunning(); }, 30), 0);
+    EXPECT_TRUE(Shown(ui->redFrame.Get())) << "the warning lasts until the next stage's panel";
+    ASSERT_GE(FramesUntil([&] { return Shown(ui->dark.Get()); }, 60), 0);
     EXPECT_FALSE(Shown(ui->redFrame.Get()));
     EXPECT_FALSE(Shown(ui->timerRedIcon.Get()));
     EXPECT_EQ(ui->timerText->outlineColor, Hex("#373737"));
@@ -128,7 +128,8 @@ TEST_F(HudTest, StageStripMarksTheCurrentStageOrangeTheDoneGreenTheRestBrown)
 
     ASSERT_TRUE(UntilReady());
     Pack("Cola");
-    Seconds(1.5f);
+    // The strip moves on with the next stage's panel, once the trail has landed.
+    Seconds(UIManager::kTrailWait + UIManager::kTrailFlight + UIManager::kCheckmarkShow + 0.05f);
     EXPECT_EQ(Played(&AudioManager::levelUp), 1);
     EXPECT_EQ(marker(0)->color, green);
     EXPECT_FALSE(Shown(icon(0)));
@@ -141,7 +142,7 @@ TEST_F(HudTest, StageStripMarksTheCurrentStageOrangeTheDoneGreenTheRestBrown)
 
     ASSERT_TRUE(UntilReady());
     Pack("Water");
-    Seconds(1.6f);
+    Seconds(UIManager::kTrailWait + UIManager::kTrailFlight + UIManager::kCheckmarkShow + 0.05f);
     EXPECT_EQ(Played(&AudioManager::levelUp), 2);
     EXPECT_EQ(marker(0)->color, green);
     EXPECT_EQ(marker(1)->color, green);

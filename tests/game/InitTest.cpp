@@ -2,11 +2,14 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
 
 #include "game/Init/GameProgressLoader.h"
 #include "game/Init/Initializer.h"
 #include "game/Init/ProgressBar.h"
+#include "game/Managers/GameManager.h"
 #include "game/Scenes/InitScene.h"
 
 using namespace engine;
@@ -86,10 +89,11 @@ TEST_F(InitTest, ProgressBarPlacesFillAndText)
         float x;
         const char* text;
         const char* sprite;
-    } cases[] = {{50, 200, "50/100", "part"},
-                 {150, 400, "150/100", "full"},
-                 {37.5f, 150, "37.5/100", "part"},
-                 {100, 400, "100/100", "full"}};
+    } cases[] = {{50, 200, "50%", "part"},
+                 {150, 400, "100%", "full"},
+                 {37.5f, 150, "38%", "part"},
+                 {49.99998f, 200, "50%", "part"},
+                 {100, 400, "100%", "full"}};
     for (auto& c : cases) {
         bar->SetBar(100, c.current);
         HeadlessRunner::RunSeconds(0.3f);
@@ -97,4 +101,26 @@ TEST_F(InitTest, ProgressBarPlacesFillAndText)
         EXPECT_EQ(label->text, c.text);
         EXPECT_EQ(fill->sprite, c.sprite);
     }
+}
+
+TEST_F(InitTest, TheLoadingScreenSpeaksTheStoredLanguage)
+{
+    KeyValueStore store;
+    store.OpenInMemory();
+    store.SetString("lang", "ru");
+    store.Save();
+    GameManager::SetStore(&store);
+    Localization::Main().SetLanguage("en");
+    SceneManager::LoadScene(kInitScene);
+    HeadlessRunner::RunSeconds(0.5f);
+    GameObject* loading = GameObject::Find("LoadingText");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->GetComponent<Text>()->text, Localization::Main().Translate("loading"));
+    EXPECT_EQ(Localization::Main().CurrentLanguage(), "ru");
+    GameObject* value = GameObject::Find("Value");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetComponent<Text>()->text.find('.'), std::string::npos) << "a whole percentage";
+    EXPECT_EQ(value->GetComponent<Text>()->text.back(), '%');
+    Localization::Main().SetLanguage("en");
+    GameManager::SetStore(nullptr);
 }

@@ -118,7 +118,7 @@ TEST_F(LevelBoxContentsTest, ListedGoodsFillThePlacesInOrder)
     }
 }
 
-TEST_F(LevelBoxContentsTest, NewBoxStandsFreeAtTheControllerWithGoodsFacingThePlayer)
+TEST_F(LevelBoxContentsTest, NewBoxStandsFreeAtTheControllerWithGoodsThatKnowTheirPlaceAndFaceThePlayer)
 {
     StartWithGoods({"Cola", "Water"});
     Box* box = level->CreateBox(std::vector<std::string>{"Cola"});
@@ -129,6 +129,9 @@ TEST_F(LevelBoxContentsTest, NewBoxStandsFreeAtTheControllerWithGoodsFacingThePl
         const Item* item = box->items[static_cast<size_t>(k)].Get();
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->transform->Parent(), box->slots[static_cast<size_t>(k)]->transform);
+        // Known before the box's first frame: a match in this frame may already move the good.
+        EXPECT_EQ(item->box.Get(), box) << "place " << k;
+        EXPECT_EQ(item->index, k);
         engine::Quaternion expected =
             item->ID == "Empty" ? engine::Quaternion::Identity() : engine::Quaternion::Euler(0, 180, 0);
         EXPECT_LT(engine::Quaternion::Angle(item->transform->Rotation(), expected), 0.01f) << item->ID;

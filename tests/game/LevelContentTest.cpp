@@ -45,6 +45,7 @@ protected:
 TEST_P(LevelContentTest, BuildsTheBoardItsRecordDescribes)
 {
     int n = GetParam();
+
     std::shared_ptr<LevelData> record = Asset(n);
     ASSERT_TRUE(record) << "level " << n;
     Start(nullptr, n == -1 ? 0 : n, n == -1);
@@ -87,10 +88,19 @@ TEST_P(LevelContentTest, BuildsTheBoardItsRecordDescribes)
     ASSERT_TRUE(UntilReady());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::Values(-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
-                         [](const auto& info) {
-                             return info.param == -1 ? std::string("Tutorial") : "Level" + std::to_string(info.param);
-                         });
+// The tutorial, then levels 1 to 60.
+std::vector<int> ShippedLevels()
+{
+    std::vector<int> levels = {-1};
+    for (int n = 1; n <= 60; ++n) {
+        levels.push_back(n);
+    }
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::ValuesIn(ShippedLevels()), [](const auto& info) {
+    return info.param == -1 ? std::string("Tutorial") : "Level" + std::to_string(info.param);
+});
 
 TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
 {
@@ -121,4 +131,51 @@ TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
             std::any_of(record->gridSlotLevel.begin(), record->gridSlotLevel.end(), [](int32_t v) { return v >= 0; }))
             << "level " << n << " has cracking platforms";
     }
+}
+
+// The whole set, read as a player meets it: every board size, each mechanic, stages of one to
+// three, and the larger boards often enough to matter.
+TEST_F(LevelSceneTest, TheLevelSetUsesEveryMechanic)
+{
+    std::set<Enums::GridSize> sizes;
+    std::set<size_t> stageCounts;
+    std::set<char> obstacles;
+    int largest = 0;
+    bool cracks = false, holes = false, random = false, blocks = false, manyGoods = false;
+    for (int n = 1; n <= 60; ++n) {
+        auto json = engine::Assets::LoadJson(GameManager::LevelAssetName(n));
+        std::string error;
+        auto record = json ? LevelData::FromJson(*json, Catalogue(), &error) : nullptr;
+        ASSERT_TRUE(record) << n << ": " << error;
+        sizes.insert(record->gridSize);
+        largest += record->gridSize == Enums::GridSize::Grid_4x6;
+        stageCounts.insert(record->subLevels.size());
+        for (char c : record->gridSlots) {
+            if (c == 'X' || c == 'I' || c == 'O') {
+                obstacles.insert(c);
+            }
+        }
+        for (int32_t v : record->gridSlotLevel) {
+            cracks = cracks || v >= 0;
+            holes = holes || v == -2;
+        }
+        for (const SubLevel& stage : record->subLevels) {
+            for (const Goal& goal : stage.goals) {
+                random = random || goal.IsRandom();
+            }
+        }
+        for (Item::ItemCategory kind : record->itemsTypesInLevel) {
+            blocks = blocks || kind == Item::ItemCategory::Block;
+        }
+        manyGoods = manyGoods || record->maxItemsInLevel >= 8;
+    }
+    EXPECT_EQ(sizes.size(), static_cast<size_t>(Enums::kGridSizeCount));
+    EXPECT_GE(largest, 8) << "4x6 boards";
+    EXPECT_EQ(stageCounts, (std::set<size_t>{1, 2, 3}));
+    EXPECT_EQ(obstacles, (std::set<char>{'I', 'O', 'X'}));
+    EXPECT_TRUE(cracks);
+    EXPECT_TRUE(holes);
+    EXPECT_TRUE(random);
+    EXPECT_TRUE(blocks);
+    EXPECT_TRUE(manyGoods);
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "LevelSceneFixture.h"
+#include "LevelSet.h"
 
 namespace {
 
@@ -31,14 +32,20 @@ bool HasCallStartingWith(const UIManager* ui, const std::string& prefix)
 
 class LevelControllerTest : public LevelSceneTest {
 protected:
-    // A 3x4 board of empty slots with the given stages (JSON list of stages).
+    // A 3x4 board of empty slots with the given stages (JSON list of stages). Level files refuse
+    // a cap that leaves goal goods out of play, but the controller still plays a record made in
+    // memory as it comes: such a cap is applied after the file format's checks.
     std::shared_ptr<LevelData> Stages(const std::string& stages, const std::string& kinds = "[\"Drink\"]",
-                                      int maxItems = 4)
+                                      int maxItems = 4, std::optional<int> capAfterChecks = std::nullopt)
     {
-        return Record(R"({"level": 7, "gridSize": "Grid_3x4", "gridSlots": "EEEEEEEEEEEE",
+        std::shared_ptr<LevelData> record = Record(R"({"level": 7, "gridSize": "Grid_3x4", "gridSlots": "EEEEEEEEEEEE",
             "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1], "subLevels": )" +
-                      stages + R"(, "itemsTypesInLevel": )" + kinds + R"(, "maxItemsInLevel": )" +
-                      std::to_string(maxItems) + "}");
+                                                   stages + R"(, "itemsTypesInLevel": )" + kinds +
+                                                   R"(, "maxItemsInLevel": )" + std::to_string(maxItems) + "}");
+        if (record && capAfterChecks) {
+            record->maxItemsInLevel = *capAfterChecks;
+        }
+        return record;
     }
 
     Item* Good(const std::string& id) const { return gm->GetItemByID(id); }
@@ -52,6 +59,7 @@ struct PossibleGoodsCase {
     int maxItems;
     std::vector<std::string> goalGoods; // the first entries, in this order
     size_t count;
+    std::optional<int> capAfterChecks = std::nullopt;
 };
 
 inline void PrintTo(const PossibleGoodsCase& c, std::ostream* os)
@@ -64,7 +72,7 @@ class PossibleGoodsTest : public LevelControllerTest, public ::testing::WithPara
 TEST_P(PossibleGoodsTest, GoalGoodsFirstThenDistinctDraws)
 {
     const PossibleGoodsCase& c = GetParam();
-    Start(Stages(c.stages, c.kinds, c.maxItems));
+    Start(Stages(c.stages, c.kinds, c.maxItems, c.capAfterChecks));
     Frames(1);
     std::vector<std::string> ids = PossibleIDs(level);
     ASSERT_EQ(ids.size(), c.count);
@@ -98,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                           R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Water", "count": 1}]},
                               {"time": 60, "goals": [{"itemID": "Juice", "count": 1}, {"itemID": "Milk", "count": 1}]}])",
                           R"(["Drink"])",
-                          3,
+                          4,
                           {"Cola", "Water", "Juice"},
+                          3,
                           3},
         PossibleGoodsCase{"RandomGoalsNameNoGood",
                           R"([{"time": 60, "goals": [{"itemID": "Random", "count": 1}, {"itemID": "", "count": 1}]}])",
@@ -113,7 +122,7 @@ TEST_F(LevelControllerTest, GoodLeftOutOfThePossibleGoodsNeverComesInANewBox)
 {
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Water", "count": 1}]},
                      {"time": 60, "goals": [{"itemID": "Juice", "count": 1}, {"itemID": "Milk", "count": 1}]}])",
-                 R"(["Drink"])", 3));
+                 R"(["Drink"])", 4, 3));
     Frames(1);
     for (int i = 0; i < 60; ++i) {
         Box* box = level->CreateBox(level->GetPossibleItems());
@@ -256,6 +265,9 @@ TEST_F(LevelControllerTest, WonLevelKeepsItsTimerStillUntilTheWinScreen)
 
 TEST_F(LevelControllerTest, MissingRecordBuildsNothingAndLosesWhenTheSceneTimeRunsOut)
 {
+    // No level at all has a record, so there is none to fall back on.
+    LevelSet none({});
+    engine::Assets::SetRoot(none.Root());
     Start(nullptr, 42);
     Frames(1);
     EXPECT_TRUE(log->HasDebug("Level Data is null or not the same level"));

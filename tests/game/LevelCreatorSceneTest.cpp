@@ -1,5 +1,8 @@
 // The level creator's scene: presses on the board through the engine's pointer events, the
 // authoring panel played by a script, and Play into the game scene and back.
+#include <chrono>
+#include <thread>
+
 #include "LevelCreatorFixture.h"
 
 #include "engine/app/DebugUiHost.h"
@@ -70,14 +73,12 @@ TEST_F(LevelCreatorSceneTest, PressesOnTheBoardCycleBoxesAndShiftPressesPlatform
         TapSlot(13, true);
     }
     EXPECT_EQ(SlotAt(13)->slotType, SlotType::EMPTY);
-    // Emptied of its box (X, I, O, nothing), the hole is pressed on its own platform and still
-    // answers.
-    for (int k = 0; k < 3; ++k) {
-        TapSlot(13);
-    }
+    // A hole carries no box; pressed on its own platform, it still answers: a box asked for
+    // there brings the platform back.
     ASSERT_EQ(SlotAt(13)->currentBoxType, BoxType::Empty);
-    TapSlot(13, true);
+    TapSlot(13);
     EXPECT_EQ(SlotAt(13)->slotType, SlotType::DEFAULT);
+    EXPECT_EQ(SlotAt(13)->currentBoxType, BoxType::Default);
     // The mode choice swaps what a plain press sets.
     creator->clickCyclesPlatform = true;
     TapSlot(5);
@@ -89,7 +90,7 @@ TEST_F(LevelCreatorSceneTest, ThePanelSetsUpAndSavesALevel)
 {
     Open();
     script.Choose(Path("Grid size"), "Grid_3x6");
-    script.SetInt(Path("Level"), 14);
+    script.SetInt(Path("Level"), 74);
     script.SetInt(Path("Stages"), 2);
     script.SetBool(Path("Block"), true);
     script.SetBool(Path("ProcessedFood"), false);
@@ -106,8 +107,8 @@ TEST_F(LevelCreatorSceneTest, ThePanelSetsUpAndSavesALevel)
     Frames(1);
     EXPECT_TRUE(script.Pending().empty()) << script.Pending().front();
 
-    ASSERT_TRUE(FileExists(14)) << creator->lastMessage;
-    auto saved = LoadedLevel(14);
+    ASSERT_TRUE(FileExists(74)) << creator->lastMessage;
+    auto saved = LoadedLevel(74);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->gridSize, Enums::GridSize::Grid_3x6);
     EXPECT_EQ(saved->gridSlots.size(), 18u);
@@ -192,3 +193,86 @@ TEST_F(LevelCreatorSceneTest, PlayRefusesSettingsThatMakeNoLevel)
 }
 
 } // namespace
+
+TEST_F(LevelCreatorSceneTest, OpensTheLevelAskedForOnTheCommandLineOnce)
+{
+    game::SetLevelCreatorStartLevel(28);
+    Open();
+    ASSERT_TRUE(creator->levelData);
+    EXPECT_EQ(creator->level, 28);
+    EXPECT_EQ(creator->gridSize, Enums::GridSize::Grid_4x6);
+    std::string fault;
+    auto shown = creator->BuildRecord(&fault);
+    ASSERT_TRUE(shown) << fault;
+    EXPECT_EQ(shown->gridSlotLevel, creator->levelData->gridSlotLevel);
+
+    // The next build starts a new level again.
+    Open();
+    EXPECT_FALSE(creator->levelData);
+}
+
+TEST_F(LevelCreatorSceneTest, TheBotButtonPlaysTheLevelAsItStandsAndShowsItsWinRate)
+{
+    Open();
+    creator->botProgram = CRATE_SORT_EXE;
+    creator->botRuns = 3;
+    creator->botJobs = 2;
+    creator->level = 5; // a taken number: the bot plays the board shown, not the file
+    creator->subLevels = {SubLevel({Goal("Cola", 1)}, 120)};
+    creator->itemsTypes = {Item::ItemCategory::Drink};
+    creator->maxItemsInLevel = 3;
+    const auto before = LevelsFolder();
+    script.Press(Path("Bot"));
+    Frames(1);
+    ASSERT_TRUE(creator->BotRunning()) << creator->lastMessage;
+    EXPECT_FALSE(creator->lastFailed);
+    for (int i = 0; i < 6000 && creator->BotRunning(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(creator->BotRunning()) << "the bot never ended";
+    ASSERT_TRUE(creator->botWinRate.has_value()) << creator->lastMessage;
+    EXPECT_FALSE(creator->lastFailed) << creator->lastMessage;
+    EXPECT_EQ(creator->lastMessage.rfind("Bot: level 5 won ", 0), 0u) << creator->lastMessage;
+    EXPECT_NE(creator->lastMessage.find(" of 3 runs ("), std::string::npos) << creator->lastMessage;
+    EXPECT_GE(*creator->botWinRate, 0.0);
+    EXPECT_LE(*creator->botWinRate, 1.0);
+    EXPECT_EQ(LevelsFolder(), before) << "the level files stay as they were";
+}
+
+TEST_F(LevelCreatorSceneTest, ABotTrialThatCannotStartSaysWhy)
+{
+    Open();
+    creator->botProgram = "/nonexistent/crate-sort";
+    PlayableSettings();
+    EXPECT_FALSE(creator->RunBot());
+    EXPECT_TRUE(creator->lastFailed);
+    EXPECT_EQ(creator->lastMessage.rfind("Bot not started: /nonexistent/crate-sort: ", 0), 0u) << creator->lastMessage;
+
+    creator->botProgram = CRATE_SORT_EXE;
+    creator->subLevels = {SubLevel({Goal("Cola", 0)}, 60)};
+    EXPECT_FALSE(creator->RunBot());
+    EXPECT_NE(creator->lastMessage.find("count"), std::string::npos) << creator->lastMessage;
+    EXPECT_FALSE(creator->BotRunning());
+}
+
+TEST_F(LevelCreatorSceneTest, ALevelPlayedFromHereStillSavesOverItsOwnFile)
+{
+    Open();
+    ASSERT_TRUE(creator->LoadLevelFile(4)) << creator->lastMessage;
+    Frames(6);
+    creator->CycleBoxType(1);
+    script.Press(Path("Play"));
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kGameScene);
+    script.Press(Path("Back to the creator"));
+    Frames(8);
+    creator = engine::FindObjectOfType<LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    ASSERT_TRUE(creator->levelData);
+    EXPECT_EQ(creator->BuildRecord()->gridSlots[1], 'N') << "the board comes back as it was played";
+    EXPECT_FALSE(creator->allowOverwrite);
+    ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
+    EXPECT_EQ(creator->lastMessage.rfind("Replaced level 4", 0), 0u) << creator->lastMessage;
+    EXPECT_EQ(LoadedLevel(4)->gridSlots[1], 'N');
+}

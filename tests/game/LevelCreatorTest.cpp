@@ -162,15 +162,31 @@ TEST_F(LevelCreatorTest, PlatformCyclesThroughCracksToAHoleAndBack)
         EXPECT_TRUE(slot->GetComponent<engine::Collider>()->IsEnabled()) << "level " << expected;
         Frames(1);
         EXPECT_EQ(slot->GetComponent<LevelCreatorSlot>()->HoleMarked(), expected == -2);
+        // The cracks show on a frame that a box standing on the platform does not hide.
+        EXPECT_EQ(slot->GetComponent<LevelCreatorSlot>()->CrackMarked(), expected >= 0 ? expected : -1);
+        // A hole carries no box, so the box goes with the platform and does not come back.
+        EXPECT_EQ(slot->currentBoxType, expected >= 0 ? BoxType::Default : BoxType::Empty) << "level " << expected;
     }
+}
+
+TEST_F(LevelCreatorTest, ABoxAskedForOnAHoleBringsThePlatformBack)
+{
+    Open();
+    for (int k = 0; k < 6; ++k) {
+        creator->CycleSlotLevel(3);
+    }
+    Slot* slot = SlotAt(3);
+    ASSERT_EQ(slot->slotType, SlotType::EMPTY);
+    creator->CycleBoxType(3);
     EXPECT_EQ(slot->currentBoxType, BoxType::Default);
+    EXPECT_EQ(LevelData::GetCurrentSlotLevel(*slot), -1);
 }
 
 TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
 {
     Open();
     ShowBoard(Enums::GridSize::Grid_4x5);
-    creator->level = 11;
+    creator->level = 71;
     creator->CycleBoxType(1);                           // X
     creator->CycleBoxType(6), creator->CycleBoxType(6); // I
     for (int k = 0; k < 3; ++k) {
@@ -191,17 +207,17 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     creator->maxItemsInLevel = 5;
 
     ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
-    ASSERT_TRUE(FileExists(11));
+    ASSERT_TRUE(FileExists(71));
     EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
 
-    auto loaded = LoadedLevel(11);
+    auto loaded = LoadedLevel(71);
     ASSERT_TRUE(loaded) << "the saved file does not pass the game's record checks";
     ASSERT_TRUE(creator->levelData);
     ExpectSameLevel(*loaded, *creator->levelData);
     EXPECT_EQ(loaded->gridSlots, "NXNN"
                                  "NNIN"
                                  "NONN"
-                                 "NNNN"
+                                 "ENNN"
                                  "NNNE");
     EXPECT_EQ(loaded->gridSlotLevel[7], 3);
     EXPECT_EQ(loaded->gridSlotLevel[12], -2);
@@ -209,7 +225,7 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
 
     // A fresh creator opening the file shows the same board and settings.
     Open();
-    ASSERT_TRUE(creator->LoadLevelFile(11)) << creator->lastMessage;
+    ASSERT_TRUE(creator->LoadLevelFile(71)) << creator->lastMessage;
     Frames(6);
     std::string fault;
     auto rebuilt = creator->BuildRecord(&fault);
@@ -221,16 +237,38 @@ TEST_F(LevelCreatorTest, SmallestBoardSavesTwelveLettersAndLevels)
 {
     Open();
     PlayableSettings();
-    creator->level = 30;
+    creator->level = 80;
     for (int k = 0; k < 6; ++k) {
         creator->CycleSlotLevel(0);
     }
     ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
-    auto loaded = LoadedLevel(30);
+    auto loaded = LoadedLevel(80);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->gridSlots, std::string(12, 'N'));
+    EXPECT_EQ(loaded->gridSlots, "E" + std::string(11, 'N'));
     ASSERT_EQ(loaded->gridSlotLevel.size(), 12u);
     EXPECT_EQ(loaded->gridSlotLevel[0], -2);
+}
+
+TEST_F(LevelCreatorTest, SaveWritesThroughNoLinkPlantedInTheLevelsFolder)
+{
+    Open();
+    PlayableSettings();
+    creator->level = 31;
+    gametest::TempDir outside;
+    std::string victim = outside.Write("victim.txt", "keep me");
+    std::filesystem::create_symlink(victim, FileOf(31) + ".tmp");
+    ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
+    std::stringstream kept;
+    kept << std::ifstream(victim).rdbuf();
+    EXPECT_EQ(kept.str(), "keep me");
+    ASSERT_TRUE(LoadedLevel(31));
+    // Only the level file and the planted link are there: no temporary file is left over.
+    auto files = LevelsFolder();
+    EXPECT_TRUE(files.count("LevelData_31.json"));
+    for (const auto& [name, text] : files) {
+        EXPECT_EQ(name.find("XXXXXX"), std::string::npos);
+        EXPECT_NE(name.rfind(".LevelData_31", 0), 0u) << name;
+    }
 }
 
 struct RefusalCase {
@@ -293,15 +331,15 @@ TEST_F(LevelCreatorTest, SavingBeforeTheBoardIsShownWritesNothing)
 {
     Open();
     PlayableSettings();
-    creator->level = 40;
+    creator->level = 90;
     creator->GenerateGrid();
     Frames(1); // the old board is gone, the new one not yet built
     EXPECT_FALSE(creator->SaveLevel());
     EXPECT_TRUE(log->HasError("Level not saved: board: not shown yet; generate the grid first"));
-    EXPECT_FALSE(FileExists(40));
+    EXPECT_FALSE(FileExists(90));
 }
 
-TEST_F(LevelCreatorTest, ReplacingALevelFileTakesTheOverwriteChoiceEachTime)
+TEST_F(LevelCreatorTest, ALevelSavedUnderItsOwnNumberReplacesItsFileEachTime)
 {
     Open();
     ASSERT_TRUE(creator->LoadLevelFile(3));
@@ -310,15 +348,10 @@ TEST_F(LevelCreatorTest, ReplacingALevelFileTakesTheOverwriteChoiceEachTime)
     creator->CycleBoxType(0);
     log->Clear();
 
-    // The record of level 3 is being edited, so the number is right; the file is still there.
-    EXPECT_FALSE(creator->SaveLevel());
-    ASSERT_EQ(log->ErrorLines().size(), 1u);
-    EXPECT_NE(log->ErrorLines()[0].find("Overwrite"), std::string::npos) << log->ErrorLines()[0];
-    EXPECT_EQ(LevelsFolder(), before);
-
-    creator->allowOverwrite = true;
+    // The record of level 3 is being edited: its own file is replaced without the choice.
     ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
-    EXPECT_FALSE(creator->allowOverwrite) << "one choice replaces one file";
+    EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
+    EXPECT_EQ(creator->lastMessage.rfind("Replaced level 3", 0), 0u) << creator->lastMessage;
     auto replaced = LoadedLevel(3);
     ASSERT_TRUE(replaced);
     // The file held "EED EXE EEE DEE EED": the first slot now holds a box of goods, and the
@@ -330,8 +363,44 @@ TEST_F(LevelCreatorTest, ReplacingALevelFileTakesTheOverwriteChoiceEachTime)
                                    "EEN");
     EXPECT_NE(LevelsFolder().at("LevelData_3.json"), before.at("LevelData_3.json"));
 
-    const auto afterReplace = LevelsFolder();
+    // And again after the next change: a level is saved many times while it is made.
     creator->CycleBoxType(1);
+    ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
+    EXPECT_EQ(LoadedLevel(3)->gridSlots[1], 'N');
+    EXPECT_FALSE(creator->allowOverwrite);
+}
+
+TEST_F(LevelCreatorTest, ReplacingAnotherLevelsFileTakesTheOverwriteChoiceEachTime)
+{
+    Open();
+    PlayableSettings();
+    // A record made here under number 4, whose file holds another level.
+    auto preset = std::make_shared<LevelData>(4);
+    preset->gridSize = Enums::GridSize::Grid_3x4;
+    creator->levelData = preset;
+    creator->level = 4;
+    const auto before = LevelsFolder();
+    log->Clear();
+
+    EXPECT_FALSE(creator->SaveLevel());
+    ASSERT_EQ(log->ErrorLines().size(), 1u);
+    EXPECT_NE(log->ErrorLines()[0].find("Overwrite"), std::string::npos) << log->ErrorLines()[0];
+    EXPECT_EQ(LevelsFolder(), before);
+
+    creator->allowOverwrite = true;
+    ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
+    EXPECT_FALSE(creator->allowOverwrite) << "one choice replaces one file";
+    EXPECT_NE(LevelsFolder().at("LevelData_4.json"), before.at("LevelData_4.json"));
+
+    // Saved there, the file is now this record's own.
+    creator->CycleBoxType(2);
+    EXPECT_TRUE(creator->SaveLevel()) << creator->lastMessage;
+
+    // A record handed over from outside again does not own the file.
+    auto other = std::make_shared<LevelData>(4);
+    other->gridSize = Enums::GridSize::Grid_3x4;
+    creator->levelData = other;
+    const auto afterReplace = LevelsFolder();
     EXPECT_FALSE(creator->SaveLevel());
     EXPECT_EQ(LevelsFolder(), afterReplace);
 }
@@ -524,6 +593,40 @@ TEST_F(LevelCreatorTest, AMeshWithoutVerticesSpacesRowsOnANegativeDepth)
     const float gap = -0.51f;
     EXPECT_NEAR(board->transform->GetChild(0)->LocalPosition().z, -0.02f - 0.5f - 0.02f - gap, 1e-4f);
     EXPECT_NEAR(board->transform->GetChild(1)->LocalPosition().z, -0.02f - 0.5f - 0.02f - gap - (1 + gap), 1e-4f);
+}
+
+TEST_F(LevelCreatorTest, AlignRowsSpacesTheGamesOwnBoards)
+{
+    Open();
+    ShowBoard(Enums::GridSize::Grid_4x5);
+    Grid* board = creator->gridBase.Get();
+    ASSERT_NE(board, nullptr);
+    std::vector<float> rowZ;
+    for (int r = 0; r < 5; ++r) {
+        rowZ.push_back(SlotAt(r * 4)->transform->Position().z);
+    }
+    // The author nudged the middle row and one slot of row 3.
+    for (int c = 0; c < 4; ++c) {
+        Slot* slot = SlotAt(2 * 4 + c);
+        slot->transform->SetPosition(slot->transform->Position() + engine::Vector3(0, 0, 0.4f));
+    }
+    SlotAt(13)->transform->SetPosition(SlotAt(13)->transform->Position() + engine::Vector3(0, 0, -0.3f));
+    log->Clear();
+    creator->AlignGridRows();
+
+    EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(SlotAt(i)->transform->Position().z, rowZ[static_cast<size_t>(i / 4)], 1e-4f) << "slot " << i;
+    }
+    ASSERT_EQ(log->DebugLines().size(), 2u);
+    // Gap, then row depth; together one slot spacing.
+    EXPECT_NEAR(std::stof(log->DebugLines()[0]) + std::stof(log->DebugLines()[1]), rowZ[1] - rowZ[0], 1e-4f);
+
+    // Aligned once, a second press changes nothing.
+    creator->AlignGridRows();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_NEAR(SlotAt(i)->transform->Position().z, rowZ[static_cast<size_t>(i / 4)], 1e-4f) << "slot " << i;
+    }
 }
 
 } // namespace

@@ -49,17 +49,16 @@ TEST_F(LevelRecordLoadingTest, LoadsTheFirstLevelByNumber)
     EXPECT_GE(record->subLevels[0].time, 1);
 }
 
-TEST_F(LevelRecordLoadingTest, EveryShippedLevelLoads)
+TEST_F(LevelRecordLoadingTest, EveryLevelUpToTheLastShipsAndLoadsWithoutAGap)
 {
     engine::LogCapture log;
-    int found = 0;
-    for (int n = 1; n <= manager->maxLevel; ++n) {
-        if (engine::Assets::JsonExists(GameManager::LevelAssetName(n))) {
-            ++found;
-            EXPECT_TRUE(manager->GetLevelData(n)) << n;
-        }
+    GameManager* scene = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
+    for (int n = 1; n <= scene->maxLevel; ++n) {
+        EXPECT_TRUE(engine::Assets::JsonExists(GameManager::LevelAssetName(n))) << "level " << n << " is missing";
+        std::shared_ptr<LevelData> record = manager->GetLevelData(n);
+        ASSERT_TRUE(record) << n;
+        EXPECT_EQ(record->level, n);
     }
-    EXPECT_GE(found, 1);
     EXPECT_TRUE(log.ErrorLines().empty()) << log.ErrorLines().front();
 }
 
@@ -105,6 +104,14 @@ TEST_F(LevelRecordLoadingTest, BadRecordsAreRefusedWithOneLineNamingFileFieldAnd
         {"no level number", R"({"gridSize": "Grid_3x4"})", "level: missing"},
         {"unknown size name", Record(R"("Grid_5x5")"), R"(gridSize: unknown size "Grid_5x5")"},
         {"unknown size number", Record("6"), "gridSize: unknown size 6"},
+        {"size name with control characters", Record(R"("Grid\r\n\u001b[2J")"),
+         R"(gridSize: unknown size "Grid\r\n\x1B[2J")"},
+        {"long size name", Record("\"" + std::string(200, 'G') + "\""),
+         "gridSize: unknown size \"" + std::string(64, 'G') + "...\""},
+        {"nested too deep", "{\"level\": " + std::string(70, '[') + std::string(70, ']') + "}",
+         "JSON syntax error at line 1, column 74: arrays and objects nested deeper than 64 levels"},
+        {"over the size limit",
+         "{\"level\": 1, \"pad\": \"" + std::string(engine::Assets::kMaxRecordBytes, ' ') + "\"}", "larger than 1 MiB"},
         {"columns that disagree", R"({"level": 1, "gridSize": "Grid_3x4", "cols": 4})",
          "cols: 4 does not agree with Grid_3x4 (3 columns)"},
         {"too few letters", Record("\"Grid_3x4\"", R"("EDE EEE DEE EE")"),
@@ -163,6 +170,20 @@ TEST_F(LevelRecordLoadingTest, BadRecordsAreRefusedWithOneLineNamingFileFieldAnd
          Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]", "[" + Stage() + "]",
                 R"(["Block"])", "5"),
          "maxItemsInLevel: 4 goods are to be drawn besides the goal goods, but Block hold only 2"},
+        {"a box on a hole", Record("\"Grid_3x4\"", R"("EDE EEE DXE EED")", "[-1,-1,-1,-1,-1,-1,-1,-2,-1,-1,-1,-1]"),
+         "gridSlots: 'X' at slot 7 stands on a hole (gridSlotLevel -2); a hole carries no box"},
+        {"a box of goods on a hole, written as the creator writes it",
+         Record("\"Grid_3x4\"", R"("ENE EEE EEE EEE")", "[-1,-2,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]"),
+         "gridSlots: 'N' at slot 1 stands on a hole (gridSlotLevel -2); a hole carries no box"},
+        {"a goal good past the cap",
+         Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]",
+                "[" + Stage(60, 1, "Cola") + ", " + Stage(60, 1, "Water") + ", " + Stage(60, 1, "Milk") + "]",
+                R"(["Drink"])", "2"),
+         R"(subLevels[2].goals[0].itemID: "Milk" never comes into play: maxItemsInLevel 2 takes only the goal goods Cola, Water)"},
+        {"no goods at all",
+         Record("\"Grid_3x4\"", R"("EEE EEE EEE EEE")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]",
+                R"([{"time": 60, "goals": []}])", R"(["Drink"])", "0"),
+         "maxItemsInLevel: 0 and no stage has a goal, so the level puts no goods into play"},
         {"negative number of goods",
          Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]", "[" + Stage() + "]",
                 R"(["Drink"])", "-3"),

@@ -95,7 +95,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "steps": [{"wait": 0.1}]})",
                     "board.1: the slot holds no box of goods"},
         RefusedCase{"KeyUnknown", R"({"steps": [{"key": "Banana"}]})",
-                    "steps[0].key: must be a key name such as \"N\" or \"Escape\""}),
+                    "steps[0].key: must be a key name such as \"N\" or \"Escape\""},
+        // Text quoted from the file shows its control characters as escapes and is cut when long.
+        RefusedCase{"NewlineInAFieldName", R"({"se\ned\r": 7})", "se\\ned\\r: unknown field"},
+        RefusedCase{"TerminalEscapeInAStepName", R"({"steps": [{"\u001b[2Jwipe": 1}]})",
+                    "steps[0]: unknown step '\\x1B[2Jwipe'"},
+        RefusedCase{"EscapesInAStoreKey", R"({"store": {"a\tb\u0007": 1}})", "store.a\\tb\\x07: unknown store key"},
+        RefusedCase{"EscapesInABoardKey", R"({"board": {"1\n2": []}})",
+                    "board.1\\n2: a slot index must be a whole number, 0 or more"},
+        RefusedCase{"EscapesInAMoveField", R"({"steps": [{"drag": {"shelf": 0, "to\r\n": 1}}]})",
+                    "steps[0].drag.to\\r\\n: unknown field"},
+        RefusedCase{"EscapesInAGood", R"({"shelf": [["Co\u009bla"]]})", "shelf[0][0]: unknown good 'Co\\u009Bla'"},
+        RefusedCase{"EscapesInALevelField", R"({"level": {"level": 3, "gridSize": "Grid\n4x5"}})",
+                    "level.gridSize: unknown size \"Grid\\n4x5\""},
+        RefusedCase{"LongFieldName", "{\"" + std::string(300, 'k') + "\": 1}",
+                    std::string(64, 'k') + "...: unknown field"},
+        RefusedCase{"NestedTooDeep", "{\"steps\": " + std::string(100, '[') + std::string(100, ']') + "}",
+                    "JSON syntax: line 1, column 74: arrays and objects nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioRunnerTest, JsonSyntaxErrorNamesLineAndColumn)

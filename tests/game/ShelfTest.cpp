@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LevelSceneFixture.h"
+#include "LevelSet.h"
 
 #include "engine/physics/Rigidbody.h"
 
@@ -112,11 +113,16 @@ TEST_F(ShelfTest, BoxTakenDuringARerollStaysOnTheBoard)
     Frames(5);
     Take(taken, 2, 2);
     EXPECT_EQ(shelf->NumberOfEmptySlots(), 4);
+    int slides = Slides();
+    shelf->RoRollShelf();
+    EXPECT_TRUE(shelf->IsRerolling()) << "the reroll under way is not started again";
     Seconds(0.6f);
     EXPECT_TRUE(taken);
     EXPECT_EQ(At(2, 2)->DefaultBox.Get(), taken.Get());
     EXPECT_EQ(Boxes().size(), 3u);
     EXPECT_EQ(shelf->NumberOfEmptySlots(), 0);
+    EXPECT_EQ(Slides(), slides + 1) << "one fill follows the reroll";
+    EXPECT_FALSE(shelf->IsRerolling());
 }
 
 TEST_F(ShelfTest, DebugBoxTakesPlaceZeroOfEveryNormalFill)
@@ -167,6 +173,9 @@ TEST_F(ShelfTest, TutorialBoxesComeInTableOrderDuringStepOneAndShuffledOtherwise
 
 TEST_F(ShelfTest, LevelWithoutGoodsFillsNothing)
 {
+    // No level has a record, so the level brings no goods into play.
+    LevelSet none({});
+    engine::Assets::SetRoot(none.Root());
     Start(nullptr, 42);
     shelf->OnShelfRolled.AddListener([this] { ++rolled; });
     Seconds(1);
@@ -189,4 +198,18 @@ TEST_F(ShelfTest, DragSwitchesReachEveryShelfBox)
         EXPECT_TRUE(box->GetComponent<DragAndDrop>()->canDrag);
     }
     EXPECT_EQ(shelf->GetShelfBox(), Boxes().front().Get());
+}
+
+TEST_F(ShelfTest, NoRerollStartsWhileBoxesSlideIn)
+{
+    StartLevel();
+    Frames(2);
+    ASSERT_TRUE(shelf->IsSliding());
+    std::vector<engine::Ref<Box>> sliding = Boxes();
+    shelf->RoRollShelf();
+    EXPECT_FALSE(shelf->IsRerolling());
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(Boxes(), sliding) << "the boxes that slid in stay";
+    EXPECT_EQ(Slides(), 1);
+    EXPECT_NEAR(PlatformLocalX(), 0, 1e-3f);
 }

@@ -7,6 +7,10 @@
 #include "TutorialFixture.h"
 
 #include "engine/core/Engine.h"
+#include "engine/data/Localization.h"
+#include "engine/ui/Text.h"
+
+#include "game/Art/UiSprites.h"
 
 namespace {
 
@@ -239,3 +243,30 @@ TEST_F(TutorialTest, StepOneWithoutABoardStandsAtTheShelf)
 }
 
 } // namespace
+
+TEST_F(TutorialTest, TheBannerTellsTheRuleInStepTwoAndThePressHasItsOwnPicture)
+{
+    StartTutorial();
+    Frames(2);
+    ASSERT_TRUE(tutorial->hint);
+    engine::Text* banner = tutorial->hint->TextLabel();
+    EXPECT_EQ(banner->text, engine::Localization::Main().Translate("tutorial_drag"));
+    tutorial->SetTrigger(2);
+    Frames(1);
+    EXPECT_EQ(banner->text, engine::Localization::Main().Translate("tutorial_match"));
+    EXPECT_EQ(tutorial->hint->localizedKey, "tutorial_match") << "and keeps it when the language changes";
+}
+
+class TutorialSceneTest : public LevelSceneTest {};
+
+TEST_F(TutorialSceneTest, TheHandHasAPressedPictureOfItsOwn)
+{
+    Start(nullptr, -1, true);
+    Tutorial* tutorial = Tutorial::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_EQ(tutorial->handSprites.size(), 2u);
+    EXPECT_NE(tutorial->handSprites[0], tutorial->handSprites[1]);
+    for (const std::string& sprite : tutorial->handSprites) {
+        EXPECT_TRUE(UiSprites::Has(sprite)) << sprite;
+    }
+}

@@ -1,7 +1,11 @@
 #include "engine/app/App.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "support/ScopedEnv.h"
+
+#include "engine/app/GameLoop.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -39,4 +43,19 @@ TEST(HeadlessRunnerTest, StepsExactSixtiethsAndHonoursTimeScale)
     EXPECT_FALSE(HeadlessRunner::RunUntil([&] { return ++checks > 1000; }, 0.5f));
     EXPECT_EQ(checks, 31);
     World::Get().Reset();
+}
+
+// Without a display, play says what works instead: a virtual display or a screenshot.
+TEST(GameLoopTest, WithoutADisplayPlaySaysHowToRunIt)
+{
+    testsupport::ScopedEnv display("DISPLAY", nullptr);
+    testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    AppOptions options;
+    ::testing::internal::CaptureStderr();
+    int code = GameLoop::Run(options, "Nothing");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, GameLoop::kExitNoDisplay);
+    EXPECT_NE(err.find("xvfb-run -a ./play"), std::string::npos) << err;
+    EXPECT_NE(err.find("--screenshot"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line";
 }

@@ -1,10 +1,13 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "support/ScopedEnv.h"
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 using namespace engine;
 
@@ -98,4 +101,29 @@ TEST(SynthTest, RendersNormalisedDeterministicClips)
         peak = std::max(peak, std::abs(s));
     }
     EXPECT_NEAR(peak, 0.8f, 1e-5);
+}
+
+TEST_F(AudioTest, NoAudioDeviceIsSaidInOneLine)
+{
+    // An audio driver that does not exist stands for a machine without sound.
+    testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    EXPECT_FALSE(AudioDevice::OpenSystemOutput());
+    EXPECT_FALSE(AudioDevice::HasOutput());
+    ASSERT_EQ(log.ErrorLines().size(), 1u);
+    const std::string& line = log.ErrorLines()[0];
+    EXPECT_EQ(line.rfind("No audio device (", 0), 0u) << line;
+    EXPECT_NE(line.find("the game plays without sound"), std::string::npos) << line;
+}
+
+// Opening the system's sound output prints nothing of the sound library's own: on a machine
+// without a sound card its ALSA probes used to print eight lines to standard error.
+TEST(AudioDeviceTest, OpeningTheSystemOutputPrintsNoAlsaLines)
+{
+    ::testing::internal::CaptureStderr();
+    bool opened = AudioDevice::OpenSystemOutput();
+    AudioDevice::Close();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    (void)opened;
 }

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,4 +154,72 @@ TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrame)
     EXPECT_EQ(events, (std::vector<std::string>{"s:Awake", "s:OnEnable"}));
     Frames(1);
     EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"s:Start"}));
+}
+
+// The active-in-hierarchy flag follows every change of an ancestor's flag and of the parent.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsActivationAndParentChanges)
+{
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->transform);
+    GameObject* leaf = GameObject::Create("leaf", mid->transform);
+    GameObject* other = GameObject::Create("other");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool mid, leaf;
+    };
+    std::vector<Step> steps = {
+        {"root off", [&] { root->SetActive(false); }, false, false},
+        {"leaf off under an inactive root", [&] { leaf->SetActive(false); }, false, false},
+        {"root on, leaf still off", [&] { root->SetActive(true); }, true, false},
+        {"leaf on", [&] { leaf->SetActive(true); }, true, true},
+        {"other off", [&] { other->SetActive(false); }, true, true},
+        {"mid moves under the inactive other", [&] { mid->transform->SetParent(other->transform); }, false, false},
+        {"leaf moves back to the root", [&] { leaf->transform->SetParent(root->transform); }, false, true},
+        {"mid leaves the inactive other", [&] { mid->transform->SetParent(nullptr); }, true, true},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(mid->ActiveInHierarchy(), s.mid) << s.what;
+        EXPECT_EQ(leaf->ActiveInHierarchy(), s.leaf) << s.what;
+    }
+}
+
+// A component whose Start waits because its object went under an inactive parent starts once
+// it is moved out again, though nobody called SetActive.
+TEST_F(LifecycleTest, WaitingStartRunsAfterMovingToAnActiveParent)
+{
+    GameObject* inactive = GameObject::Create("inactive");
+    inactive->SetActive(false);
+    GameObject* go = GameObject::Create("go");
+    go->AddComponent<Recorder>("a");
+    go->transform->SetParent(inactive->transform);
+    Frames(3);
+    EXPECT_TRUE(Only(":Start").empty());
+    go->transform->SetParent(nullptr);
+    Frames(1);
+    EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"a:Start"}));
+}
+
+// Components added while the update list is walked wait for their Start, and one destroyed
+// meanwhile is not called again.
+TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame)
+{
+    class Spawner : public Component {
+    public:
+        int spawned = 0;
+        void Update() override
+        {
+            if (spawned++ == 0) {
+                gameObject->AddComponent<Recorder>("late", -5);
+            }
+        }
+    };
+    GameObject* go = GameObject::Create("go");
+    go->AddComponent<Spawner>();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
 }

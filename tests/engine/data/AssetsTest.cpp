@@ -51,6 +51,9 @@ TEST_F(AssetsTest, EachFaultGivesOneErrorLineNamingTheFile)
     datatest::WriteFile(dir / "Levels/Syntax.json", "{\n  \"level\": 3,\n  \"gridSize\": Grid_4x5\n}");
     datatest::WriteFile(dir / "Levels/Refused.json", R"({"level": "three"})");
     std::filesystem::create_directories(dir / "Levels/Folder.json");
+    // One byte over the limit is refused before it is read: the file is no JSON at all.
+    datatest::WriteFile(dir / "Levels/Huge.json", std::string(Assets::kMaxRecordBytes + 1, '['));
+    datatest::WriteFile(dir / "Levels/Deep.json", std::string(100, '[') + std::string(100, ']'));
     struct Case {
         const char* name;
         const char* fault;
@@ -59,7 +62,9 @@ TEST_F(AssetsTest, EachFaultGivesOneErrorLineNamingTheFile)
         {"Levels/Missing", "not found"},
         {"Levels/Syntax", "JSON syntax error at line 3, column 15"},
         {"Levels/Refused", "field level: missing or not an integer"},
-        {"Levels/Folder", "cannot be read"},
+        {"Levels/Folder", "is a directory"},
+        {"Levels/Huge", "larger than 1 MiB"},
+        {"Levels/Deep", "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +75,18 @@ TEST_F(AssetsTest, EachFaultGivesOneErrorLineNamingTheFile)
         EXPECT_NE(line.find(Assets::JsonPath(c.name)), std::string::npos) << line;
         EXPECT_NE(line.find(c.fault), std::string::npos) << line;
     }
+}
+
+TEST_F(AssetsTest, ErrorLinesShowControlCharactersAsEscapes)
+{
+    // A file name and a refusal that carry a line break and a terminal escape.
+    datatest::WriteFile(dir / "Levels/Odd\nname\x1b[2J.json", R"({"level": "x"})");
+    LogCapture log;
+    EXPECT_FALSE(Assets::LoadJson("Levels/Odd\nname\x1b[2J", [](const Json&) { return "bad\rvalue"; }));
+    ASSERT_EQ(log.ErrorLines().size(), 1u);
+    const std::string& line = log.ErrorLines()[0];
+    EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+    EXPECT_NE(line.find("Odd\\nname\\x1B[2J.json: bad\\rvalue"), std::string::npos) << line;
 }
 
 TEST_F(AssetsTest, OptionalRecordsAreQuietOnlyWhenMissing)

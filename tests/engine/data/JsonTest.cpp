@@ -125,3 +125,105 @@ TEST(Json, CopiesAreIndependent)
     Json moved = std::move(b);
     EXPECT_EQ(moved.Get("k").AsInt(), 2);
 }
+
+TEST(Json, ReadMembersStayAsTheyWereWhenEitherSideChanges)
+{
+    auto parsed = Json::Parse(R"({"board": {"4": ["Cola"]}, "steps": [{"wait": 1}, {"dump": "x"}]})");
+    ASSERT_TRUE(parsed);
+    Json root = *parsed;
+    Json board = root.Get("board");
+    Json firstStep = root.Get("steps").At(0);
+
+    // Changing the whole leaves what was read out of it alone...
+    root.Set("board", 7);
+    root.Get("steps").Push(3);
+    EXPECT_EQ(board.Dump(), R"({"4":["Cola"]})");
+    EXPECT_EQ(firstStep.Dump(), R"({"wait":1})");
+    EXPECT_EQ(root.Get("board").AsInt(), 7);
+
+    // ...and changing a part read out leaves the whole alone.
+    Json steps = parsed->Get("steps");
+    steps.Push("more");
+    firstStep.Set("wait", 2);
+    EXPECT_EQ(parsed->Get("steps").Dump(), R"([{"wait":1},{"dump":"x"}])");
+    EXPECT_EQ(steps.Size(), 3u);
+    EXPECT_EQ(firstStep.Get("wait").AsInt(), 2);
+
+    // A part outlives the value it was read from.
+    Json kept;
+    {
+        Json whole = *Json::Parse(R"({"a": {"b": [1, 2, 3]}})");
+        kept = whole.Get("a").Get("b");
+    }
+    EXPECT_EQ(kept.Dump(), "[1,2,3]");
+
+    // A value set into itself is a copy of what it was.
+    Json self = Json::Object().Set("k", 1);
+    self.Set("again", self);
+    EXPECT_EQ(self.Dump(), R"({"k":1,"again":{"k":1}})");
+    self.Set("k", self.Get("again"));
+    EXPECT_EQ(self.Dump(), R"({"k":{"k":1},"again":{"k":1}})");
+}
+
+TEST(Json, NestingDeeperThanTheLimitIsRefusedOnOneLine)
+{
+    auto nested = [](int depth, char open, char close) {
+        return std::string(static_cast<size_t>(depth), open) + std::string(static_cast<size_t>(depth), close);
+    };
+    std::string error;
+    EXPECT_TRUE(Json::Parse(nested(Json::kMaxDepth, '[', ']'), &error)) << error;
+    EXPECT_FALSE(Json::Parse(nested(Json::kMaxDepth + 1, '[', ']'), &error));
+    EXPECT_EQ(error, "line 1, column 65: arrays and objects nested deeper than 64 levels");
+
+    // Objects count as arrays do; brackets inside strings do not count at all.
+    std::string objects;
+    for (int i = 0; i < 100; ++i) {
+        objects += "{\"k\":";
+    }
+    objects += "1" + std::string(100, '}');
+    EXPECT_FALSE(Json::Parse(objects, &error));
+    EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
+    std::string text = "[\"" + std::string(200, '[') + "\\\"" + std::string(200, '{') + "\"]";
+    EXPECT_TRUE(Json::Parse(text, &error)) << error;
+
+    // Far deeper input, as a hostile file would hold, is refused as quickly.
+    EXPECT_FALSE(Json::Parse(std::string(200000, '['), &error));
+    EXPECT_EQ(error.rfind("line 1, column 65:", 0), 0u) << error;
+}
+
+TEST(Json, SyntaxErrorsQuoteTheInputOnOneLine)
+{
+    const std::vector<std::string> texts = {
+        "{\"a\": tru\x1b[2J}",
+        "{\"a\": x\ry}",
+        "[\"" + std::string(5000, 'a') + "\x01\"]",
+        "{\"key\nwith a newline\": 1",
+    };
+    for (const std::string& text : texts) {
+        std::string error;
+        EXPECT_FALSE(Json::Parse(text, &error));
+        EXPECT_EQ(error.find_first_of("\n\r\x1b\x01"), std::string::npos) << error;
+        EXPECT_LT(error.size(), 300u) << error;
+    }
+}
+
+TEST(Json, ObjectsOfMoreMembersThanTheLimitAreRefused)
+{
+    auto object = [](int members) {
+        std::string text = "{\"outer\": [1, 2], \"inner\": {";
+        for (int i = 0; i < members; ++i) {
+            text += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\": [0, 1]";
+        }
+        return text + "}}";
+    };
+    std::string error;
+    EXPECT_TRUE(Json::Parse(object(Json::kMaxMembers), &error)) << error;
+    EXPECT_FALSE(Json::Parse(object(Json::kMaxMembers + 1), &error));
+    EXPECT_NE(error.find(": an object of more than 10000 members"), std::string::npos) << error;
+    // Arrays may be long: their elements are not looked up by name.
+    std::string array = "[0";
+    for (int i = 0; i < 3 * Json::kMaxMembers; ++i) {
+        array += ",{\"a\":1,\"b\":2}";
+    }
+    EXPECT_TRUE(Json::Parse(array + "]", &error)) << error;
+}

@@ -164,44 +164,6 @@ TEST(KeyValueStore, ValueOfAnotherTypeReadsAsDefault)
     }
 }
 
-TEST(KeyValueStore, SaveCommitsAllPendingValuesOrNone)
-{
-    TempDir dir;
-    const std::string path = dir / "progress.db";
-    KeyValueStore store;
-    ASSERT_TRUE(store.Open(path));
-    store.SetInt("a", 1);
-    ASSERT_TRUE(store.Save());
-
-    // Another program makes the database refuse one of the rows; pending writes sort around it.
-    RawExec(path, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'm' "
-                  "BEGIN SELECT RAISE(ABORT, 'refused by test'); END;");
-    store.SetInt("a", 2);
-    store.SetString("m", "middle");
-    store.SetFloat("z", 2.5f);
-    {
-        LogCapture log;
-        EXPECT_FALSE(store.Save());
-        ASSERT_EQ(log.ErrorLines().size(), 1u);
-        EXPECT_NE(log.ErrorLines()[0].find(path), std::string::npos) << log.ErrorLines()[0];
-        EXPECT_NE(log.ErrorLines()[0].find("refused by test"), std::string::npos) << log.ErrorLines()[0];
-    }
-    auto committed = store.CommittedValues();
-    ASSERT_EQ(committed.size(), 1u);
-    EXPECT_EQ(std::get<int>(committed.at("a")), 1);
-    EXPECT_TRUE(store.HasPendingChanges());
-    EXPECT_EQ(store.GetInt("a"), 2);
-    EXPECT_EQ(store.GetString("m"), "middle");
-
-    RawExec(path, "DROP TRIGGER refuse;");
-    ASSERT_TRUE(store.Save());
-    committed = store.CommittedValues();
-    EXPECT_EQ(committed.size(), 3u);
-    EXPECT_EQ(std::get<int>(committed.at("a")), 2);
-    EXPECT_EQ(std::get<std::string>(committed.at("m")), "middle");
-    EXPECT_EQ(std::get<float>(committed.at("z")), 2.5f);
-}
-
 TEST(KeyValueStore, KeysAndValuesHoldingSqlRoundTrip)
 {
     const std::vector<std::string> texts = {

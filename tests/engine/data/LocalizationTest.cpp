@@ -54,6 +54,8 @@ TEST(Localization, MalformedTablesAreRefusedWithOneLineAndTheOldTableKept)
         {"key,en,en\n", "language en appears twice"},
         {"key\nterm\n", "names no language"},
         {"", "empty"},
+        // Codes quoted from the table show their control characters as escapes.
+        {"key,e\x1b[2Jn,e\x1b[2Jn\n", "language e\\x1B[2Jn appears twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csv);
@@ -214,4 +216,18 @@ TEST(Localization, ShippedTableLoadsAndTranslatesTheGameTerms)
     }
     table.SetLanguage("ru");
     EXPECT_EQ(table.Translate("tap_to_continue"), "Коснитесь, чтобы продолжить");
+}
+
+TEST(Localization, LinesQuotingTheTableStayOneLine)
+{
+    LogCapture log;
+    // A repeated term whose key holds a bell and a terminal escape, and a language asked for
+    // with a line break in its code.
+    Localization table = Loaded("key,en\n\"te\arm\x1b]0;x\",a\n\"te\arm\x1b]0;x\",b\n");
+    EXPECT_FALSE(table.SetLanguage("d\ne"));
+    const std::vector<std::string> expected = {
+        "test.csv: line 3: term te\\x07rm\\x1B]0;x appears again; the first one is kept",
+        "Unknown language code \"d\\ne\"; the language stays en",
+    };
+    EXPECT_EQ(log.ErrorLines(), expected);
 }

@@ -165,3 +165,25 @@ TEST(RenderTextureTest, PixelsAreAddressedFromTheBottomLeft)
     EXPECT_NE(copy.Id(), t.Id());
     EXPECT_EQ(copy.Pixels32(), t.Pixels32());
 }
+
+TEST(RenderPngTest, WrittenImagesAreCompressed)
+{
+    // A frame-like picture: flat areas and a soft gradient, as a rendered screen mostly is.
+    RgbaImage img(320, 240);
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.Pixel(x, y);
+            bool panel = x > 80 && x < 240 && y > 60 && y < 180;
+            p[0] = panel ? 250 : uint8_t(40 + y / 8);
+            p[1] = panel ? 240 : uint8_t(70 + y / 8);
+            p[2] = panel ? 220 : 120;
+            p[3] = 255;
+        }
+    }
+    std::string bytes = Png::Encode(img);
+    EXPECT_LT(bytes.size(), img.rgba.size() / 20) << "a few kilobytes, not the raw pixels";
+    RgbaImage back;
+    std::string error;
+    ASSERT_TRUE(Png::Decode(bytes, back, error)) << error;
+    EXPECT_EQ(back.rgba, img.rgba);
+}

@@ -187,6 +187,11 @@ TEST_F(TimingTest, StoppingOneCoroutineLeavesTheOthers)
     EXPECT_TRUE(hb.IsRunning());
     host->StopCoroutine(CoroutineHandle{}); // a default handle names nothing
     EXPECT_FALSE(CoroutineHandle{}.IsRunning());
+    EXPECT_TRUE(aGone);
+    EXPECT_FALSE(bGone);
+    // The last one refers to this test's locals, so it ends here rather than in the reset.
+    host->StopCoroutine(hb);
+    EXPECT_TRUE(bGone);
 }
 
 namespace {

@@ -7,7 +7,9 @@
 #include "engine/timing/Coroutine.h"
 #include "engine/timing/Tween.h"
 
-// Every timing test starts from an empty world at frame 0 and ends by clearing it.
+// Every timing test starts from an empty world at frame 0 and ends by clearing it. Clearing
+// destroys the frames of coroutines still running, and with them their locals: a test stops the
+// coroutines that refer to its own locals before it returns.
 class TimingTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::World::Get().Reset(); }

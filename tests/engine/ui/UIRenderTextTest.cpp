@@ -217,6 +217,42 @@ TEST_F(UIRenderTextTest, WordsWrapInsideTheWidthAndLinesStackByLineHeight)
     EXPECT_EQ(longWord.glyphs.size(), 20u) << "no letter is lost at a break";
 }
 
+TEST_F(UIRenderTextTest, BestFitShrinksUntilEveryWordStaysWholeInsideTheBox)
+{
+    const float size = 60;
+    auto fit = [&](const std::string& text, Vector2 rect, float minSize) {
+        return TextLayout::FitRuns(Text::ParseRichText(text, Color::White(), size), nullptr, rect, minSize, fonts,
+                                   sprites);
+    };
+    // A word too long for the box at its size: it shrinks instead of breaking, and fills the box.
+    Vector2 badge{140, 80};
+    auto runs = fit("Уровень", badge, 10);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_LT(runs[0].size, size);
+    EXPECT_TRUE(Layout("Уровень", size, badge).brokeWord) << "at its own size it breaks";
+    TextLayoutResult fitted = TextLayout::Build(runs, nullptr, badge, TextAlignment::Center, fonts, sprites);
+    EXPECT_TRUE(TextLayout::Fits(fitted, badge));
+    EXPECT_EQ(fitted.lines.size(), 1u);
+    EXPECT_GT(fitted.bounds.width, badge.x * 0.9f) << "no smaller than it must be";
+
+    // Lines too many for the height shrink too; words of a fitting label are left as they are.
+    Vector2 button{300, 80};
+    auto two = fit("Next level please", button, 10);
+    EXPECT_TRUE(
+        TextLayout::Fits(TextLayout::Build(two, nullptr, button, TextAlignment::Center, fonts, sprites), button));
+    auto same = fit("Go", button, 10);
+    EXPECT_FLOAT_EQ(same[0].size, size);
+
+    // Inline sizes keep their proportion to the label's.
+    auto mixed = fit("a <size=30>bcdefghijklmnop</size>", {200, 200}, 5);
+    ASSERT_EQ(mixed.size(), 2u);
+    EXPECT_NEAR(mixed[1].size / mixed[0].size, 0.5f, 1e-4f);
+
+    // Never below the minimum, even when the text then overflows.
+    auto floor = fit("Supercalifragilistic", {40, 40}, 30);
+    EXPECT_FLOAT_EQ(floor[0].size, 30);
+}
+
 TEST_F(UIRenderTextTest, KerningTightensPairsOfTheSameFace)
 {
     auto dejavu = Fonts::Fallback();

@@ -93,8 +93,8 @@ TEST(UIRenderGlTest, PanelsBarsAndOutlinedTextReachTheScreen)
         << "nothing drawn between the label and the bar";
 }
 
-// The program itself shows its interface: the start-up scene's title and labels are white text
-// on a coloured background, so a screenshot of it has white pixels.
+// The program itself shows its interface: the start-up scene's title and labels are light text
+// on a coloured background, so a screenshot of it has light pixels.
 TEST(UIRenderGlTest, ProgramScreenshotShowsInterfaceText)
 {
     namespace fs = std::filesystem;
@@ -113,6 +113,7 @@ TEST(UIRenderGlTest, ProgramScreenshotShowsInterfaceText)
     ASSERT_EQ(code, 0) << command;
     RgbaImage img;
     ASSERT_TRUE(Png::Read(png.string(), img));
-    int white = Count(img, {0, 0, 540, 960}, [](Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; });
+    // White labels and the title's light yellow.
+    int white = Count(img, {0, 0, 540, 960}, [](Rgb c) { return c.r > 235 && c.g > 210 && (c.b > 235 || c.b < 140); });
     EXPECT_GT(white, 1500) << "no interface text in " << png;
 }

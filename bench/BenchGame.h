@@ -1,0 +1,216 @@
+#pragma once
+// What the game benchmarks share: the assets, a 4 × 6 level record of their own (so the figures
+// do not move when the shipped levels change), the start of a fresh "Game" scene on an
+// in-memory store, and a scripted player that drags each shelf box to the free slot sharing
+// most goods with its neighbours.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/data/Assets.h"
+#include "engine/data/Json.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/timing/Timing.h"
+
+#include "game/Gameplay/Box.h"
+#include "game/Gameplay/DragAndDrop.h"
+#include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Item.h"
+#include "game/Gameplay/Shelf.h"
+#include "game/Gameplay/Slot.h"
+#include "game/Helpers/CatalogueLoader.h"
+#include "game/Helpers/LevelData.h"
+#include "game/Helpers/StoreKeys.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/Scenes/GameScene.h"
+
+namespace bench {
+
+// Four columns, six rows: crates of every kind, cracked and missing platforms, three stages.
+constexpr const char* kLevel4x6 = R"({
+  "level": 1,
+  "gridSize": "Grid_4x6",
+  "gridSlots": "EEEE EXEE EEOE EIEE EEXE DEEE",
+  "gridSlotLevel": [-1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -2, -1, -1, -1],
+  "subLevels": [
+    {"time": 240, "goals": [{"itemID": "Random", "count": 2}, {"itemID": "Random", "count": 2}]},
+    {"time": 240, "goals": [{"itemID": "Random", "count": 3}, {"itemID": "Random", "count": 1}]},
+    {"time": 240, "goals": [{"itemID": "Random", "count": 2}, {"itemID": "Random", "count": 2}, {"itemID": "Random", "count": 1}]}
+  ],
+  "itemsTypesInLevel": ["Drink", "RawFood", "ProcessedFood", "Block"],
+  "maxItemsInLevel": 6
+})";
+
+inline void FindAssets()
+{
+    if (engine::Assets::Exists("catalogue.json")) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
+            engine::Assets::SetRoot((dir / "assets").string());
+            return;
+        }
+    }
+}
+
+// The inline record, read against the catalogue; null (with the reason on stderr) if it broke.
+inline std::shared_ptr<LevelData> Level4x6()
+{
+    static std::shared_ptr<LevelData> record = [] {
+        std::string error;
+        auto json = engine::Json::Parse(kLevel4x6, &error);
+        std::shared_ptr<LevelData> r;
+        if (json) {
+            r = LevelData::FromJson(*json, CatalogueLoader::Load(), &error);
+        }
+        if (!r) {
+            std::fprintf(stderr, "bench: the 4x6 record is refused: %s\n", error.c_str());
+        }
+        return r;
+    }();
+    return record;
+}
+
+inline void ResetEngine()
+{
+    engine::World::Get().Reset();
+    engine::SceneManager::Reset();
+    engine::timing::Reset();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Physics::ResetSettings();
+}
+
+// A fresh "Game" scene of the record (or of the shipped level `levelNumber` when the record is
+// null) on the given store, tutorial done.
+inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> record, int levelNumber, uint64_t seed)
+{
+    ResetEngine();
+    engine::Random::InitState(seed);
+    store.OpenInMemory();
+    store.SetInt(StoreKeys::kTutorial, 0);
+    store.SetInt(StoreKeys::kCurrentLevel, record ? record->level : levelNumber);
+    store.Save();
+    GameManager::SetStore(&store);
+    GameManager::InstanceToNull();
+    game::SetGameScenePresetLevel(record);
+    game::RegisterGameScene();
+    engine::SceneManager::LoadScene(game::kGameScene);
+}
+
+inline void EndGame()
+{
+    engine::World::Get().Reset();
+    game::SetGameScenePresetLevel(nullptr);
+    GameManager::SetStore(nullptr);
+    GameManager::InstanceToNull();
+}
+
+inline bool ShelfTakesInput()
+{
+    Shelf* shelf = Shelf::Instance();
+    UIManager* ui = UIManager::Instance();
+    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1 ||
+        (ui && (ui->IsIntroRunning() || ui->IsInvoking("UpdateSublevel")))) {
+        return false;
+    }
+    for (const auto& box : shelf->ShelfBoxes()) {
+        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
+        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline int Shared(const Box* a, const Box* b)
+{
+    int n = 0;
+    for (const auto& x : a->items) {
+        for (const auto& y : b->items) {
+            n += x && y && x->category != Item::ItemCategory::Empty && x->ID == y->ID;
+        }
+    }
+    return n;
+}
+
+// The free slot whose neighbouring boxes of goods share most goods with the box; null when full.
+inline Slot* Choose(const Grid* grid, const Box* box)
+{
+    Slot* best = nullptr;
+    int bestScore = -1;
+    for (const auto& s : grid->slots) {
+        if (!s || s->currentBoxType != BoxType::Empty || s->slotType == SlotType::EMPTY) {
+            continue;
+        }
+        int score = 0;
+        for (const Box* n : grid->GetMatchingBoxes(s->row, s->col)) {
+            score += Shared(box, n);
+        }
+        if (score > bestScore) {
+            best = s.Get();
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// Plays frames through `frame` (one call per frame) until the level ends or `frameLimit`
+// frames ran; returns the frames it took and sets `won`.
+inline int64_t Play(const std::function<void()>& frame, int64_t frameLimit, bool& won)
+{
+    using namespace engine;
+    int64_t frames = 0;
+    auto run = [&](int n) {
+        for (int i = 0; i < n && frames < frameLimit; ++i) {
+            frame();
+            ++frames;
+        }
+    };
+    won = false;
+    while (frames < frameLimit) {
+        LevelManager* level = LevelManager::Instance();
+        if (level && level->Outcome()) {
+            won = *level->Outcome();
+            break;
+        }
+        Slot* slot = nullptr;
+        Box* box = nullptr;
+        if (ShelfTakesInput()) {
+            box = Shelf::Instance()->ShelfBoxes().front();
+            slot = level && level->gridBase ? Choose(level->gridBase, box) : nullptr;
+        }
+        if (!slot) {
+            run(1);
+            continue;
+        }
+        Camera* camera = Camera::Main();
+        Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
+        Vector3 to =
+            camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+        InputSimulator::PointerDown(from.x, from.y);
+        run(7);
+        for (int k = 1; k <= 10; ++k) {
+            float t = k / 10.0f;
+            InputSimulator::PointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            run(1);
+        }
+        InputSimulator::PointerUp();
+        run(1);
+    }
+    return frames;
+}
+
+} // namespace bench

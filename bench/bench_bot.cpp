@@ -1,0 +1,88 @@
+// The balance bot: whole bot runs of shipped levels (the real "Game" scene, headless, the bot
+// choosing every drop) in this one process, reported as bot runs per second; and one move
+// choice on a full board, the part of a run the bot itself adds to the game's frames.
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+
+#include "game/Bot/BoardModel.h"
+#include "game/Bot/BotOptions.h"
+#include "game/Bot/BotRun.h"
+#include "game/Bot/BotRunner.h"
+#include "game/Bot/MoveChooser.h"
+#include "game/Gameplay/Item.h"
+
+namespace {
+
+void FindAssets()
+{
+    if (engine::Assets::Exists("catalogue.json")) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
+            engine::Assets::SetRoot((dir / "assets").string());
+            return;
+        }
+    }
+}
+
+void BotRuns(benchmark::State& state)
+{
+    FindAssets();
+    engine::Log::SetQuiet(true);
+    const int level = static_cast<int>(state.range(0));
+    BotOptions options;
+    std::string error;
+    auto record = BotRunner::FindRecord(options, level, error);
+    if (!record) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int run = 0, wins = 0;
+    for (auto _ : state) {
+        BotRun bot(record, BotRunner::RunSeed(1, level, run++), BotRun::Settings{});
+        wins += bot.Play().won ? 1 : 0;
+    }
+    engine::Log::SetQuiet(false);
+    state.counters["runs/s"] = benchmark::Counter(static_cast<double>(run), benchmark::Counter::kIsRate);
+    state.counters["won"] = run ? static_cast<double>(wins) / run : 0;
+}
+BENCHMARK(BotRuns)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A 4x6 board half full of mixed boxes, three shelf boxes: the choice with its lookahead.
+void ChooseMove(benchmark::State& state)
+{
+    const char* goods[] = {"Cola", "Water", "Milk", "Juice", "Soda", "Apple"};
+    BoardModel board;
+    board.rows = 6;
+    board.cols = 4;
+    board.slots.resize(24);
+    for (int i = 0; i < 24; ++i) {
+        if (i % 2 == 0) {
+            continue;
+        }
+        BoardModel::BoxState box = BoardModel::BoxOf({goods[i % 6], goods[(i * 5 + 1) % 6]});
+        box.slot = i;
+        board.slots[static_cast<size_t>(i)].type = BoxType::Default;
+        board.slots[static_cast<size_t>(i)].box = static_cast<int>(board.boxes.size());
+        board.boxes.push_back(box);
+    }
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardModel::BoxOf({"Cola", "Milk"})},
+                                                {1, BoardModel::BoxOf({"Water"})},
+                                                {2, BoardModel::BoxOf({"Apple", "Apple", "Soda"})}};
+    std::vector<Goal> goals = {Goal("Cola", 3), Goal("Apple", 2)};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MoveChooser::Choose(board, shelf, goals, state.range(0) != 0));
+    }
+}
+BENCHMARK(ChooseMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

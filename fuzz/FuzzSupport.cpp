@@ -1,0 +1,35 @@
+#include "FuzzSupport.h"
+
+#include "engine/data/Assets.h"
+#include "engine/data/Json.h"
+
+#include "game/Helpers/CatalogueLoader.h"
+
+namespace fuzz {
+
+void CheckLogLines()
+{
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    engine::Log::SetQuiet(true);
+    engine::Log::AddSink([](engine::LogLevel, const std::string& line) { RequireOneLine(line, "a log line"); });
+}
+
+const std::vector<ItemCategory>& ShippedCatalogue()
+{
+    static const std::vector<ItemCategory> catalogue = [] {
+        engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+        std::vector<ItemCategory> loaded = CatalogueLoader::Load();
+        if (loaded.empty()) {
+            std::fprintf(stderr, "the shipped catalogue cannot be read\n");
+            std::abort();
+        }
+        return loaded;
+    }();
+    return catalogue;
+}
+
+} // namespace fuzz

@@ -1,0 +1,232 @@
+#include "game/Bot/BotRun.h"
+
+#include <set>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/Engine.h"
+#include "engine/data/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/timing/Timing.h"
+#include "engine/ui/Button.h"
+
+#include "game/Bot/BoardModel.h"
+#include "game/Bot/MoveChooser.h"
+#include "game/Gameplay/Boost.h"
+#include "game/Gameplay/Box.h"
+#include "game/Gameplay/DragAndDrop.h"
+#include "game/Gameplay/Grid.h"
+#include "game/Gameplay/Shelf.h"
+#include "game/Gameplay/Slot.h"
+#include "game/Helpers/LevelData.h"
+#include "game/Helpers/StoreKeys.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
+#include "game/Scenes/GameScene.h"
+
+using engine::Vector3;
+
+namespace {
+
+// A box that lands is matched once its placed animation (0.3 s, 0.4 s on a cracking platform)
+// has played: a few frames more.
+constexpr int kLandingFrames = 30;
+// Beyond the stages' own time: intros, the end screen's delay, freezes.
+constexpr float kSlackSeconds = 60;
+constexpr float kFreezeBelow = 20;
+
+// No knock's box is still to open and match, no bomb is on its way, and the level is not on its
+// way out.
+bool BoardSettled(const Grid& grid)
+{
+    if (grid.IsInvoking("FailedLevel")) {
+        return false;
+    }
+    if (const Boost* bomb = Boost::Find(Enums::Boosts::Bomb);
+        bomb && (bomb->IsBombSelected() || bomb->IsBombFlying())) {
+        return false;
+    }
+    for (const engine::Ref<Slot>& slot : grid.slots) {
+        if (slot && (slot->IsInvoking("CheckMatchOpenable") || slot->IsInvoking("SetDefaultBox"))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Charges of a boost the bot may spend now: unlocked on this level, with a charge, none aimed.
+Boost* Usable(Enums::Boosts type)
+{
+    Boost* boost = Boost::Find(type);
+    if (!boost || !boost->isUnlocked || boost->count <= 0 || boost->IsBoostInUse() || boost->IsBombSelected() ||
+        !boost->button || !boost->button->interactable) {
+        return nullptr;
+    }
+    return boost;
+}
+
+// The slot whose blast takes the most unpacked boxes of goods and obstacles off the board.
+Slot* BombTarget(const Grid& grid)
+{
+    Slot* best = nullptr;
+    int bestCount = 0;
+    for (const engine::Ref<Slot>& centre : grid.slots) {
+        if (!centre || centre->slotType == SlotType::EMPTY) {
+            continue;
+        }
+        int count = 0;
+        for (auto [dr, dc] : {std::pair{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}}) {
+            int r = centre->row + dr, c = centre->col + dc;
+            if (r < 0 || r >= grid.numOfRows || c < 0 || c >= grid.numOfCols) {
+                continue;
+            }
+            const Slot* s = grid.slots[static_cast<size_t>(c + r * grid.numOfCols)].Get();
+            if (s && (s->currentBoxType == BoxType::Default || s->currentBoxType == BoxType::Destructible ||
+                      s->currentBoxType == BoxType::Openable)) {
+                ++count;
+            }
+        }
+        if (count > bestCount) {
+            best = centre.Get();
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+BotRun::BotRun(std::shared_ptr<const LevelData> record, uint64_t seed, Settings settings)
+    : _record(std::move(record)), _seed(seed), _settings(settings)
+{
+}
+
+RunResult BotRun::Play()
+{
+    RunResult result;
+    HeadlessGame::ResetEngine();
+    GameManager::InstanceToNull();
+    engine::Random::InitState(_seed);
+    engine::Screen::SetSize(1080, 1920);
+
+    engine::KeyValueStore store;
+    store.OpenInMemory();
+    GameManager::SetStore(&store);
+    bool tutorial = _record->level == -1;
+    store.SetInt(StoreKeys::kTutorial, tutorial ? 1 : 0);
+    store.SetInt(StoreKeys::kCurrentLevel, tutorial ? 1 : _record->level);
+    store.Save();
+    game::SetGameScenePresetLevel(tutorial ? nullptr : std::make_shared<LevelData>(*_record));
+    game::RegisterGameScene();
+
+    float limit = kSlackSeconds;
+    for (const SubLevel& stage : _record->subLevels) {
+        limit += static_cast<float>(stage.time) + kSlackSeconds / 4;
+    }
+    bool ended = false;
+    if (engine::SceneManager::LoadScene(game::kGameScene)) {
+        std::set<uint64_t> packed;
+        float sinceMove = _settings.pace;
+        int framesSinceDrop = kLandingFrames;
+        const int frameLimit = static_cast<int>(limit * 60);
+        for (int frame = 0; frame < frameLimit; ++frame) {
+            engine::HeadlessRunner::RunFrames(1);
+            sinceMove += engine::Time::deltaTime;
+            result.gameSeconds += engine::Time::deltaTime;
+            ++framesSinceDrop;
+            LevelManager* level = LevelManager::Instance();
+            Grid* grid = level ? level->gridBase.Get() : nullptr;
+            if (!level || !grid) {
+                continue;
+            }
+            for (const engine::Ref<Slot>& slot : grid->slots) {
+                if (slot && slot->DefaultBox && slot->DefaultBox->isPacked) {
+                    packed.insert(slot->DefaultBox->InstanceId());
+                }
+            }
+            if (std::optional<bool> outcome = level->Outcome()) {
+                result.won = *outcome;
+                result.timeLeft = std::max(0.0f, level->timeLeft);
+                result.lostOutOfTime = !*outcome && level->timeLeft <= 0;
+                result.lostOutOfSpace = !*outcome && !result.lostOutOfTime;
+                ended = true;
+                break;
+            }
+            if (sinceMove < _settings.pace || framesSinceDrop < kLandingFrames || !HeadlessGame::ShelfTakesInput() ||
+                !BoardSettled(*grid)) {
+                continue;
+            }
+            Shelf* shelf = Shelf::Instance();
+            if (_settings.boosts && level->timeLeft < kFreezeBelow && level->GetFreezeTimeLeft() <= 0) {
+                if (Boost* freeze = Usable(Enums::Boosts::Freeze)) {
+                    freeze->button->Click();
+                    ++result.boostsUsed;
+                }
+            }
+            BoardModel board = BoardModel::FromScene(*grid);
+            std::vector<MoveChooser::ShelfBox> boxes;
+            for (int place = 0; place < Shelf::kPlaces; ++place) {
+                if (Box* box = shelf->BoxAt(place)) {
+                    boxes.push_back({place, BoardModel::StateOf(*box)});
+                }
+            }
+            MoveChooser::Choice choice =
+                MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
+            if (_settings.boosts && (choice.place < 0 || choice.loses)) {
+                // Out of good moves: new boxes first, else blast room on the board.
+                if (Boost* reroll = Usable(Enums::Boosts::ReRoll);
+                    reroll && shelf->NumberOfEmptySlots() < Shelf::kPlaces) {
+                    reroll->button->Click();
+                    ++result.boostsUsed;
+                    sinceMove = 0;
+                    continue;
+                }
+                Boost* bomb = Usable(Enums::Boosts::Bomb);
+                Slot* target = bomb ? BombTarget(*grid) : nullptr;
+                engine::Camera* camera = engine::Camera::Main();
+                if (bomb && target && camera) {
+                    bomb->button->Click();
+                    engine::HeadlessRunner::RunFrames(1);
+                    Vector3 at = camera->WorldToScreenPoint(target->transform->Position());
+                    engine::InputSimulator::PointerDown(at.x, at.y);
+                    engine::HeadlessRunner::RunFrames(1);
+                    engine::InputSimulator::PointerUp();
+                    ++result.boostsUsed;
+                    sinceMove = 0;
+                    continue;
+                }
+            }
+            if (choice.place < 0) {
+                continue;
+            }
+            Box* box = shelf->BoxAt(choice.place);
+            Slot* slot = grid->slots[static_cast<size_t>(choice.slot)].Get();
+            if (engine::Log::Verbose()) {
+                engine::Log::Debug("Bot: time left " + std::to_string(level->timeLeft) + ", shelf place " +
+                                   std::to_string(choice.place) + " onto slot " + std::to_string(choice.slot) +
+                                   ", score " + std::to_string(choice.score) + ", packs " +
+                                   std::to_string(choice.packs) + ", free slots " + std::to_string(board.FreeSlots()));
+            }
+            slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+            shelf->RemoveBox(box);
+            ++result.moves;
+            sinceMove = 0;
+            framesSinceDrop = 0;
+        }
+        result.packs = static_cast<int>(packed.size());
+    }
+    if (!ended) {
+        result.stuck = true;
+        result.lostOutOfTime = true;
+    }
+    HeadlessGame::ResetEngine();
+    GameManager::SetStore(nullptr);
+    GameManager::InstanceToNull();
+    game::SetGameScenePresetLevel(nullptr);
+    return result;
+}

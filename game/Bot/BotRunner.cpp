@@ -1,0 +1,393 @@
+#include "game/Bot/BotRunner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
+
+#include "game/Bot/BotRun.h"
+#include "game/Bot/LevelMechanics.h"
+#include "game/Helpers/CatalogueLoader.h"
+#include "game/Helpers/LevelData.h"
+#include "game/Managers/GameManager.h"
+
+namespace {
+
+// One finished run as a worker sends it: small enough to arrive whole through a pipe.
+struct RunMessage {
+    int32_t job = 0;
+    uint8_t won = 0;
+    uint8_t lostOutOfTime = 0;
+    uint8_t lostOutOfSpace = 0;
+    uint8_t stuck = 0;
+    float timeLeft = 0;
+    int32_t moves = 0;
+    int32_t packs = 0;
+    int32_t boostsUsed = 0;
+};
+
+struct Job {
+    size_t level = 0;
+    int run = 0;
+};
+
+uint64_t Mix(uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t n = read(fd, p, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A worker plays the jobs it is handed, one at a time, until its task pipe closes.
+[[noreturn]] void Work(int tasks, int results, const std::vector<Job>& jobs,
+                       const std::vector<std::shared_ptr<const LevelData>>& records, const BotOptions& options)
+{
+    engine::Log::SetQuiet(!options.verbose);
+    BotRun::Settings settings{options.pace, options.boosts, options.lookahead};
+    int32_t j = 0;
+    while (ReadAll(tasks, &j, sizeof j)) {
+        if (j < 0 || static_cast<size_t>(j) >= jobs.size()) {
+            break;
+        }
+        const Job& job = jobs[static_cast<size_t>(j)];
+        const auto& record = records[job.level];
+        BotRun run(record, BotRunner::RunSeed(options.seed, record->level, job.run), settings);
+        RunResult r = run.Play();
+        RunMessage m;
+        m.job = j;
+        m.won = r.won;
+        m.lostOutOfTime = r.lostOutOfTime;
+        m.lostOutOfSpace = r.lostOutOfSpace;
+        m.stuck = r.stuck;
+        m.timeLeft = r.timeLeft;
+        m.moves = r.moves;
+        m.packs = r.packs;
+        m.boostsUsed = r.boostsUsed;
+        if (!WriteAll(results, &m, sizeof m)) {
+            _exit(3);
+        }
+    }
+    close(tasks);
+    close(results);
+    // No destructors or exit handlers: they belong to the process the worker was forked from.
+    _exit(0);
+}
+
+struct Worker {
+    pid_t pid = -1;
+    // Results come in on fd; job numbers go out on tasks.
+    int fd = -1;
+    int tasks = -1;
+    // The job handed out and not yet reported, or -1.
+    int32_t job = -1;
+    std::vector<char> pending;
+};
+
+} // namespace
+
+uint64_t BotRunner::RunSeed(uint64_t seed, int level, int run)
+{
+    return Mix(Mix(Mix(seed) ^ static_cast<uint64_t>(static_cast<int64_t>(level))) ^ static_cast<uint64_t>(run));
+}
+
+std::shared_ptr<const LevelData> BotRunner::FindRecord(const BotOptions& options, int level, std::string& error)
+{
+    for (const auto& record : options.records) {
+        if (record && record->level == level) {
+            return record;
+        }
+    }
+    std::string name = level == -1 ? GameManager::kTutorialAssetName : GameManager::LevelAssetName(level);
+    std::string what = level == -1 ? std::string("the tutorial level") : "level " + std::to_string(level);
+    if (!engine::Assets::JsonExists(name)) {
+        error = what + " has no record (" + engine::Assets::JsonPath(name) + ")";
+        return nullptr;
+    }
+    static const std::vector<ItemCategory> catalogue = CatalogueLoader::Load();
+    std::shared_ptr<LevelData> record;
+    std::string refusal;
+    // The refusal becomes the caller's one line, so the loader's own line stays off stderr.
+    engine::LogCapture quiet;
+    bool wasQuiet = engine::Log::Quiet();
+    engine::Log::SetQuiet(true);
+    engine::Assets::LoadJson(name, [&](const engine::Json& json) {
+        record = LevelData::FromJson(json, catalogue, &refusal);
+        return record ? std::string() : refusal;
+    });
+    engine::Log::SetQuiet(wasQuiet);
+    if (!record) {
+        error = what + ": " + (quiet.ErrorLines().empty() ? refusal : quiet.ErrorLines().front());
+        return nullptr;
+    }
+    return record;
+}
+
+BotReport RunBot(const BotOptions& options)
+{
+    BotReport report;
+    auto started = std::chrono::steady_clock::now();
+    std::vector<int> levels;
+    for (int level : options.levels) {
+        if (std::find(levels.begin(), levels.end(), level) == levels.end()) {
+            levels.push_back(level);
+        }
+    }
+    if (levels.empty()) {
+        report.error = "no level to play";
+        return report;
+    }
+    if (options.runs < 1) {
+        report.error = "--runs must be at least 1";
+        return report;
+    }
+    std::vector<std::shared_ptr<const LevelData>> records;
+    for (int level : levels) {
+        std::string error;
+        auto record = BotRunner::FindRecord(options, level, error);
+        if (!record) {
+            report.error = error;
+            return report;
+        }
+        records.push_back(record);
+    }
+    std::vector<std::vector<std::string>> firsts = LevelMechanics::FirstAppearances(records);
+
+    std::vector<Job> jobs;
+    for (int run = 0; run < options.runs; ++run) {
+        for (size_t l = 0; l < records.size(); ++l) {
+            jobs.push_back({l, run});
+        }
+    }
+    int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    size_t workers = static_cast<size_t>(options.jobs > 0 ? options.jobs : cores);
+    workers = std::min(workers, jobs.size());
+    report.jobs = static_cast<int>(workers);
+
+    // Writing to a worker that has died must fail, not end the caller; the caller's own
+    // handling comes back afterwards.
+    struct IgnorePipe {
+        void (*old)(int) = signal(SIGPIPE, SIG_IGN);
+        ~IgnorePipe() { signal(SIGPIPE, old); }
+    } ignorePipe;
+    std::vector<Worker> pool(workers);
+    for (size_t w = 0; w < workers; ++w) {
+        int out[2], in[2];
+        if (pipe(out) != 0 || pipe(in) != 0) {
+            report.error = std::string("cannot start a worker: ") + std::strerror(errno);
+            break;
+        }
+        pid_t pid = fork();
+        if (pid < 0) {
+            for (int fd : {out[0], out[1], in[0], in[1]}) {
+                close(fd);
+            }
+            report.error = std::string("cannot start a worker: ") + std::strerror(errno);
+            break;
+        }
+        if (pid == 0) {
+            close(out[0]);
+            close(in[1]);
+            for (size_t o = 0; o < w; ++o) {
+                close(pool[o].fd);
+                close(pool[o].tasks);
+            }
+            Work(in[0], out[1], jobs, records, options);
+        }
+        close(out[1]);
+        close(in[0]);
+        pool[w].pid = pid;
+        pool[w].fd = out[0];
+        pool[w].tasks = in[1];
+    }
+    // Jobs are handed out one at a time as workers come free, so a slow level holds no one back.
+    size_t next = 0;
+    auto hand = [&](Worker& worker) {
+        if (worker.tasks < 0) {
+            return;
+        }
+        if (next < jobs.size()) {
+            int32_t j = static_cast<int32_t>(next++);
+            worker.job = j;
+            if (WriteAll(worker.tasks, &j, sizeof j)) {
+                return;
+            }
+        }
+        close(worker.tasks);
+        worker.tasks = -1;
+    };
+    if (report.error.empty()) {
+        for (Worker& worker : pool) {
+            hand(worker);
+        }
+    }
+
+    std::vector<RunMessage> results(jobs.size());
+    std::vector<bool> got(jobs.size(), false);
+    size_t done = 0;
+    if (report.error.empty()) {
+        size_t open = pool.size();
+        while (open > 0) {
+            std::vector<pollfd> fds;
+            std::vector<size_t> owners;
+            for (size_t w = 0; w < pool.size(); ++w) {
+                if (pool[w].fd >= 0) {
+                    fds.push_back({pool[w].fd, POLLIN, 0});
+                    owners.push_back(w);
+                }
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                report.error = std::string("waiting for the workers failed: ") + std::strerror(errno);
+                break;
+            }
+            for (size_t k = 0; k < fds.size(); ++k) {
+                if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) {
+                    continue;
+                }
+                Worker& worker = pool[owners[k]];
+                char buffer[4096];
+                ssize_t n = read(worker.fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    close(worker.fd);
+                    worker.fd = -1;
+                    --open;
+                    continue;
+                }
+                worker.pending.insert(worker.pending.end(), buffer, buffer + n);
+                while (worker.pending.size() >= sizeof(RunMessage)) {
+                    RunMessage m;
+                    std::memcpy(&m, worker.pending.data(), sizeof m);
+                    worker.pending.erase(worker.pending.begin(), worker.pending.begin() + sizeof m);
+                    if (m.job < 0 || static_cast<size_t>(m.job) >= jobs.size() || got[m.job]) {
+                        continue;
+                    }
+                    results[m.job] = m;
+                    got[m.job] = true;
+                    ++done;
+                    worker.job = -1;
+                    hand(worker);
+                    if (options.onProgress) {
+                        BotProgress progress;
+                        progress.level = records[jobs[m.job].level]->level;
+                        progress.runsDone = static_cast<int>(done);
+                        progress.runsTotal = static_cast<int>(jobs.size());
+                        progress.seconds =
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                        options.onProgress(progress);
+                    }
+                }
+            }
+        }
+    }
+    for (Worker& worker : pool) {
+        if (worker.tasks >= 0) {
+            close(worker.tasks);
+        }
+        if (worker.fd >= 0) {
+            close(worker.fd);
+        }
+        if (worker.pid > 0) {
+            int status = 0;
+            while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (report.error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+                report.error = WIFSIGNALED(status)
+                                   ? "a bot worker stopped on signal " + std::to_string(WTERMSIG(status))
+                                   : "a bot worker failed with status " + std::to_string(WEXITSTATUS(status));
+                if (worker.job >= 0) {
+                    // Enough to replay that one game: crate-sort bot --levels L --runs R+1 --seed S.
+                    const Job& job = jobs[static_cast<size_t>(worker.job)];
+                    report.error += " while playing level " + std::to_string(records[job.level]->level) + ", run " +
+                                    std::to_string(job.run + 1) + " of seed " + std::to_string(options.seed);
+                }
+            }
+        }
+    }
+    if (report.error.empty() && done != jobs.size()) {
+        report.error = "the workers finished " + std::to_string(done) + " of " + std::to_string(jobs.size()) + " runs";
+    }
+    if (!report.error.empty()) {
+        return report;
+    }
+
+    for (size_t l = 0; l < records.size(); ++l) {
+        LevelReport lr;
+        lr.level = records[l]->level;
+        lr.introduces = firsts[l];
+        double timeLeft = 0, moves = 0, packs = 0, boosts = 0;
+        for (size_t j = 0; j < jobs.size(); ++j) {
+            if (jobs[j].level != l) {
+                continue;
+            }
+            const RunMessage& m = results[j];
+            ++lr.runs;
+            lr.wins += m.won;
+            lr.lostOutOfTime += m.lostOutOfTime;
+            lr.lostOutOfSpace += m.lostOutOfSpace;
+            lr.stuck += m.stuck;
+            timeLeft += m.won ? m.timeLeft : 0;
+            moves += m.moves;
+            packs += m.packs;
+            boosts += m.boostsUsed;
+        }
+        lr.winRate = lr.runs ? static_cast<double>(lr.wins) / lr.runs : 0;
+        lr.meanTimeLeft = lr.wins ? timeLeft / lr.wins : 0;
+        lr.meanMoves = lr.runs ? moves / lr.runs : 0;
+        lr.meanPacks = lr.runs ? packs / lr.runs : 0;
+        lr.meanBoosts = lr.runs ? boosts / lr.runs : 0;
+        report.runs += lr.runs;
+        report.wins += lr.wins;
+        report.levels.push_back(std::move(lr));
+    }
+    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return report;
+}

@@ -1,0 +1,70 @@
+#include "game/Bot/LevelList.h"
+
+#include <charconv>
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    size_t a = s.find_first_not_of(" \t");
+    size_t b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+bool Number(const std::string& s, int& value)
+{
+    if (s.empty()) {
+        return false;
+    }
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size() && value >= 1;
+}
+
+} // namespace
+
+std::optional<std::vector<int>> LevelList::Parse(const std::string& text, std::string& error)
+{
+    constexpr int kMostLevels = 10000;
+    std::vector<int> levels;
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string part = Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (part == "tutorial") {
+            levels.push_back(kTutorial);
+        } else if (size_t dash = part.find('-'); dash != std::string::npos) {
+            int from = 0, to = 0;
+            if (!Number(Trim(part.substr(0, dash)), from) || !Number(Trim(part.substr(dash + 1)), to)) {
+                error = "'" + part + "' is not a range of level numbers like 1-60";
+                return std::nullopt;
+            }
+            if (to < from) {
+                error = "the range '" + part + "' runs backwards";
+                return std::nullopt;
+            }
+            if (to - from >= kMostLevels) {
+                error = "the range '" + part + "' is too long";
+                return std::nullopt;
+            }
+            for (int n = from; n <= to; ++n) {
+                levels.push_back(n);
+            }
+        } else {
+            int n = 0;
+            if (!Number(part, n)) {
+                error = part.empty() ? "an empty entry" : "'" + part + "' is not a level number, a range or 'tutorial'";
+                return std::nullopt;
+            }
+            levels.push_back(n);
+        }
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (levels.size() > static_cast<size_t>(kMostLevels)) {
+        error = "more than " + std::to_string(kMostLevels) + " levels";
+        return std::nullopt;
+    }
+    return levels;
+}

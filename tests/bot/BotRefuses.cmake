@@ -1,0 +1,28 @@
+# The bot refuses the arguments: exit status 2, one line on standard error with the fragment.
+# ARGS separates the arguments by commas; a "+" stands for a comma inside one.
+string(REPLACE "," ";" args "${ARGS}")
+string(REPLACE "+" "," args "${args}")
+# With BROKEN set, the run reads a copy of the assets whose level 3 breaks the record format.
+if(BROKEN)
+  file(REMOVE_RECURSE ${BROKEN})
+  file(COPY ${ASSETS}/ DESTINATION ${BROKEN})
+  file(WRITE ${BROKEN}/Levels/LevelData_3.json "{\"level\": 3, \"gridSize\": \"Grid_9x9\"}")
+  list(APPEND args --assets ${BROKEN})
+endif()
+execute_process(COMMAND ${PROGRAM} bot --runs 1 --jobs 1 ${args}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 2)
+  message(FATAL_ERROR "exit status ${status}, expected 2; stderr:\n${err}")
+endif()
+string(STRIP "${err}" stripped)
+string(FIND "${stripped}" "\n" newline)
+if(NOT newline EQUAL -1)
+  message(FATAL_ERROR "more than one line on stderr:\n${err}")
+endif()
+string(FIND "${err}" "${FRAGMENT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "stderr does not say '${FRAGMENT}':\n${err}")
+endif()
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "a refused run printed a table:\n${out}")
+endif()

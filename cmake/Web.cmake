@@ -3,7 +3,7 @@
 # the engine's modules link alike. Sources: a file in a folder's web/ subfolder takes the place
 # of the desktop file of the same name; the authoring tools (Dear ImGui panels, the level
 # creator) are left out of the player's build.
-if(NOT CRATE_SORT_WEB_LIBS OR NOT EXISTS ${CRATE_SORT_WEB_LIBS}/lib/libSDL2.a)
+if(NOT CRATE_SORT_WEB_LIBS OR NOT EXISTS ${CRATE_SORT_WEB_LIBS}/lib/libSDL2.a OR NOT EXISTS ${CRATE_SORT_WEB_LIBS}/lib/libz.a)
   message(FATAL_ERROR "The browser build needs CRATE_SORT_WEB_LIBS, the folder scripts/web-libs built; "
                       "scripts/build-web sets it")
 endif()
@@ -44,6 +44,7 @@ set_property(TARGET CLI11::CLI11 PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_
 web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES bullet)
 web_library(PkgConfig::SDL2 LIBS SDL2 INCLUDES SDL2)
 web_library(PkgConfig::FREETYPE LIBS freetype INCLUDES freetype2)
+web_library(ZLIB::ZLIB LIBS z INCLUDES zlib)
 # Provided by the browser (WebGL) or not needed there (fontconfig, Dear ImGui).
 web_library(PkgConfig::EPOXY)
 web_library(PkgConfig::FONTCONFIG)

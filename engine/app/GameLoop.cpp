@@ -94,8 +94,8 @@ struct LoopState {
         ++frames;
 
         bool due = options.frames > 0        ? frames >= options.frames
-                   : options.screenshotReady ? options.screenshotReady() || frames >= GameLoop::kScreenshotFrameLimit
-                                             : frames >= GameLoop::kScreenshotDefaultFrames;
+                   : options.screenshotReady ? options.screenshotReady() || frames >= kScreenshotFrameLimit
+                                             : frames >= kScreenshotDefaultFrames;
         if (screenshot && due) {
             SaveScreenshot();
             return {FrameOutcome::Kind::Stop};

@@ -207,6 +207,7 @@ struct GpuTexture {
     std::weak_ptr<const Texture2D> owner;
     uint64_t version = 0;
     GLuint id = 0;
+    int width = 0, height = 0;
 };
 
 // Every uniform any of the programs has; a program lacking one gets -1, which GL ignores.
@@ -438,16 +439,34 @@ struct GLRenderBackend::Impl {
         if (g.id && g.version == tex->Version()) {
             return g.id;
         }
+        int rx = 0, ry = 0, rw = 0, rh = 0;
+        bool partial = g.id && g.width == tex->Width() && g.height == tex->Height() &&
+                       tex->ChangedSince(g.version, rx, ry, rw, rh);
         if (!g.id) {
             glGenTextures(1, &g.id);
         }
         g.owner = tex;
         g.version = tex->Version();
+        g.width = tex->Width();
+        g.height = tex->Height();
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        bool point = tex->filterMode == FilterMode::Point;
+        if (partial) {
+            // Only the changed rectangle goes up (new glyphs in an atlas, say).
+            if (rw > 0 && rh > 0) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->Width());
+                const uint8_t* first = tex->Pixels32().data() + (static_cast<size_t>(ry) * tex->Width() + rx) * 4;
+                glTexSubImage2D(GL_TEXTURE_2D, 0, rx, ry, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, first);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                if (!point) {
+                    glGenerateMipmap(GL_TEXTURE_2D);
+                }
+            }
+            return g.id;
+        }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      tex->Pixels32().data());
-        bool point = tex->filterMode == FilterMode::Point;
         if (!point) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }

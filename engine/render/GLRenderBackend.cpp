@@ -332,13 +332,6 @@ struct GLRenderBackend::Impl {
     // The casters the map holds now; a frame with the same key reuses it as it is.
     uint64_t shadowKey = 0;
     bool shadowDrawn = false;
-    // Casters that stood still since the last frame are kept in a map of their own, so a frame
-    // where a few move (a dragged box) copies that and draws only the movers on top.
-    GLuint staticFbo = 0, staticMap = 0;
-    uint64_t staticKey = 0;
-    bool staticDrawn = false;
-    std::vector<uint64_t> casterHashes, lastCasterHashes; // per instance; the last frame's sorted
-    std::vector<uint8_t> casterMoving;
 
     int lastWidth = 0, lastHeight = 0;
     bool haveFrame = false;
@@ -371,8 +364,6 @@ struct GLRenderBackend::Impl {
         glDeleteRenderbuffers(1, &captureColor);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowMap);
-        glDeleteFramebuffers(1, &staticFbo);
-        glDeleteTextures(1, &staticMap);
         for (Program& p : variants) {
             glDeleteProgram(p.id);
         }
@@ -563,21 +554,10 @@ struct GLRenderBackend::Impl {
             return;
         }
         shadowDrawn = false;
-        staticDrawn = false;
         if (!shadowFbo) {
             glGenFramebuffers(1, &shadowFbo);
             glGenTextures(1, &shadowMap);
-            glGenFramebuffers(1, &staticFbo);
-            glGenTextures(1, &staticMap);
         }
-        glBindTexture(GL_TEXTURE_2D, staticMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, staticFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, staticMap, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -674,105 +654,21 @@ struct GLRenderBackend::Impl {
         }
         shadowKey = frame.light.shadowCasterKey;
         shadowDrawn = true;
-
-        // Which copies moved since the last frame: those whose mesh and place were not there.
-        casterHashes.clear();
-        casterMoving.clear();
-        uint64_t still = MixHash(0, frame.light.shadowViewProjection.m, sizeof frame.light.shadowViewProjection.m);
-        still = MixHash(still, &size, sizeof size);
-        size_t moving = 0;
-        for (const DrawBatch& b : frame.shadowCasters) {
-            uint64_t batchHash = b.mesh ? b.mesh->Id() * 31 + b.mesh->Version() : 0;
-            batchHash = batchHash * 131 + static_cast<uint64_t>(b.subMesh) * 7 + (b.mirrored ? 1 : 0) +
-                        (b.material && b.material->doubleSided ? 2 : 0);
-            for (uint32_t i = 0; i < b.instanceCount; ++i) {
-                const InstanceData& d = frame.instances[b.firstInstance + i];
-                uint64_t h = MixHash(batchHash, d.model, sizeof d.model);
-                bool moved = !std::binary_search(lastCasterHashes.begin(), lastCasterHashes.end(), h);
-                casterHashes.push_back(h);
-                casterMoving.push_back(moved);
-                moving += moved;
-                if (!moved) {
-                    // Order-free: the still set is the same whatever order its copies come in.
-                    still += h * 0x9E3779B97F4A7C15ull;
-                }
-            }
-        }
-        lastCasterHashes = casterHashes;
-        std::sort(lastCasterHashes.begin(), lastCasterHashes.end());
-
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, size, size);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(depth.id);
         glUniformMatrix4fv(depth.U(kUViewProjection), 1, GL_FALSE, frame.light.shadowViewProjection.m);
-        glViewport(0, 0, size, size);
-        if (moving == casterHashes.size()) {
-            // Everything moved (or is new): one pass straight into the map.
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawCasters(frame, 2);
-            staticDrawn = false;
-        } else {
-            if (!staticDrawn || still != staticKey) {
-                glBindFramebuffer(GL_FRAMEBUFFER, staticFbo);
-                glClear(GL_DEPTH_BUFFER_BIT);
-                DrawCasters(frame, 0);
-                staticKey = still;
-                staticDrawn = true;
-            }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            DrawCasters(frame, 1);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    static uint64_t MixHash(uint64_t h, const void* data, size_t bytes)
-    {
-        const auto* p = static_cast<const unsigned char*>(data);
-        h ^= 1469598103934665603ull;
-        for (size_t i = 0; i < bytes; ++i) {
-            h = (h ^ p[i]) * 1099511628211ull;
-        }
-        return h;
-    }
-
-    // The casters that stood still (0), those that moved (1) or all (2): whole batches where
-    // they can, single copies where a batch is mixed.
-    void DrawCasters(const RenderFrame& frame, int which)
-    {
-        size_t k = 0;
         for (const DrawBatch& b : frame.shadowCasters) {
             SetCulling(b.material && b.material->doubleSided);
-            size_t first = k;
-            k += b.instanceCount;
-            if (which == 2) {
-                DrawBatchGeometry(b);
-                continue;
-            }
-            bool wantMoving = which == 1;
-            size_t matching = 0;
-            for (size_t i = first; i < k; ++i) {
-                matching += (casterMoving[i] != 0) == wantMoving;
-            }
-            if (matching == b.instanceCount) {
-                DrawBatchGeometry(b);
-                continue;
-            }
-            for (size_t i = first; i < k && matching > 0; ++i) {
-                if ((casterMoving[i] != 0) == wantMoving) {
-                    DrawBatch one = b;
-                    one.firstInstance = b.firstInstance + static_cast<uint32_t>(i - first);
-                    one.instanceCount = 1;
-                    DrawBatchGeometry(one);
-                }
-            }
+            DrawBatchGeometry(b);
         }
+        glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
     Program* Variant(int flags)

@@ -4,9 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
-
 #include <execinfo.h>
+#include <new>
 #include <unistd.h>
 
 namespace bench {
@@ -50,6 +49,8 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     return operator new(size, std::nothrow);
 }
+// Pairs with the malloc above; the compiler cannot see that through the replacement.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept
 {
     std::free(p);

@@ -247,9 +247,11 @@ void RunStartUp(int width, int height, const char* label)
 
     double t0 = Now();
     SceneManager::LoadScene(kInitScene);
+    double initBuildMs = (Now() - t0) * 1e3;
     double worst = 0;
     int worstFrame = 0, over50 = 0, switchFrame = -1, frames = 0;
     double switchMs = 0;
+    std::string slow;
     for (int i = 0; i < 600 && (switchFrame < 0 || i < switchFrame + 120); ++i) {
         World::Get().Frame(kDt);
         window.SwapBuffers();
@@ -262,14 +264,22 @@ void RunStartUp(int width, int height, const char* label)
             worstFrame = i;
         }
         over50 += ms > 50;
+        if (ms > 50 && slow.size() < 400) {
+            char text[40];
+            std::snprintf(text, sizeof text, " %d:%.0f", i, ms);
+            slow += text;
+        }
         if (switchFrame < 0 && SceneManager::ActiveSceneName() == game::kGameScene) {
             switchFrame = i;
             switchMs = ms;
         }
     }
     std::printf("%s  start-up: worst frame %.1f ms (frame %d of %d), %d frames over 50 ms; the game came in "
-                "frame %d, which took %.1f ms\n",
-                label, worst, worstFrame, frames, over50, switchFrame, switchMs);
+                "frame %d, which took %.1f ms; the first frame holds the loading screen's build, %.1f ms\n",
+                label, worst, worstFrame, frames, over50, switchFrame, switchMs, initBuildMs);
+    if (!slow.empty()) {
+        std::printf("%s  start-up frames over 50 ms (frame:ms):%s\n", label, slow.c_str());
+    }
     std::fflush(stdout);
     World::Get().RemoveSystem(render.get());
     bench::EndGame();

@@ -1,6 +1,7 @@
 #include "engine/render/GLRenderBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GLApi.h"
+#include "engine/render/RenderPreload.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -207,6 +209,7 @@ struct GpuTexture {
     std::weak_ptr<const Texture2D> owner;
     uint64_t version = 0;
     GLuint id = 0;
+    int width = 0, height = 0;
 };
 
 // Every uniform any of the programs has; a program lacking one gets -1, which GL ignores.
@@ -295,6 +298,9 @@ bool Link(Program& p, const char* vs, const char* fs, const char* what, const st
 
 } // namespace
 
+// Time each frame may spend on queued preloads.
+constexpr int kPreloadMicroseconds = 6000;
+
 struct GLRenderBackend::Impl {
     enum VariantFlag { kTextured = 1, kLit = 2, kShadows = 4, kVariantCount = 8 };
 
@@ -331,6 +337,8 @@ struct GLRenderBackend::Impl {
     int lastWidth = 0, lastHeight = 0;
     bool haveFrame = false;
     uint64_t frameCounter = 0;
+    // Holds one identity instance for the draws that warm queued meshes up.
+    GLuint preloadInstanceBuffer = 0;
     bool reportedError = false;
 
     ~Impl()
@@ -346,6 +354,7 @@ struct GLRenderBackend::Impl {
         }
         glDeleteTextures(1, &whiteTexture);
         glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &preloadInstanceBuffer);
         glDeleteVertexArrays(1, &overlayVao);
         glDeleteBuffers(1, &overlayVbo);
         glDeleteBuffers(1, &overlayIbo);
@@ -439,16 +448,34 @@ struct GLRenderBackend::Impl {
         if (g.id && g.version == tex->Version()) {
             return g.id;
         }
+        int rx = 0, ry = 0, rw = 0, rh = 0;
+        bool partial = g.id && g.width == tex->Width() && g.height == tex->Height() &&
+                       tex->ChangedSince(g.version, rx, ry, rw, rh);
         if (!g.id) {
             glGenTextures(1, &g.id);
         }
         g.owner = tex;
         g.version = tex->Version();
+        g.width = tex->Width();
+        g.height = tex->Height();
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        bool point = tex->filterMode == FilterMode::Point;
+        if (partial) {
+            // Only the changed rectangle goes up (new glyphs in an atlas, say).
+            if (rw > 0 && rh > 0) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->Width());
+                const uint8_t* first = tex->Pixels32().data() + (static_cast<size_t>(ry) * tex->Width() + rx) * 4;
+                glTexSubImage2D(GL_TEXTURE_2D, 0, rx, ry, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, first);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                if (!point) {
+                    glGenerateMipmap(GL_TEXTURE_2D);
+                }
+            }
+            return g.id;
+        }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      tex->Pixels32().data());
-        bool point = tex->filterMode == FilterMode::Point;
         if (!point) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
@@ -762,6 +789,104 @@ struct GLRenderBackend::Impl {
         return true;
     }
 
+    // Takes queued meshes, materials and textures for a few milliseconds: uploads them and
+    // draws each mesh once into one pixel of the target (cleared again after), with the scene
+    // pass's state, so its shader variant is built now and not when it first shows. The first
+    // of a frame also goes through the shadow pass's program.
+    void Preload(const RenderFrame& frame, GLuint target)
+    {
+        if (RenderPreload::Pending() == 0) {
+            return;
+        }
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::microseconds(kPreloadMicroseconds);
+        if (!preloadInstanceBuffer) {
+            glGenBuffers(1, &preloadInstanceBuffer);
+            InstanceData one{};
+            Matrix4x4 identity = Matrix4x4::Identity();
+            std::copy(identity.m, identity.m + 16, one.model);
+            one.normal[0] = one.normal[4] = one.normal[8] = 1;
+            one.color = Color::White();
+            glBindBuffer(GL_ARRAY_BUFFER, preloadInstanceBuffer);
+            glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STATIC_DRAW);
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        current = nullptr;
+        currentMaterial = nullptr;
+        std::fill(std::begin(variantFrame), std::end(variantFrame), 0);
+        bool first = true;
+        RenderPreload::Item item;
+        while (Clock::now() < deadline && RenderPreload::Take(item)) {
+            if (item.texture) {
+                TextureFor(item.texture);
+                continue;
+            }
+            if (!item.mesh || !item.material || item.mesh->VertexCount() == 0) {
+                continue;
+            }
+            GpuMesh* g = MeshFor(item.mesh);
+            if (first && !item.material->IsBlended()) {
+                first = false;
+                WarmShadowProgram(frame, *g);
+                glBindFramebuffer(GL_FRAMEBUFFER, target);
+                glViewport(0, 0, frame.width, frame.height);
+                current = nullptr;
+            }
+            const Material& m = *item.material;
+            if (m.IsBlended()) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowMap);
+            glActiveTexture(GL_TEXTURE0);
+            if (ApplyMaterial(frame, m, !m.unlit, shadowMap != 0)) {
+                DrawOnce(*g);
+            }
+        }
+        glDisable(GL_BLEND);
+        // The pixel goes back to the clear colour and depth the frame began with.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        current = nullptr;
+        currentMaterial = nullptr;
+    }
+
+    // One copy of every sub-mesh at the origin, from the preload's own instance buffer.
+    void DrawOnce(GpuMesh& g)
+    {
+        glBindVertexArray(g.vao);
+        GLuint base = preloadInstanceBuffer;
+        std::swap(instanceBuffer, base);
+        PointInstances(0);
+        std::swap(instanceBuffer, base);
+        g.instanceBase = -1; // the next real draw points it into the frame's instances again
+        for (const auto& range : g.subMeshes) {
+            if (range.count > 0) {
+                glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(range.offset), 1);
+            }
+        }
+    }
+
+    void WarmShadowProgram(const RenderFrame& frame, GpuMesh& g)
+    {
+        int size = shadowSize > 0 ? shadowSize : std::clamp(RenderSettings::shadowMapSize, 64, 8192);
+        EnsureShadowMap(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, size, size);
+        glUseProgram(depth.id);
+        glUniformMatrix4fv(depth.U(kUViewProjection), 1, GL_FALSE, frame.viewProjection.m);
+        DrawOnce(g);
+        shadowDrawn = false; // what is in the map now is nobody's shadow
+    }
+
     void OverlayPass(const RenderFrame& frame)
     {
         const OverlayDrawList& list = frame.overlay;
@@ -893,6 +1018,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.Preload(frame, target);
     if (frame.hasCamera) {
         s.ScenePass(frame, shadows);
         glFrontFace(GL_CCW);

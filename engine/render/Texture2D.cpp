@@ -82,3 +82,49 @@ bool Texture2D::SetPixels32(std::vector<uint8_t> rgba)
 }
 
 } // namespace engine
+
+namespace engine {
+
+void Texture2D::ApplyRegion(int x, int y, int width, int height)
+{
+    ++_version;
+    if (_regionCount == kRegionHistory) {
+        std::copy(_regions + 1, _regions + kRegionHistory, _regions);
+        --_regionCount;
+    }
+    _regions[_regionCount++] = {_version, x, y, width, height};
+}
+
+bool Texture2D::ChangedSince(uint64_t version, int& x, int& y, int& width, int& height) const
+{
+    x = y = width = height = 0;
+    if (version >= _version) {
+        return true;
+    }
+    // Every change after `version` must be a remembered rectangle.
+    if (version < _fullVersion || _regionCount == 0 || _regions[0].version > version + 1) {
+        return false;
+    }
+    int x0 = _width, y0 = _height, x1 = 0, y1 = 0;
+    for (int i = 0; i < _regionCount; ++i) {
+        const RegionChange& r = _regions[i];
+        if (r.version <= version) {
+            continue;
+        }
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width);
+        y1 = std::max(y1, r.y + r.height);
+    }
+    x0 = std::clamp(x0, 0, _width);
+    y0 = std::clamp(y0, 0, _height);
+    x1 = std::clamp(x1, x0, _width);
+    y1 = std::clamp(y1, y0, _height);
+    x = x0;
+    y = y0;
+    width = x1 - x0;
+    height = y1 - y0;
+    return true;
+}
+
+} // namespace engine

@@ -36,7 +36,16 @@ public:
     void Resize(int width, int height, Color fill = Color::Clear());
 
     // Marks the pixels changed; the GPU copy refreshes before the next draw that uses them.
-    void Apply() { ++_version; }
+    void Apply()
+    {
+        _fullVersion = ++_version;
+        _regionCount = 0;
+    }
+    // Marks only this rectangle changed, so the GPU copy can take just that part.
+    void ApplyRegion(int x, int y, int width, int height);
+    // The rectangle holding every change made after `version`, when only rectangles changed since
+    // (an empty one when nothing did); false when the whole picture must be taken again.
+    bool ChangedSince(uint64_t version, int& x, int& y, int& width, int& height) const;
     uint64_t Version() const { return _version; }
     uint64_t Id() const { return _id; }
 
@@ -46,6 +55,14 @@ private:
     std::vector<uint8_t> _pixels;
     uint64_t _version = 1;
     uint64_t _id;
+    struct RegionChange {
+        uint64_t version;
+        int x, y, width, height;
+    };
+    static constexpr int kRegionHistory = 16;
+    RegionChange _regions[kRegionHistory] = {};
+    int _regionCount = 0;      // the latest changes after _fullVersion, oldest first
+    uint64_t _fullVersion = 1; // the last change of the whole picture
 };
 
 } // namespace engine

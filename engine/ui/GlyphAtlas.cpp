@@ -58,6 +58,7 @@ bool GlyphAtlas::Grow()
     }
     _texture->SetPixels32(std::move(grown));
     _changed = true;
+    _wholeChanged = true;
     return true;
 }
 
@@ -83,6 +84,11 @@ bool GlyphAtlas::Insert(int width, int height, const uint8_t* coverage, int pitc
             _texture->SetPixel(out.x + x, y, Color(1, 1, 1, src[x] / 255.0f));
         }
     }
+    int x1 = std::max(_dirtyX1, out.x + width), y1 = std::max(_dirtyY1, out.y + height);
+    _dirtyX0 = _changed ? std::min(_dirtyX0, out.x) : out.x;
+    _dirtyY0 = _changed ? std::min(_dirtyY0, out.y) : out.y;
+    _dirtyX1 = _changed ? x1 : out.x + width;
+    _dirtyY1 = _changed ? y1 : out.y + height;
     _changed = true;
     return true;
 }
@@ -93,6 +99,7 @@ void GlyphAtlas::Clear()
     _top = 0;
     _texture->Resize(Width(), Height(), kEmpty);
     _changed = true;
+    _wholeChanged = true;
 }
 
 Rect GlyphAtlas::UV(const Region& r) const
@@ -103,10 +110,17 @@ Rect GlyphAtlas::UV(const Region& r) const
 
 void GlyphAtlas::Publish()
 {
-    if (_changed) {
-        _texture->Apply();
-        _changed = false;
+    if (!_changed) {
+        return;
     }
+    // New glyphs alone go up as the rectangle around them; a grown or cleared atlas goes whole.
+    if (_wholeChanged) {
+        _texture->Apply();
+    } else {
+        _texture->ApplyRegion(_dirtyX0, _dirtyY0, _dirtyX1 - _dirtyX0, _dirtyY1 - _dirtyY0);
+    }
+    _changed = false;
+    _wholeChanged = false;
 }
 
 } // namespace engine

@@ -50,6 +50,8 @@ private:
     int _top = 0; // first row above the last shelf
     int _maxSize;
     bool _changed = false;
+    bool _wholeChanged = false;                                 // grown or cleared since the last Publish
+    int _dirtyX0 = 0, _dirtyY0 = 0, _dirtyX1 = 0, _dirtyY1 = 0; // new glyphs since then
 };
 
 } // namespace engine

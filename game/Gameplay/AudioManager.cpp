@@ -36,6 +36,14 @@ void AudioManager::SetClipProvider(ClipProvider provider)
     Provider() = std::move(provider);
 }
 
+const std::vector<std::string>& AudioManager::ClipNames()
+{
+    static const std::vector<std::string> names = {"musicClip",   "buttonClickClip", "stageComplete", "levelUp",
+                                                   "shelfSlide",  "boxDrop",         "boxMatch",      "boxPack",
+                                                   "boostFreeze", "boostBomb",       "boomExplosion"};
+    return names;
+}
+
 AudioManager::AudioManager()
     : musicClip(MakeClip("musicClip")), buttonClickClip(MakeClip("buttonClickClip")),
       stageComplete(MakeClip("stageComplete")), levelUp(MakeClip("levelUp")), shelfSlide(MakeClip("shelfSlide")),

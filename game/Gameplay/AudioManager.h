@@ -40,6 +40,8 @@ public:
     // Where the clips come from, by field name; unset, every clip is a silent one of that name.
     using ClipProvider = std::function<Clip(const std::string& name)>;
     static void SetClipProvider(ClipProvider provider);
+    // The names the manager asks the provider for (a loading screen can have them made early).
+    static const std::vector<std::string>& ClipNames();
 
     AudioManager();
 

@@ -25,7 +25,10 @@ Coroutine Initializer::PreloadScene()
     Log::Debug("Preloading scene");
     sceneAsyncOperation = SceneManager::LoadSceneAsync(kGameScene);
     sceneAsyncOperation->allowSceneActivation = false;
+    // A few milliseconds of each loading frame go to the game's art.
+    constexpr double kPreloadSeconds = 0.006;
     while (!sceneAsyncOperation->isDone && sceneAsyncOperation->progress < 0.9f) {
+        preloader.Step(kPreloadSeconds);
         co_await NextFrame{};
     }
     GameProgressLoader* loader = FindObjectOfType<GameProgressLoader>();
@@ -36,6 +39,7 @@ Coroutine Initializer::PreloadScene()
     Ref<GameProgressLoader> loaderRef(loader);
     // The loading screen goes with this scene; stop waiting if it is gone.
     while (loaderRef && loaderRef->_progress < 100.0f) {
+        preloader.Step(kPreloadSeconds);
         co_await NextFrame{};
     }
     SceneManager::LoadScene(kGameScene);

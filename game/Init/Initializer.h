@@ -7,6 +7,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/timing/Coroutine.h"
 
+#include "game/Init/GamePreloader.h"
+
 class Initializer : public engine::Component {
 public:
     static constexpr const char* kGameScene = "Game";
@@ -18,4 +20,6 @@ private:
     void OnInitializationComplete();
 
     std::shared_ptr<engine::AsyncOperation> sceneAsyncOperation;
+    // Makes the game's art while the bar runs, so entering the game does not.
+    GamePreloader preloader;
 };

@@ -116,6 +116,9 @@ void BuildSlot(GameObject& root)
     slot->highlightMaterial = ArtMaterials::SlotHighlightMaterials();
     root.AddComponent<engine::MeshFilter>(art.PlatformMesh(PlatformArt::kNormalIndex));
     auto* renderer = root.AddComponent<engine::MeshRenderer>();
+    // A platform is a flat tile between gaps: its shadow falls where nothing receives one, so
+    // it is left out of the shadow map.
+    renderer->castShadows = false;
     renderer->SetSharedMaterials(ArtMaterials::SlotDefaultMaterials());
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->SetSize(kPlatformSize);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -449,4 +450,56 @@ TEST_F(UIRenderTextTest, AScaleAnimationBorrowsANearAtlasUntilTheSizeHolds)
     }
     EXPECT_EQ(fonts.AtlasCount(), atlases + 1);
     EXPECT_TRUE(onPixels());
+}
+
+// A label that changes between frames draws as a label made with its new values would: kept
+// layouts are looked at again whenever text, size, colour, rich text, alignment or rectangle
+// change.
+TEST_F(UIRenderTextTest, AChangedLabelDrawsLikeAFreshOne)
+{
+    struct Change {
+        const char* what;
+        std::function<void(Text&, RectTransform&)> apply;
+    };
+    std::vector<Change> changes = {
+        {"text", [](Text& t, RectTransform&) { t.text = "Goodbye now"; }},
+        {"size", [](Text& t, RectTransform&) { t.fontSize = 30; }},
+        {"colour", [](Text& t, RectTransform&) { t.color = Color(1, 0.5f, 0, 1); }},
+        {"rich text", [](Text& t, RectTransform&) { t.text = "a <color=#FF0000>red</color> word"; }},
+        {"alignment", [](Text& t, RectTransform&) { t.alignment = TextAlignment::TopLeft; }},
+        {"narrower",
+         [](Text& t, RectTransform& r) {
+             t.text = "words that wrap in a narrow box";
+             r.SetSizeDelta({160, 300});
+         }},
+    };
+    RectTransform* rect = Element("label", nullptr, {0.5f, 0.5f}, {0, 0}, {600, 300});
+    Text* label = AddText(rect, "Hello there", 48);
+    label->richText = true;
+    Draw();
+    Draw();
+    for (const Change& c : changes) {
+        c.apply(*label, *rect);
+        std::vector<Quad> drawn = QuadsOf(Draw());
+
+        // The same values on a label drawn for the first time.
+        label->gameObject->SetActive(false);
+        RectTransform* freshRect = Element("fresh", nullptr, {0.5f, 0.5f}, {0, 0}, rect->SizeDelta());
+        Text* fresh = AddText(freshRect, label->text, label->fontSize);
+        fresh->richText = label->richText;
+        fresh->color = label->color;
+        fresh->alignment = label->alignment;
+        std::vector<Quad> expected = QuadsOf(Draw());
+        Destroy(freshRect->gameObject);
+        World::Get().Frame(1.0f / 60);
+        label->gameObject->SetActive(true);
+
+        ASSERT_EQ(drawn.size(), expected.size()) << c.what;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NEAR(drawn[i].box.x, expected[i].box.x, 1e-3) << c.what << " quad " << i;
+            EXPECT_NEAR(drawn[i].box.y, expected[i].box.y, 1e-3) << c.what << " quad " << i;
+            EXPECT_NEAR(drawn[i].box.width, expected[i].box.width, 1e-3) << c.what << " quad " << i;
+            EXPECT_EQ(drawn[i].color, expected[i].color) << c.what << " quad " << i;
+        }
+    }
 }

@@ -160,16 +160,6 @@ float AnimationClip::ClipTime(double stateTime) const
     return static_cast<float>(std::clamp(stateTime, 0.0, length));
 }
 
-const char* AnimationClip::PropertyName(AnimatedProperty property)
-{
-    for (const auto& info : kProperties) {
-        if (info.property == property) {
-            return info.name;
-        }
-    }
-    return "?";
-}
-
 std::optional<AnimatedProperty> AnimationClip::PropertyFromName(const std::string& name)
 {
     for (const auto& info : kProperties) {

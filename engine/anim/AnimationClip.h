@@ -68,7 +68,6 @@ public:
 
     // Empty error and a clip, or no clip and "field: reason".
     static std::optional<AnimationClip> FromJson(const Json& json, const std::string& name, std::string& error);
-    static const char* PropertyName(AnimatedProperty property);
     static std::optional<AnimatedProperty> PropertyFromName(const std::string& name);
 };
 

@@ -72,17 +72,6 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::AddClip(const std::string
     return shared;
 }
 
-std::shared_ptr<const AnimatorController> AnimationLibrary::AddController(const std::string& name,
-                                                                          AnimatorController controller)
-{
-    if (controller.name.empty()) {
-        controller.name = name;
-    }
-    auto shared = std::make_shared<const AnimatorController>(std::move(controller));
-    Controllers()[name] = shared;
-    return shared;
-}
-
 void AnimationLibrary::Clear()
 {
     Clips().clear();

@@ -18,8 +18,6 @@ public:
 
     // Clips and controllers made in code; they take the name over from any loaded file.
     static std::shared_ptr<const AnimationClip> AddClip(const std::string& name, AnimationClip clip);
-    static std::shared_ptr<const AnimatorController> AddController(const std::string& name,
-                                                                   AnimatorController controller);
 
     // Forgets everything, so files are read again (tests, a changed assets root).
     static void Clear();

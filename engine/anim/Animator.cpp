@@ -51,11 +51,6 @@ void Animator::Enter(Layer& layer, int stateIndex)
     layer.clip = s.clip ? s.clip : AnimationLibrary::Clip(s.clipName);
 }
 
-bool Animator::HasState(const std::string& stateName) const
-{
-    return _controller && _controller->FindState(stateName) >= 0;
-}
-
 bool Animator::Play(const std::string& stateName)
 {
     int index = _controller ? _controller->FindState(stateName) : -1;

@@ -50,7 +50,6 @@ public:
 
     // (Re)starts the named state on its layer; an unknown name gives one error line and changes nothing.
     bool Play(const std::string& stateName);
-    bool HasState(const std::string& stateName) const;
     std::string CurrentStateName() const { return GetCurrentAnimatorStateInfo(0).name; }
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     int LayerCount() const { return static_cast<int>(_layers.size()); }

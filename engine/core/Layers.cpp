@@ -35,11 +35,6 @@ int LayerMask::NameToLayer(const std::string& name)
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer)
-{
-    return layer >= 0 && layer < 32 ? Names()[layer] : std::string();
-}
-
 int LayerMask::GetMask(std::initializer_list<const char*> names)
 {
     int mask = 0;
@@ -50,15 +45,6 @@ int LayerMask::GetMask(std::initializer_list<const char*> names)
         }
     }
     return mask;
-}
-
-bool LayerMask::Define(int layer, const std::string& name)
-{
-    if (layer < 0 || layer >= 32 || !Names()[layer].empty() || name.empty()) {
-        return false;
-    }
-    Names()[layer] = name;
-    return true;
 }
 
 } // namespace engine

@@ -10,11 +10,8 @@ public:
     static constexpr int kAll = ~0;
     // Layer number of a name, or -1 when the name is not a layer.
     static int NameToLayer(const std::string& name);
-    static std::string LayerToName(int layer);
     // Mask with the bits of the named layers; unknown names are skipped.
     static int GetMask(std::initializer_list<const char*> names);
-    // Gives a free layer number a name (game set-up); false when the number is taken or out of range.
-    static bool Define(int layer, const std::string& name);
 };
 
 } // namespace engine

@@ -130,15 +130,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Touch();
 }
 
-int Transform::GetSiblingIndex() const
-{
-    if (!_parent) {
-        return 0;
-    }
-    auto& s = _parent->_children;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
-}
-
 Transform* Transform::Find(const std::string& path) const
 {
     const Transform* current = this;

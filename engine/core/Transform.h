@@ -46,7 +46,6 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const { return _children.at(index); }
-    int GetSiblingIndex() const;
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* ancestor) const;

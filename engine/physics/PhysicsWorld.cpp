@@ -875,11 +875,6 @@ void PhysicsWorld::Unregister(Rigidbody* body)
     }
 }
 
-void PhysicsWorld::SyncTransforms()
-{
-    _impl->Sync();
-}
-
 void PhysicsWorld::LayerMatrixChanged()
 {
     _impl->matrixDirty = true;

@@ -26,8 +26,6 @@ public:
     void Unregister(Rigidbody* body);
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
-    // Brings transforms moved by game code into the simulation without stepping it.
-    void SyncTransforms();
     // The layer collision matrix changed: existing contact pairs are filtered anew.
     void LayerMatrixChanged();
 

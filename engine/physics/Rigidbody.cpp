@@ -156,11 +156,6 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode)
     }
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode)
-{
-    AddForce(Rotation() * force, mode);
-}
-
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode)
 {
     if (!Check(force, "AddForceAtPosition") || !Check(position, "AddForceAtPosition")) {

@@ -81,7 +81,6 @@ public:
 
     // Forces and torques in world axes, gathered until the next step.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    void AddRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force);
     // A force at a world point also turns the body about its centre (the object's origin).
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);

@@ -173,10 +173,4 @@ void CoroutineRunner::Reset()
     _byOwner.clear();
 }
 
-size_t CoroutineRunner::RunningCount() const
-{
-    return static_cast<size_t>(
-        std::count_if(_routines.begin(), _routines.end(), [](const RoutinePtr& r) { return !r->over; }));
-}
-
 } // namespace engine

@@ -24,8 +24,6 @@ public:
     void StopAll(const Component* owner);
     void Advance();
     void Reset();
-    // Coroutines started and not yet over.
-    size_t RunningCount() const;
 
 private:
     using RoutinePtr = std::shared_ptr<detail::Routine>;

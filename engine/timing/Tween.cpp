@@ -160,19 +160,9 @@ TweenHandle Tween::Move(Transform* t, Vector3 to, float duration)
         t, [t] { return t->Position(); }, [t](Vector3 p) { t->SetPosition(p); }, to, duration);
 }
 
-TweenHandle Tween::MoveX(Transform* t, float to, float duration)
-{
-    return CheckTarget(t, "MoveX") ? AxisMove(t, kX, false, to, duration) : TweenHandle();
-}
-
 TweenHandle Tween::MoveY(Transform* t, float to, float duration)
 {
     return CheckTarget(t, "MoveY") ? AxisMove(t, kY, false, to, duration) : TweenHandle();
-}
-
-TweenHandle Tween::MoveZ(Transform* t, float to, float duration)
-{
-    return CheckTarget(t, "MoveZ") ? AxisMove(t, kZ, false, to, duration) : TweenHandle();
 }
 
 TweenHandle Tween::LocalMove(Transform* t, Vector3 to, float duration)

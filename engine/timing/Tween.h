@@ -56,9 +56,7 @@ public:
 
     // World position, whole or one axis.
     static TweenHandle Move(Transform* t, Vector3 to, float duration);
-    static TweenHandle MoveX(Transform* t, float to, float duration);
     static TweenHandle MoveY(Transform* t, float to, float duration);
-    static TweenHandle MoveZ(Transform* t, float to, float duration);
     // Local position, whole or one axis (the other axes stay free for other tweens).
     static TweenHandle LocalMove(Transform* t, Vector3 to, float duration);
     static TweenHandle LocalMoveX(Transform* t, float to, float duration);

@@ -31,8 +31,3 @@ Color ArtColor::Mix(Color a, Color b, float t)
 {
     return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
 }
-
-float ArtColor::Luma(Color c)
-{
-    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-}

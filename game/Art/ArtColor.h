@@ -13,6 +13,4 @@ struct ArtColor {
     // Moves towards white by t (0 unchanged, 1 white).
     static engine::Color Tint(engine::Color c, float t);
     static engine::Color Mix(engine::Color a, engine::Color b, float t);
-    // Perceived brightness 0..1.
-    static float Luma(engine::Color c);
 };

@@ -46,18 +46,6 @@ std::vector<std::shared_ptr<Material>> ArtMaterials::SlotHighlightMaterials()
     return {Highlight()};
 }
 
-const std::shared_ptr<Material>& ArtMaterials::Sparkle()
-{
-    static const auto material = [] {
-        auto m = std::make_shared<Material>("Art_Sparkle", Color::White());
-        m->blendMode = engine::BlendMode::Additive;
-        m->unlit = true;
-        m->mainTexture = UiSprites::Get("glow");
-        return m;
-    }();
-    return material;
-}
-
 const std::shared_ptr<Material>& ArtMaterials::SoftParticle()
 {
     static const auto material = [] {

@@ -21,8 +21,6 @@ struct ArtMaterials {
     static std::vector<std::shared_ptr<engine::Material>> SlotDefaultMaterials();
     static std::vector<std::shared_ptr<engine::Material>> SlotHighlightMaterials();
 
-    // Additive soft dots for bursts (a cleared box, the bomb); the texture is the "glow" sprite.
-    static const std::shared_ptr<engine::Material>& Sparkle();
     // Round particles (the "particle" sprite) in the particles' own colours, which fade with
     // their colour over lifetime: blended over the scene, or added to it as light.
     static const std::shared_ptr<engine::Material>& SoftParticle();

@@ -5,6 +5,7 @@
 
 #include "game/Art/ArtColor.h"
 #include "game/Art/MeshBuilder.h"
+#include "game/Gameplay/BoxTypes.h"
 
 using engine::Color;
 using engine::Quaternion;
@@ -215,9 +216,12 @@ Vector3 BoxArt::LidHinge(BoxType type)
         return Vector3::Zero();
     case BoxType::Openable:
         return Vector3(0, kGiftBodyHeight + 0.03f, -kObstacleSize / 2 - 0.02f);
-    default:
-        return Vector3::Zero();
+    case BoxType::Empty:
+    case BoxType::Destructible:
+    case BoxType::Indestructible:
+        break;
     }
+    return Vector3::Zero();
 }
 
 Vector3 BoxArt::FlapHinge(int flap)
@@ -239,31 +243,37 @@ Vector3 BoxArt::Size(BoxType type)
         return Vector3(kObstacleSize, kGiftBodyHeight + 0.1f, kObstacleSize);
     case BoxType::Empty:
         return Vector3::Zero();
-    default:
+    case BoxType::Destructible:
+    case BoxType::Indestructible:
         return Vector3(kObstacleSize, kObstacleHeight, kObstacleSize);
     }
+    return Vector3::Zero();
 }
 
 std::shared_ptr<engine::Mesh> BoxArt::BuildBody(BoxType type)
 {
+    const BoxTypeRow* row = BoxTypes::Row(type);
+    if (!row || !row->mesh) {
+        return nullptr;
+    }
     MeshBuilder b;
     switch (type) {
     case BoxType::Default:
         GoodsBody(b);
-        return b.Build("Box_Goods");
+        break;
     case BoxType::Destructible:
         WoodenCrate(b);
-        return b.Build("Box_Crate");
+        break;
     case BoxType::Indestructible:
         MetalBlock(b);
-        return b.Build("Box_Metal");
+        break;
     case BoxType::Openable:
         GiftBody(b);
-        return b.Build("Box_Gift");
-    case BoxType::Empty:
         break;
+    case BoxType::Empty:
+        return nullptr;
     }
-    return nullptr;
+    return b.Build(row->mesh);
 }
 
 std::shared_ptr<engine::Mesh> BoxArt::BuildLid(BoxType type)
@@ -276,7 +286,10 @@ std::shared_ptr<engine::Mesh> BoxArt::BuildLid(BoxType type)
     case BoxType::Openable:
         GiftLid(b);
         return b.Build("Box_Gift_Lid");
-    default:
-        return nullptr;
+    case BoxType::Empty:
+    case BoxType::Destructible:
+    case BoxType::Indestructible:
+        break;
     }
+    return nullptr;
 }

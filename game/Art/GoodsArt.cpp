@@ -635,20 +635,3 @@ std::shared_ptr<engine::Material> GoodsArt::BuildMaterial(const std::string& id,
     material->smoothness = Smoothness(look.mesh);
     return material;
 }
-
-const std::vector<std::string>& GoodsArt::DesignedIDs()
-{
-    static const std::vector<std::string> ids = [] {
-        std::vector<std::string> out;
-        for (const auto& [id, design] : Designs()) {
-            out.push_back(id);
-        }
-        return out;
-    }();
-    return ids;
-}
-
-bool GoodsArt::HasShape(const std::string& id, const std::string& meshKind)
-{
-    return Designs().count(id) > 0 || KindShapes().count(meshKind) > 0;
-}

@@ -30,9 +30,4 @@ public:
     // One material for every copy of the good: white (the vertex colours carry the paint), with
     // a gloss that suits its kind.
     static std::shared_ptr<engine::Material> BuildMaterial(const std::string& id, const ItemTemplate::Look& look);
-
-    // IDs with a design of their own.
-    static const std::vector<std::string>& DesignedIDs();
-    // True when BuildMesh has a design for the ID or a shape for its kind.
-    static bool HasShape(const std::string& id, const std::string& meshKind);
 };

@@ -203,11 +203,6 @@ SpriteCanvas::Shape SpriteCanvas::Union(Shape a, Shape b)
     return [=](Vector2 p) { return std::min(a(p), b(p)); };
 }
 
-SpriteCanvas::Shape SpriteCanvas::Subtract(Shape a, Shape b)
-{
-    return [=](Vector2 p) { return std::max(a(p), -b(p)); };
-}
-
 SpriteCanvas::Shape SpriteCanvas::Intersect(Shape a, Shape b)
 {
     return [=](Vector2 p) { return std::max(a(p), b(p)); };

@@ -43,7 +43,6 @@ public:
     // two angles (degrees, counter-clockwise from +x).
     static Shape Arc(engine::Vector2 center, float radius, float width, float fromDegrees = 0, float toDegrees = 360);
     static Shape Union(Shape a, Shape b);
-    static Shape Subtract(Shape a, Shape b);
     static Shape Intersect(Shape a, Shape b);
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Helpers/LevelData.h"
 
 namespace {
@@ -37,14 +38,14 @@ std::vector<std::string> LevelMechanics::Of(const LevelData& record)
     if (random) {
         m.push_back("random goals");
     }
-    auto has = [&](char letter) { return record.gridSlots.find(letter) != std::string::npos; };
-    if (has('X')) {
+    auto has = [&](BoxType type) { return record.gridSlots.find(BoxTypes::WrittenLetter(type)) != std::string::npos; };
+    if (has(BoxType::Destructible)) {
         m.push_back("breakable boxes");
     }
-    if (has('I')) {
+    if (has(BoxType::Indestructible)) {
         m.push_back("unbreakable boxes");
     }
-    if (has('O')) {
+    if (has(BoxType::Openable)) {
         m.push_back("closed boxes");
     }
     auto level = [&](auto test) { return std::any_of(record.gridSlotLevel.begin(), record.gridSlotLevel.end(), test); };

@@ -1,5 +1,7 @@
 #include "game/Gameplay/Slot.h"
 
+#include <optional>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/core/Layers.h"
@@ -14,6 +16,7 @@
 
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Tutorial.h"
@@ -61,25 +64,11 @@ void Slot::Start()
 
 void Slot::SetNewBoxType(char16_t c)
 {
-    switch (c) {
-    case u'D':
-        currentBoxType = BoxType::Default;
-        break;
-    case u'E':
-        currentBoxType = BoxType::Empty;
-        break;
-    case u'I':
-        currentBoxType = BoxType::Indestructible;
-        break;
-    case u'O':
-        currentBoxType = BoxType::Openable;
-        break;
-    case u'X':
-        currentBoxType = BoxType::Destructible;
-        break;
-    default:
-        // Any other letter ('N' among them) keeps the type the board template gave the slot.
-        break;
+    // Any other letter ('N' among them) keeps the type the board template gave the slot.
+    if (c < 0x80) {
+        if (std::optional<BoxType> type = BoxTypes::OfReadLetter(static_cast<char>(c))) {
+            currentBoxType = *type;
+        }
     }
     SetBoxType();
 }
@@ -87,30 +76,13 @@ void Slot::SetNewBoxType(char16_t c)
 void Slot::SetBoxType()
 {
     HideAllBoxes();
-    Box* shown = nullptr;
-    const char* kind = nullptr;
-    switch (currentBoxType) {
-    case BoxType::Empty:
+    const BoxTypeRow* row = BoxTypes::Row(currentBoxType);
+    if (!row || !row->slotBox) {
         return;
-    case BoxType::Default:
-        shown = DefaultBox;
-        kind = "Default";
-        break;
-    case BoxType::Destructible:
-        shown = DestructibleBox;
-        kind = "Destructible";
-        break;
-    case BoxType::Indestructible:
-        shown = IndestructibleBox;
-        kind = "Indestructible";
-        break;
-    case BoxType::Openable:
-        shown = OpenableBox;
-        kind = "Openable";
-        break;
     }
+    Box* shown = this->*(row->slotBox);
     if (!shown) {
-        Log::Error("Slot '" + gameObject->name + "' has no " + (kind ? kind : "such") + " box to show");
+        Log::Error("Slot '" + gameObject->name + "' has no " + row->name + " box to show");
         return;
     }
     shown->gameObject->SetActive(true);
@@ -118,8 +90,11 @@ void Slot::SetBoxType()
 
 void Slot::HideAllBoxes()
 {
-    for (Box* box : {DefaultBox.Get(), DestructibleBox.Get(), IndestructibleBox.Get(), OpenableBox.Get()}) {
-        if (box) {
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        if (!row.slotBox) {
+            continue;
+        }
+        if (Box* box = this->*(row.slotBox)) {
             box->gameObject->SetActive(false);
         }
     }

@@ -1,58 +1,71 @@
 #include "game/Helpers/EnumNames.h"
 
 #include <array>
+#include <utility>
+
+#include "game/Gameplay/BoxTypes.h"
+#include "game/Helpers/EnumTable.h"
+#include "game/Helpers/GridSizes.h"
 
 namespace {
-constexpr std::array<const char*, 6> kGridSizes = {"Grid_3x4", "Grid_3x5", "Grid_3x6",
-                                                   "Grid_4x4", "Grid_4x5", "Grid_4x6"};
-constexpr std::array<const char*, 5> kCategories = {"Empty", "Drink", "ProcessedFood", "RawFood", "Block"};
-constexpr std::array<const char*, 5> kBoxTypes = {"Empty", "Default", "Destructible", "Indestructible", "Openable"};
-constexpr std::array<const char*, 3> kSlotTypes = {"DEFAULT", "DESTRUCTIBLE", "EMPTY"};
+template <class E> using NameRow = std::pair<E, const char*>;
 
-template <size_t N> std::string NameOf(const std::array<const char*, N>& names, int32_t value)
-{
-    if (value >= 0 && static_cast<size_t>(value) < N) {
-        return names[static_cast<size_t>(value)];
-    }
-    return std::to_string(value);
-}
+constexpr std::array<NameRow<Item::ItemCategory>, 5> kCategories = {{
+    {Item::ItemCategory::Empty, "Empty"},
+    {Item::ItemCategory::Drink, "Drink"},
+    {Item::ItemCategory::ProcessedFood, "ProcessedFood"},
+    {Item::ItemCategory::RawFood, "RawFood"},
+    {Item::ItemCategory::Block, "Block"},
+}};
+static_assert(enum_table::CoversEveryValue<Item::ItemCategory>(kCategories, [](const auto& r) { return r.first; }),
+              "every kind of goods needs its name here, in value order");
+static_assert(kCategories.size() == Item::kCategoryCount);
 
-template <size_t N> std::optional<int32_t> IndexOf(const std::array<const char*, N>& names, const std::string& name)
+constexpr std::array<NameRow<SlotType>, 3> kSlotTypes = {{
+    {SlotType::DEFAULT, "DEFAULT"},
+    {SlotType::DESTRUCTIBLE, "DESTRUCTIBLE"},
+    {SlotType::EMPTY, "EMPTY"},
+}};
+static_assert(enum_table::CoversEveryValue<SlotType>(kSlotTypes, [](const auto& r) { return r.first; }),
+              "every platform type needs its name here, in value order");
+
+template <class E, size_t N> std::string NameOf(const std::array<NameRow<E>, N>& names, E value)
 {
-    for (size_t i = 0; i < N; ++i) {
-        if (name == names[i]) {
-            return static_cast<int32_t>(i);
-        }
-    }
-    return std::nullopt;
+    const NameRow<E>* row = enum_table::RowOf(names, value);
+    return row ? row->second : std::to_string(static_cast<int32_t>(value));
 }
 } // namespace
 
 std::string EnumNames::Name(Enums::GridSize size)
 {
-    return NameOf(kGridSizes, static_cast<int32_t>(size));
+    const GridSizeRow* row = GridSizes::Row(size);
+    return row ? row->name : std::to_string(static_cast<int32_t>(size));
 }
 std::string EnumNames::Name(Item::ItemCategory category)
 {
-    return NameOf(kCategories, static_cast<int32_t>(category));
+    return NameOf(kCategories, category);
 }
 std::string EnumNames::Name(BoxType type)
 {
-    return NameOf(kBoxTypes, static_cast<int32_t>(type));
+    const BoxTypeRow* row = BoxTypes::Row(type);
+    return row ? row->name : std::to_string(static_cast<int32_t>(type));
 }
 std::string EnumNames::Name(SlotType type)
 {
-    return NameOf(kSlotTypes, static_cast<int32_t>(type));
+    return NameOf(kSlotTypes, type);
 }
 
 std::optional<Enums::GridSize> EnumNames::ParseGridSize(const std::string& name)
 {
-    auto i = IndexOf(kGridSizes, name);
-    return i ? std::optional(static_cast<Enums::GridSize>(*i)) : std::nullopt;
+    return GridSizes::OfName(name);
 }
 
 std::optional<Item::ItemCategory> EnumNames::ParseItemCategory(const std::string& name)
 {
-    auto i = IndexOf(kCategories, name);
-    return i ? std::optional(static_cast<Item::ItemCategory>(*i)) : std::nullopt;
+    for (const NameRow<Item::ItemCategory>& row : kCategories) {
+        if (name == row.second) {
+            return row.first;
+        }
+    }
+    return std::nullopt;
 }

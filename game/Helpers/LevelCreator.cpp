@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Helpers/EnumNames.h"
@@ -40,18 +41,7 @@ constexpr float kRowInset = 0.02f;
 // the template's type instead).
 char16_t ReadLetter(BoxType type)
 {
-    switch (type) {
-    case BoxType::Default:
-        return u'D';
-    case BoxType::Destructible:
-        return u'X';
-    case BoxType::Indestructible:
-        return u'I';
-    case BoxType::Openable:
-        return u'O';
-    default:
-        return u'E';
-    }
+    return static_cast<char16_t>(BoxTypes::ReadLetter(type));
 }
 
 std::string VectorText(float x, float y, float z)
@@ -233,7 +223,7 @@ std::shared_ptr<LevelData> LevelCreator::BuildRecord(std::string* fault) const
     if (std::string notShown = NotShownFault(gridBase.Get(), cols, rows, gridSize); !notShown.empty()) {
         return fail("board: " + notShown);
     }
-    record->gridSlots.assign(static_cast<size_t>(cols * rows), 'E');
+    record->gridSlots.assign(static_cast<size_t>(cols * rows), BoxTypes::WrittenLetter(BoxType::Empty));
     record->gridSlotLevel.assign(static_cast<size_t>(cols * rows), LevelData::kDefaultSlotLevel);
     record->gridSize = gridSize;
     record->subLevels = subLevels;
@@ -545,18 +535,13 @@ int LevelCreator::SlotCount() const
 
 BoxType LevelCreator::NextBoxType(BoxType type)
 {
-    switch (type) {
-    case BoxType::Default:
-        return BoxType::Destructible;
-    case BoxType::Destructible:
-        return BoxType::Indestructible;
-    case BoxType::Indestructible:
-        return BoxType::Openable;
-    case BoxType::Openable:
-        return BoxType::Empty;
-    default:
+    // The table's order, round: Default, Destructible, Indestructible, Openable, Empty, Default.
+    const BoxTypeRow* row = BoxTypes::Row(type);
+    if (!row) {
         return BoxType::Default;
     }
+    size_t next = (static_cast<size_t>(row - kBoxTypeRows.data()) + 1) % kBoxTypeRows.size();
+    return kBoxTypeRows[next].type;
 }
 
 int32_t LevelCreator::NextSlotLevel(int32_t slotLevel)

@@ -9,7 +9,9 @@
 
 #include "engine/core/Printable.h"
 
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Helpers/EnumNames.h"
+#include "game/Helpers/GridSizes.h"
 
 namespace {
 constexpr int kMaxStages = 3;
@@ -141,7 +143,8 @@ std::string CheckGoods(const LevelData& record, const std::vector<ItemCategory>&
 std::string CheckHoles(const LevelData& record)
 {
     for (size_t i = 0; i < record.gridSlots.size() && i < record.gridSlotLevel.size(); ++i) {
-        if (record.gridSlotLevel[i] == LevelData::kEmptySlotLevel && record.gridSlots[i] != 'E') {
+        if (record.gridSlotLevel[i] == LevelData::kEmptySlotLevel &&
+            record.gridSlots[i] != BoxTypes::ReadLetter(BoxType::Empty)) {
             return "gridSlots: " + LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i) +
                    " stands on a hole (gridSlotLevel -2); a hole carries no box";
         }
@@ -188,33 +191,13 @@ std::string CheckGoalGoodsInPlay(const LevelData& record)
 
 bool LevelData::GridDimensions(Enums::GridSize size, int32_t& cols, int32_t& rows)
 {
-    switch (size) {
-    case Enums::GridSize::Grid_3x4:
-        cols = 3;
-        rows = 4;
-        return true;
-    case Enums::GridSize::Grid_3x5:
-        cols = 3;
-        rows = 5;
-        return true;
-    case Enums::GridSize::Grid_3x6:
-        cols = 3;
-        rows = 6;
-        return true;
-    case Enums::GridSize::Grid_4x4:
-        cols = 4;
-        rows = 4;
-        return true;
-    case Enums::GridSize::Grid_4x5:
-        cols = 4;
-        rows = 5;
-        return true;
-    case Enums::GridSize::Grid_4x6:
-        cols = 4;
-        rows = 6;
-        return true;
+    const GridSizeRow* row = GridSizes::Row(size);
+    if (!row) {
+        return false;
     }
-    return false;
+    cols = row->cols;
+    rows = row->rows;
+    return true;
 }
 
 void LevelData::ConvertGrid(Enums::GridSize size)
@@ -231,41 +214,17 @@ void LevelData::ConvertGrid(Enums::GridSize gridSize, int32_t& cols, int32_t& ro
 
 char LevelData::BoxLetter(BoxType type)
 {
-    switch (type) {
-    case BoxType::Default:
-        return 'N';
-    case BoxType::Destructible:
-        return 'X';
-    case BoxType::Indestructible:
-        return 'I';
-    case BoxType::Openable:
-        return 'O';
-    default:
-        return 'E';
-    }
+    return BoxTypes::WrittenLetter(type);
 }
 
 std::optional<BoxType> LevelData::BoxTypeOfLetter(char letter)
 {
-    switch (letter) {
-    case 'D':
-        return BoxType::Default;
-    case 'E':
-        return BoxType::Empty;
-    case 'I':
-        return BoxType::Indestructible;
-    case 'O':
-        return BoxType::Openable;
-    case 'X':
-        return BoxType::Destructible;
-    default:
-        return std::nullopt;
-    }
+    return BoxTypes::OfReadLetter(letter);
 }
 
 bool LevelData::IsRecordLetter(char letter)
 {
-    return letter == 'N' || BoxTypeOfLetter(letter).has_value();
+    return BoxTypes::IsRecordLetter(letter);
 }
 
 int32_t LevelData::SlotLevelOf(SlotType type, int32_t slotLevel)
@@ -413,7 +372,7 @@ std::shared_ptr<LevelData> LevelData::FromJson(const engine::Json& json, const s
         }
         record->gridSize = *parsed;
     } else if (int32_t number = 0; ReadInt(size, number)) {
-        if (number < 0 || number >= Enums::kGridSizeCount) {
+        if (!GridSizes::Row(static_cast<Enums::GridSize>(number))) {
             return fail("gridSize: unknown size " + std::to_string(number));
         }
         record->gridSize = static_cast<Enums::GridSize>(number);

@@ -42,7 +42,7 @@ public:
     // Sets cols and rows for the size; a size outside the table leaves both unchanged.
     void ConvertGrid(Enums::GridSize size);
     void ConvertGrid(Enums::GridSize gridSize, int32_t& cols, int32_t& rows);
-    // Columns and rows of a size; false for a size outside the table.
+    // Columns and rows of a size (the board-size table, GridSizes.h); false for a number outside it.
     static bool GridDimensions(Enums::GridSize size, int32_t& cols, int32_t& rows);
 
     // The box letter and slot level written for a slot (a Slot or anything with its fields;
@@ -64,7 +64,8 @@ public:
         }
     }
 
-    // Box letters. The writer gives 'E', 'N', 'X', 'I', 'O'; every type outside 1..4 becomes 'E'.
+    // Box letters, from the box-type table (BoxTypes.h). The writer gives 'E', 'N', 'X', 'I', 'O';
+    // a number outside the enumeration becomes 'E'.
     static char BoxLetter(BoxType type);
     // The reader knows 'D', 'E', 'I', 'O', 'X'; any other letter (also 'N') is unset: the slot
     // keeps the box type of its template.

@@ -14,13 +14,7 @@
 #include "game/Helpers/CatalogueLoader.h"
 #include "game/Helpers/EnumNames.h"
 #include "game/Helpers/StoreKeys.h"
-
-// In debug mode the level controller's scene level wins; until that controller is part of the
-// build there is none to ask.
-#if __has_include("game/Managers/LevelManager.h")
 #include "game/Managers/LevelManager.h"
-#define CRATE_SORT_HAS_LEVEL_MANAGER 1
-#endif
 
 namespace {
 engine::KeyValueStore* storeOverride = nullptr;
@@ -99,13 +93,12 @@ void GameManager::Awake()
         // the player goes on at level 1 instead of meeting the tutorial board again.
         CurrentLevel = 1;
     }
-#ifdef CRATE_SORT_HAS_LEVEL_MANAGER
+    // In debug mode the level controller's scene level wins.
     if (isDebug) {
         if (LevelManager* controller = LevelManager::Instance()) {
             CurrentLevel = controller->currentLevel;
         }
     }
-#endif
     engine::DontDestroyOnLoad(gameObject);
 }
 

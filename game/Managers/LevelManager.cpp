@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 
 #include "game/Gameplay/Box.h"
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Shelf.h"
 #include "game/Gameplay/Slot.h"
@@ -139,7 +140,8 @@ void LevelManager::InstantiateGrid()
         if (!slot) {
             continue;
         }
-        char letter = i < levelData->gridSlots.size() ? levelData->gridSlots[i] : 'N';
+        char letter =
+            i < levelData->gridSlots.size() ? levelData->gridSlots[i] : BoxTypes::WrittenLetter(BoxType::Default);
         int32_t level =
             i < levelData->gridSlotLevel.size() ? levelData->gridSlotLevel[i] : LevelData::kDefaultSlotLevel;
         slot->SetNewBoxType(static_cast<char16_t>(letter));

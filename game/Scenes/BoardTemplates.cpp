@@ -21,10 +21,11 @@
 #include "game/Art/BoxArt.h"
 #include "game/Art/PlatformArt.h"
 #include "game/Gameplay/Box.h"
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
-#include "game/Helpers/LevelData.h"
+#include "game/Helpers/GridSizes.h"
 #include "game/Managers/GameManager.h"
 
 using engine::GameObject;
@@ -128,10 +129,12 @@ void BuildSlot(GameObject& root)
     // Only a broken platform plays; until then the animator stays off.
     animator->SetEnabled(false);
 
-    slot->DefaultBox = ChildBox(root, "DefaultBox", BoxType::Default, true);
-    slot->DestructibleBox = ChildBox(root, "DestructibleBox", BoxType::Destructible, false);
-    slot->IndestructibleBox = ChildBox(root, "IndestructibleBox", BoxType::Indestructible, false);
-    slot->OpenableBox = ChildBox(root, "OpenableBox", BoxType::Openable, false);
+    // One child per box type; the box of goods shows until the level sets the slot's type.
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        if (row.slotBox) {
+            slot->*(row.slotBox) = ChildBox(root, row.childName, row.type, row.type == BoxType::Default);
+        }
+    }
 }
 
 } // namespace
@@ -148,12 +151,11 @@ engine::Prefab BoardTemplates::SlotTemplate()
 
 engine::Prefab BoardTemplates::BoardTemplate(Enums::GridSize size)
 {
-    int32_t cols = 0, rows = 0;
-    if (!LevelData::GridDimensions(size, cols, rows)) {
+    const GridSizeRow* row = GridSizes::Row(size);
+    if (!row) {
         return {};
     }
-    std::string name = "Grid_" + std::to_string(cols) + "x" + std::to_string(rows);
-    return engine::Prefab(name, [cols, rows](GameObject& root) {
+    return engine::Prefab(row->name, [cols = row->cols, rows = row->rows](GameObject& root) {
         auto* grid = root.AddComponent<Grid>();
         grid->numOfRows = rows;
         grid->numOfCols = cols;
@@ -177,8 +179,7 @@ void RegisterBoardTemplates(GameManager& manager)
 {
     manager.boxTemplate = BoardTemplates::BoxTemplate();
     manager.gridTemplates.clear();
-    for (int s = 0; s < Enums::kGridSizeCount; ++s) {
-        auto size = static_cast<Enums::GridSize>(s);
-        manager.gridTemplates.push_back(GridTemplates{size, BoardTemplates::BoardTemplate(size)});
+    for (const GridSizeRow& row : kGridSizeRows) {
+        manager.gridTemplates.push_back(GridTemplates{row.size, BoardTemplates::BoardTemplate(row.size)});
     }
 }

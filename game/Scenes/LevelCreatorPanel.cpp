@@ -8,6 +8,7 @@
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Helpers/EnumNames.h"
+#include "game/Helpers/GridSizes.h"
 #include "game/Helpers/LevelCreator.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Managers/GameManager.h"
@@ -26,8 +27,9 @@ const std::vector<std::string>& SizeNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (int s = 0; s < Enums::kGridSizeCount; ++s) {
-            out.push_back(EnumNames::Name(static_cast<Enums::GridSize>(s)));
+        // The combo's index is the size's value: the table lists them in value order.
+        for (const GridSizeRow& row : kGridSizeRows) {
+            out.push_back(row.name);
         }
         return out;
     }();

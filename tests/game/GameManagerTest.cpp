@@ -1,11 +1,7 @@
 #include "GameTestSupport.h"
 
 #include "game/Helpers/StoreKeys.h"
-
-#if __has_include("game/Managers/LevelManager.h")
 #include "game/Managers/LevelManager.h"
-#define HAS_LEVEL_MANAGER 1
-#endif
 
 using gametest::GameTest;
 using gametest::ScopedEnv;
@@ -230,7 +226,6 @@ TEST_F(GameManagerTest, ManagerSurvivesSceneLoadsAndADuplicateGoes)
     EXPECT_NE(engine::GameObject::Find("Board"), nullptr);
 }
 
-#ifdef HAS_LEVEL_MANAGER
 TEST_F(GameManagerTest, DebugModePlaysTheLevelControllersSceneLevel)
 {
     struct Case {
@@ -262,4 +257,3 @@ TEST_F(GameManagerTest, DebugModePlaysTheLevelControllersSceneLevel)
         EXPECT_EQ(manager->playTutorial, c.playTutorial) << c.what;
     }
 }
-#endif

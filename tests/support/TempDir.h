@@ -2,6 +2,7 @@
 // A fresh temporary folder that is removed with everything in it at the end of the scope.
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string>
 
@@ -17,6 +18,9 @@ public:
     }
     ~TempDir()
     {
+        if (_keepOnFailure && ::testing::UnitTest::GetInstance()->Failed()) {
+            return;
+        }
         std::error_code ec;
         std::filesystem::remove_all(_path, ec);
     }
@@ -34,8 +38,20 @@ public:
         return file.string();
     }
 
+    // One folder for the whole test program, for pictures a test writes and names in its
+    // messages: removed at exit when every test passed, kept to be looked at when one failed.
+    // Each run has its own, so programs running side by side never share a file.
+    static const TempDir& ForProgram()
+    {
+        static const TempDir dir("crate-sort-test-output", true);
+        return dir;
+    }
+
 private:
+    TempDir(const std::string& prefix, bool keepOnFailure) : TempDir(prefix) { _keepOnFailure = keepOnFailure; }
+
     std::string _path;
+    bool _keepOnFailure = false;
 };
 
 } // namespace testsupport

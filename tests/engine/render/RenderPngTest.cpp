@@ -2,6 +2,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Png.h"
 #include "engine/render/Texture2D.h"
@@ -75,12 +77,12 @@ TEST(RenderPngTest, WrittenImagesReadBackExactly)
         EXPECT_EQ(back.height, h);
         EXPECT_EQ(back.rgba, img.rgba);
     }
-    auto path = (std::filesystem::temp_directory_path() / "crate-sort-png-test.png").string();
+    testsupport::TempDir dir("crate-sort-png");
+    std::string path = dir / "pattern.png";
     ASSERT_TRUE(Png::Write(path, Pattern(17, 9)));
     RgbaImage back;
     ASSERT_TRUE(Png::Read(path, back));
     EXPECT_EQ(back.rgba, Pattern(17, 9).rgba);
-    std::filesystem::remove(path);
 }
 
 TEST(RenderPngTest, ReadsEveryRowFilterAndRgb)

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include "support/TempDir.h"
+
 #include "engine/app/OffscreenCapture.h"
 #include "engine/core/Screen.h"
 #include "engine/render/MeshFilter.h"
@@ -27,9 +29,7 @@ bool GlRequired()
 
 std::string OutputPath(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / "crate-sort-gl-tests";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + ".png")).string();
+    return testsupport::TempDir::ForProgram() / (name + ".png");
 }
 
 // Where a good shows: its visual's outline on the screen (pixels from the bottom-left).

@@ -11,8 +11,7 @@ using namespace engine;
 TEST(RenderGlProgramTest, ScreenshotOptionWritesTheRenderedFrame)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "crate-sort-gl-tests";
-    fs::create_directories(dir);
+    fs::path dir = testsupport::TempDir::ForProgram().Path();
     fs::path png = dir / "program.png";
     fs::remove(png);
     std::string command = std::string("\"") + CRATE_SORT_EXE + "\" --data-dir \"" + (dir / "data").string() +
@@ -37,8 +36,9 @@ TEST(RenderGlProgramTest, ScreenshotOptionWritesTheRenderedFrame)
 
 TEST(RenderGlProgramTest, PlayingWithoutAnyDisplayNamesTheWaysToRunHeadless)
 {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY \"") + CRATE_SORT_EXE +
-                          "\" --data-dir /tmp/crate-sort-gl-tests/data 2>&1";
+    testsupport::TempDir dir("crate-sort-no-display");
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY \"") + CRATE_SORT_EXE + "\" --data-dir \"" +
+                          (dir / "data") + "\" 2>&1";
     FILE* p = popen(command.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/TempDir.h"
+
 #include "engine/app/GameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Png.h"
@@ -16,9 +18,7 @@ namespace rendertest {
 
 inline std::string OutputPath(const std::string& name)
 {
-    auto dir = std::filesystem::temp_directory_path() / "crate-sort-gl-tests";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + ".png")).string();
+    return testsupport::TempDir::ForProgram() / (name + ".png");
 }
 
 inline bool GlRequired()

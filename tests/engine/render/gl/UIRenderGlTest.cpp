@@ -98,8 +98,7 @@ TEST(UIRenderGlTest, PanelsBarsAndOutlinedTextReachTheScreen)
 TEST(UIRenderGlTest, ProgramScreenshotShowsInterfaceText)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "crate-sort-gl-tests";
-    fs::create_directories(dir);
+    fs::path dir = testsupport::TempDir::ForProgram().Path();
     fs::path png = dir / "program-ui.png";
     fs::remove(png);
     std::string command = std::string("\"") + CRATE_SORT_EXE + "\" --data-dir \"" + (dir / "data-ui").string() +

@@ -1,0 +1,45 @@
+#pragma once
+// The board sizes, one row each: the name records use, and the columns and rows. Every mapping of
+// a board size reads this table; a size without a row stops the build.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "game/Helpers/EnumTable.h"
+#include "game/Helpers/Enums.h"
+
+struct GridSizeRow {
+    Enums::GridSize size;
+    const char* name;
+    int32_t cols;
+    int32_t rows;
+};
+
+inline constexpr std::array<GridSizeRow, 6> kGridSizeRows = {{
+    {Enums::GridSize::Grid_3x4, "Grid_3x4", 3, 4},
+    {Enums::GridSize::Grid_3x5, "Grid_3x5", 3, 5},
+    {Enums::GridSize::Grid_3x6, "Grid_3x6", 3, 6},
+    {Enums::GridSize::Grid_4x4, "Grid_4x4", 4, 4},
+    {Enums::GridSize::Grid_4x5, "Grid_4x5", 4, 5},
+    {Enums::GridSize::Grid_4x6, "Grid_4x6", 4, 6},
+}};
+static_assert(enum_table::CoversEveryValue<Enums::GridSize>(kGridSizeRows, [](const GridSizeRow& r) { return r.size; }),
+              "every board size needs its row in kGridSizeRows, in value order");
+static_assert(kGridSizeRows.size() == Enums::kGridSizeCount);
+
+class GridSizes {
+public:
+    // The row of a size; null for a number outside the enumeration.
+    static constexpr const GridSizeRow* Row(Enums::GridSize size) { return enum_table::RowOf(kGridSizeRows, size); }
+    // The size of an exact name; unset for anything else.
+    static constexpr std::optional<Enums::GridSize> OfName(std::string_view name)
+    {
+        for (const GridSizeRow& row : kGridSizeRows) {
+            if (name == row.name) {
+                return row.size;
+            }
+        }
+        return std::nullopt;
+    }
+};

@@ -1,0 +1,131 @@
+// The tables of the box types and board sizes: the check that every value has its row, and the
+// mappings that read them (letters, names, the slot's child boxes, the level creator's cycle).
+#include "BoardFixture.h"
+
+#include "game/Gameplay/BoxTypes.h"
+#include "game/Helpers/EnumNames.h"
+#include "game/Helpers/EnumTable.h"
+#include "game/Helpers/GridSizes.h"
+#include "game/Helpers/LevelCreator.h"
+
+namespace {
+// An enumeration as one looks halfway through adding a value: Third has no row yet.
+enum class Sample : int32_t { First = 0, Second = 1, Third = 2 };
+enum class Gapped : int32_t { Zero = 0, Two = 2 };
+
+struct SampleRow {
+    Sample value;
+};
+constexpr std::array<SampleRow, 2> kTwoRows = {{{Sample::First}, {Sample::Second}}};
+constexpr std::array<SampleRow, 3> kThreeRows = {{{Sample::First}, {Sample::Second}, {Sample::Third}}};
+constexpr std::array<SampleRow, 3> kOutOfOrder = {{{Sample::First}, {Sample::Third}, {Sample::Second}}};
+constexpr auto kValue = [](const SampleRow& r) { return r.value; };
+} // namespace
+
+TEST(EnumTable, NamedValuesAreToldFromNumbers)
+{
+    EXPECT_TRUE(enum_table::IsNamedValue<Sample::Third>());
+    EXPECT_TRUE(enum_table::IsNamedValue<Gapped::Two>());
+    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Gapped>(1)>());
+    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Sample>(3)>());
+    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Sample>(-1)>());
+    EXPECT_TRUE(enum_table::IsNamedValue<Enums::GridSize::Grid_4x6>());
+    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Enums::GridSize>(6)>());
+}
+
+TEST(EnumTable, AValueWithoutItsRowIsCaught)
+{
+    EXPECT_FALSE(enum_table::CoversEveryValue<Sample>(kTwoRows, kValue));
+    EXPECT_FALSE(enum_table::CoversEveryValue<Sample>(kOutOfOrder, kValue));
+    EXPECT_TRUE(enum_table::CoversEveryValue<Sample>(kThreeRows, kValue));
+    EXPECT_EQ(enum_table::RowOf(kThreeRows, Sample::Third), &kThreeRows[2]);
+    EXPECT_EQ(enum_table::RowOf(kThreeRows, static_cast<Sample>(3)), nullptr);
+    EXPECT_EQ(enum_table::RowOf(kThreeRows, static_cast<Sample>(-1)), nullptr);
+}
+
+TEST(BoxTypeTable, EveryTypeIsNamedWrittenAndReadBack)
+{
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        EXPECT_EQ(EnumNames::Name(row.type), row.name);
+        EXPECT_EQ(LevelData::BoxLetter(row.type), row.written) << row.name;
+        EXPECT_TRUE(LevelData::IsRecordLetter(row.written)) << row.name;
+        EXPECT_EQ(LevelData::BoxTypeOfLetter(row.read), row.type) << row.name;
+        // What the level creator saves must come back: the box of goods through the template's
+        // type (its written letter reads as nothing), every other type through its own letter.
+        std::optional<BoxType> back = LevelData::BoxTypeOfLetter(row.written);
+        if (row.type == BoxType::Default) {
+            EXPECT_FALSE(back.has_value());
+        } else {
+            EXPECT_EQ(back, row.type) << row.name;
+        }
+    }
+    // Letters and names are each one type's.
+    for (size_t i = 0; i < kBoxTypeRows.size(); ++i) {
+        for (size_t j = i + 1; j < kBoxTypeRows.size(); ++j) {
+            EXPECT_NE(kBoxTypeRows[i].read, kBoxTypeRows[j].read);
+            EXPECT_NE(kBoxTypeRows[i].written, kBoxTypeRows[j].written);
+            EXPECT_STRNE(kBoxTypeRows[i].name, kBoxTypeRows[j].name);
+        }
+    }
+}
+
+TEST(BoxTypeTable, ObstaclesAreTheCrateAndTheBlock)
+{
+    std::vector<std::string> obstacles;
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        if (row.obstacle) {
+            obstacles.push_back(row.name);
+        }
+    }
+    EXPECT_EQ(obstacles, (std::vector<std::string>{"Destructible", "Indestructible"}));
+}
+
+TEST(BoxTypeTable, LevelCreatorCyclesThroughEveryTypeOnce)
+{
+    std::vector<BoxType> seen;
+    BoxType type = BoxType::Default;
+    for (size_t i = 0; i < kBoxTypeRows.size(); ++i) {
+        seen.push_back(type);
+        type = LevelCreator::NextBoxType(type);
+    }
+    EXPECT_EQ(type, BoxType::Default);
+    EXPECT_EQ(seen, (std::vector<BoxType>{BoxType::Default, BoxType::Destructible, BoxType::Indestructible,
+                                          BoxType::Openable, BoxType::Empty}));
+    EXPECT_EQ(LevelCreator::NextBoxType(static_cast<BoxType>(17)), BoxType::Default);
+}
+
+// Every type but Empty has its own child box on the slot template, built as that type.
+TEST_F(BoardTest, SlotTemplateCarriesAChildBoxForEveryType)
+{
+    StartLevel();
+    engine::GameObject* copy = BoardTemplates::SlotTemplate().Instantiate();
+    Slot* slot = copy->GetComponent<Slot>();
+    ASSERT_NE(slot, nullptr);
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        if (!row.slotBox) {
+            EXPECT_EQ(row.type, BoxType::Empty);
+            continue;
+        }
+        Box* box = slot->*(row.slotBox);
+        ASSERT_NE(box, nullptr) << row.name;
+        EXPECT_EQ(box->boxType, row.type) << row.name;
+        EXPECT_EQ(box->gameObject->name, row.childName);
+        EXPECT_EQ(box->gameObject->transform->Parent(), copy->transform) << row.name;
+    }
+}
+
+TEST(GridSizeTable, EverySizeIsNamedAndMeasured)
+{
+    for (const GridSizeRow& row : kGridSizeRows) {
+        EXPECT_EQ(EnumNames::Name(row.size), row.name);
+        EXPECT_EQ(EnumNames::ParseGridSize(row.name), row.size);
+        int32_t cols = 0, rows = 0;
+        ASSERT_TRUE(LevelData::GridDimensions(row.size, cols, rows)) << row.name;
+        EXPECT_EQ(cols, row.cols);
+        EXPECT_EQ(rows, row.rows);
+        // The name reads columns x rows.
+        EXPECT_EQ(std::string(row.name), "Grid_" + std::to_string(row.cols) + "x" + std::to_string(row.rows));
+    }
+    EXPECT_FALSE(EnumNames::ParseGridSize("Grid_5x5").has_value());
+    EXPECT_EQ(EnumNames::Name(static_cast<Enums::GridSize>(6)), "6");
+}

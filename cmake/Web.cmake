@@ -43,7 +43,7 @@ web_library(CLI11::CLI11)
 set_property(TARGET CLI11::CLI11 PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/web-include/cli)
 web_library(PkgConfig::BULLET LIBS BulletDynamics BulletCollision LinearMath INCLUDES bullet)
 web_library(PkgConfig::SDL2 LIBS SDL2 INCLUDES SDL2)
-web_library(PkgConfig::FREETYPE LIBS freetype INCLUDES freetype2)
+web_library(PkgConfig::FREETYPE LIBS freetype z INCLUDES freetype2)
 web_library(ZLIB::ZLIB LIBS z INCLUDES zlib)
 # Provided by the browser (WebGL) or not needed there (fontconfig, Dear ImGui).
 web_library(PkgConfig::EPOXY)

@@ -11,6 +11,10 @@ void RegisterLevelCreatorScene()
     engine::Log::Error("The level creator is a desktop tool: run 'crate-sort creator' there");
 }
 
+void SetLevelCreatorStartLevel(int)
+{
+}
+
 void ForgetLevelCreatorSession()
 {
 }

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/app/Platform.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputEvents.h"

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Printable.h"
 #include "engine/core/Time.h"
 
@@ -53,8 +54,8 @@ void SilenceAlsa()
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     static bool done = false;
-    if (done) {
-        return;
+    if (done || platform::kBrowser) {
+        return; // the browser's sound goes through Web Audio, and it has no libraries to load
     }
     done = true;
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);

@@ -14,11 +14,16 @@ bool IsPortrait(ScreenOrientation o)
 }
 } // namespace
 
+float CanvasSetterResolution::MatchFor(int width, int height)
+{
+    float ratio = width > 0 ? static_cast<float>(height) / static_cast<float>(width) : 0.0f;
+    return ratio <= 1.8f ? 1.0f : 0.0f;
+}
+
 void CanvasSetterResolution::Awake()
 {
     if (auto* scaler = gameObject->GetComponent<CanvasScaler>()) {
-        float ratio = Screen::width > 0 ? static_cast<float>(Screen::height) / Screen::width : 0.0f;
-        scaler->matchWidthOrHeight = ratio <= 1.8f ? 1.0f : 0.0f;
+        scaler->matchWidthOrHeight = MatchFor(Screen::width, Screen::height);
     }
     orientation = Screen::orientation;
 }

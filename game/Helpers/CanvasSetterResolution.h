@@ -23,6 +23,10 @@ public:
     engine::Ref<engine::Camera> cam;
     bool onlySetSafeArea = false;
 
+    // The scaler's match for a screen of this size: the height on screens up to 1.8 times as
+    // tall as wide (landscape included), the width on taller ones.
+    static float MatchFor(int width, int height);
+
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -89,6 +89,11 @@ void UIManager::Start()
     if (game && game->isDebug) {
         SetShown(debugText.Get(), true);
     }
+    PlaceStagePanel();
+}
+
+void UIManager::PlaceStagePanel()
+{
     LevelManager* level = LevelManager::Instance();
     Grid* grid = level ? level->gridBase.Get() : nullptr;
     engine::Camera* camera = engine::Camera::Main();

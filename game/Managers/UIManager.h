@@ -90,6 +90,10 @@ public:
     void Start() override;
     void Update() override;
 
+    // In portrait, moves the stage strip under the board's hook, from the place the HUD's layout
+    // gave it; in landscape the strip keeps its place in the side column.
+    void PlaceStagePanel();
+
     void SetLevel(int currentLevel);
     void ShowTutorial();
     void HideTutorial();

@@ -20,6 +20,23 @@ using namespace engine;
 
 void BoardFraming::Start()
 {
+    FrameTheBoard();
+}
+
+void BoardFraming::Update()
+{
+    if (Screen::width != _framedWidth || Screen::height != _framedHeight) {
+        FrameTheBoard();
+    }
+}
+
+void BoardFraming::FrameTheBoard()
+{
+    _framedWidth = Screen::width;
+    _framedHeight = Screen::height;
+    if (Screen::width <= 0 || Screen::height <= 0) {
+        return;
+    }
     if (Grid* grid = Grid::Instance()) {
         Frame(grid->numOfRows, grid->numOfCols);
     }

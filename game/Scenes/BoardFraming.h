@@ -2,7 +2,8 @@
 // Frames the level's board and the shelf for the screen at hand: once the board is built, the
 // camera backs off and re-aims until the far row clears the interface at the top, the shelf
 // clears the boost bar at the bottom and every column fits across. The camera comes as close
-// as that allows, so small boards fill the screen as well as large ones.
+// as that allows, so small boards fill the screen as well as large ones. When the screen changes
+// size (a window resized, a phone turned) the board is framed again for the new shape.
 #include "engine/core/Component.h"
 
 class BoardFraming : public engine::Component {
@@ -22,7 +23,15 @@ public:
     // After the level controller has built the board, before anything reads the camera.
     int ExecutionOrder() const override { return -90; }
     void Start() override;
+    void Update() override;
 
     // Frames a board of this size; true when a view was found that fits.
     bool Frame(int rows, int cols);
+
+private:
+    void FrameTheBoard();
+
+    // The screen size the camera was last framed for.
+    int _framedWidth = 0;
+    int _framedHeight = 0;
 };

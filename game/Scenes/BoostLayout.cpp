@@ -144,12 +144,10 @@ GameObject* Explosion()
     return effect;
 }
 
-Boost* BuildButton(const ButtonLook& look, Transform* bar, bool column)
+Boost* BuildButton(const ButtonLook& look, Transform* bar)
 {
     float size = BoostLayout::kButtonSize;
-    // Along a row from the left, or down a column from the top.
-    Vector2 anchor = column ? Vector2{0.5f, 1 - look.across} : Vector2{look.across, 0.5f};
-    RectTransform* rect = Element(look.name, bar, anchor, {}, {size, size});
+    RectTransform* rect = Element(look.name, bar, {0.5f, 0.5f}, {}, {size, size});
     GameObject* go = rect->gameObject;
     auto* face = go->AddComponent<Image>();
     face->sprite = "button";
@@ -219,13 +217,8 @@ Transform* BuildBoostBar(Transform* boostBar)
     if (!boostBar) {
         boostBar = OwnBar();
     }
-    // A bar taller than wide (the landscape HUD's right column) stacks the buttons.
-    bool column = false;
-    if (auto* rect = boostBar->gameObject->GetComponent<RectTransform>()) {
-        column = rect->AnchorMin().y != rect->AnchorMax().y;
-    }
     for (const ButtonLook& look : kButtons) {
-        Boost* boost = BuildButton(look, boostBar, column);
+        Boost* boost = BuildButton(look, boostBar);
         if (look.type != Enums::Boosts::Bomb) {
             continue;
         }
@@ -236,7 +229,29 @@ Transform* BuildBoostBar(Transform* boostBar)
         explosion->SetActive(false);
         boost->bombParticle = explosion;
     }
+    ArrangeBoostButtons(boostBar);
     return boostBar;
+}
+
+void ArrangeBoostButtons(Transform* boostBar)
+{
+    auto* bar = boostBar ? boostBar->gameObject->GetComponent<RectTransform>() : nullptr;
+    if (!bar) {
+        return;
+    }
+    // A bar stretched up the screen is a column.
+    const bool column = bar->AnchorMin().y != bar->AnchorMax().y;
+    for (const ButtonLook& look : kButtons) {
+        Transform* button = boostBar->Find(look.name);
+        auto* rect = button ? button->gameObject->GetComponent<RectTransform>() : nullptr;
+        if (!rect) {
+            continue;
+        }
+        // Along a row from the left, or down a column from the top.
+        Vector2 anchor = column ? Vector2{0.5f, 1 - look.across} : Vector2{look.across, 0.5f};
+        rect->SetAnchors(anchor, anchor);
+        rect->SetAnchoredPosition({});
+    }
 }
 
 } // namespace game

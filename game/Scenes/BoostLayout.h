@@ -29,4 +29,8 @@ engine::Transform* FindBoostBar();
 // screen. Returns the container the buttons went into.
 engine::Transform* BuildBoostBar(engine::Transform* boostBar);
 
+// Lays the buttons in `boostBar` along it: in a row when it is a strip, down it from the top when
+// it is taller than wide (the landscape HUD's right column). Again after the bar changes shape.
+void ArrangeBoostButtons(engine::Transform* boostBar);
+
 } // namespace game

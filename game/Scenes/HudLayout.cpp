@@ -31,6 +31,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenes/BoostLayout.h"
 #include "game/UI/GoalUI.h"
 #include "game/UI/SaveAreaResponsivity.h"
 
@@ -56,6 +57,9 @@ constexpr int kFrameBorder = 60;
 
 // The smallest share of its size a label shrinks to.
 constexpr float kMinFontShare = 0.45f;
+// The tutorial banner's words; the landscape banner is taller, so they can be larger.
+constexpr float kPortraitHintSize = 40;
+constexpr float kLandscapeHintSize = 54;
 // Room between a button's rim and its label.
 constexpr float kButtonPaddingX = 34;
 constexpr float kButtonPaddingY = 18;
@@ -200,7 +204,6 @@ struct TopBar {
 TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 {
     TopBar bar;
-    const bool wide = HudLayout::IsLandscape();
     RectTransform* badge = Element("LevelBadge", safeArea, {0, 1}, {160, -HudLayout::kTopBarY}, {260, 96});
     AddImage(badge, kPanel, Hex("#3B6FB6"), true);
     RectTransform* label = Element("LevelLabel", badge->transform, {0, 0.5f}, {82, 0}, {140, 80});
@@ -208,11 +211,8 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {100, 80});
     bar.levelText = AddText(number, 56);
 
-    // The timer stands at the right, beside the pause button, so the tutorial's banner can take
-    // the badge's place and the room up to the timer.
-    // In landscape the timer joins the badge in the left column.
-    RectTransform* timer = wide ? Element("Timer", safeArea, {0, 1}, {445, -HudLayout::kTopBarY}, {270, 96})
-                                : Element("Timer", safeArea, {1, 1}, {-290, -HudLayout::kTopBarY}, {270, 96});
+    // Placed for the screen's shape by the orientation pass.
+    RectTransform* timer = Element("Timer", safeArea, kCentre, {}, {270, 96});
     AddImage(timer, kPanel, Hex("#2B2F44"), true);
     // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
     Vector2 iconAt{55, 0};
@@ -243,10 +243,7 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 // Three markers joined by two bars; bar i fills while stage i is played.
 void BuildStageStrip(Transform* safeArea, UIManager& ui)
 {
-    RectTransform* panel = HudLayout::IsLandscape()
-                               ? Element("StagePanel", safeArea, {0, 1},
-                                         {HudLayout::kSideColumnCentre, -HudLayout::kLandscapeStageY}, {440, 80})
-                               : Element("StagePanel", safeArea, kTop, {0, -HudLayout::kStagePanelY}, {440, 80});
+    RectTransform* panel = Element("StagePanel", safeArea, kCentre, {}, {440, 80});
     ui.stagePanel = panel->gameObject;
     panel->gameObject->AddComponent<StageStrip>();
     constexpr float kSpacing = StageStrip::kSpacing;
@@ -478,19 +475,7 @@ UIManager* HudLayout::Build()
     ui->timerRedIcon = top.timerRedIcon;
     ui->timerBlueIcon = top.timerBlueIcon;
     BuildStageStrip(safeArea->transform, *ui);
-    RectTransform* boostBar = Element(kBoostBarName, safeArea->transform, {0.5f, 0}, {}, {0, kBoostBarHeight});
-    if (IsLandscape()) {
-        // A column at the right, from above the bottom edge to below the pause button.
-        boostBar->SetAnchors({1, 0}, {1, 1});
-        boostBar->SetPivot({1, 0});
-        boostBar->SetSizeDelta({kBoostBarHeight, -(kBoostBarBottom + kLandscapeBoostTop)});
-        boostBar->SetAnchoredPosition({-kBoostBarBottom, kBoostBarBottom});
-    } else {
-        boostBar->SetAnchors({0, 0}, {1, 0});
-        boostBar->SetPivot({0.5f, 0});
-        boostBar->SetSizeDelta({0, kBoostBarHeight});
-        boostBar->SetAnchoredPosition({0, kBoostBarBottom});
-    }
+    Element(kBoostBarName, safeArea->transform, {0.5f, 0}, {}, {0, kBoostBarHeight});
 
     // The dimming of the goal panel sequence covers the HUD and takes the presses meanwhile; the
     // goal panel itself is drawn above it.
@@ -500,23 +485,14 @@ UIManager* HudLayout::Build()
     dark->gameObject->SetActive(false);
     RectTransform* goalArea = Stretched("GoalArea", canvas);
     goalArea->gameObject->AddComponent<SaveAreaResponsivity>();
-    RectTransform* goals =
-        IsLandscape()
-            ? Element("GoalContainer", goalArea->transform, {0, 1}, {kSideColumnCentre, -kLandscapeGoalY}, {600, 110})
-            : Element("GoalContainer", goalArea->transform, kTop, {0, -kGoalPanelY}, {600, 110});
+    RectTransform* goals = Element("GoalContainer", goalArea->transform, kTop, {}, {600, 110});
     ui->goalContainer = goals->gameObject;
 
-    // The banner takes the level badge's place; in landscape it stands in the left column below
-    // the stage strip, where it covers nothing.
-    RectTransform* tutorial =
-        IsLandscape() ? Element("TutorialScreen", safeArea->transform, {0, 1},
-                                {kSideColumnCentre, -kLandscapeTutorialY}, {600, 200})
-                      : Element("TutorialScreen", safeArea->transform, {0, 1}, {330, -kTopBarY}, {600, 110});
+    RectTransform* tutorial = Element("TutorialScreen", safeArea->transform, {0, 1}, {}, {600, 110});
     AddImage(tutorial, kPanel, Hex("#3B6FB6"), true);
     RectTransform* hint = Stretched("Text", tutorial->transform);
     hint->SetSizeDelta({-40, -14});
-    // The landscape banner is taller, so its words can be larger.
-    AddLocalized(hint, "tutorial_drag", IsLandscape() ? 54.0f : 40.0f);
+    AddLocalized(hint, "tutorial_drag", kPortraitHintSize);
     tutorial->gameObject->SetActive(false);
     ui->tutorialScreen = tutorial->gameObject;
 
@@ -530,7 +506,118 @@ UIManager* HudLayout::Build()
     AddText(debug, 30, Hex("#FFE36B"))->text = "DEBUG";
     debug->gameObject->SetActive(false);
     ui->debugText = debug->gameObject;
+
+    ApplyOrientation(canvas);
+    // Follows the screen when it turns during the level.
+    canvasObject->AddComponent<HudOrientation>();
     return ui;
+}
+
+void HudLayout::ApplyOrientation(Transform* canvas)
+{
+    if (!canvas) {
+        return;
+    }
+    const bool wide = IsLandscape();
+    if (auto* scaler = canvas->gameObject->GetComponent<CanvasScaler>()) {
+        scaler->matchWidthOrHeight = CanvasSetterResolution::MatchFor(Screen::width, Screen::height);
+    }
+    for (const char* area : {"SafeArea", "GoalArea"}) {
+        Transform* t = canvas->Find(area);
+        if (auto* fit = t ? t->gameObject->GetComponent<SaveAreaResponsivity>() : nullptr) {
+            fit->Apply();
+        }
+    }
+    auto rectAt = [canvas](const char* path) -> RectTransform* {
+        Transform* t = canvas->Find(path);
+        return t ? t->gameObject->GetComponent<RectTransform>() : nullptr;
+    };
+    auto place = [](RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) {
+        rect->SetAnchors(anchor, anchor);
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(position);
+    };
+    // The timer stands at the right, beside the pause button, so the tutorial's banner can take
+    // the badge's place and the room up to the timer. In landscape it joins the badge in the
+    // left column.
+    if (RectTransform* timer = rectAt("SafeArea/Timer")) {
+        if (wide) {
+            place(timer, {0, 1}, {445, -kTopBarY}, {270, 96});
+        } else {
+            place(timer, {1, 1}, {-290, -kTopBarY}, {270, 96});
+        }
+    }
+    if (RectTransform* stages = rectAt("SafeArea/StagePanel")) {
+        if (wide) {
+            place(stages, {0, 1}, {kSideColumnCentre, -kLandscapeStageY}, {440, 80});
+        } else {
+            place(stages, kTop, {0, -kStagePanelY}, {440, 80});
+        }
+    }
+    if (RectTransform* goals = rectAt("GoalArea/GoalContainer")) {
+        if (wide) {
+            place(goals, {0, 1}, {kSideColumnCentre, -kLandscapeGoalY}, {600, 110});
+        } else {
+            place(goals, kTop, {0, -kGoalPanelY}, {600, 110});
+        }
+    }
+    // The banner takes the level badge's place; in landscape it stands in the left column below
+    // the stage strip, where it covers nothing, and is taller, so its words can be larger.
+    if (RectTransform* tutorial = rectAt("SafeArea/TutorialScreen")) {
+        if (wide) {
+            place(tutorial, {0, 1}, {kSideColumnCentre, -kLandscapeTutorialY}, {600, 200});
+        } else {
+            place(tutorial, {0, 1}, {330, -kTopBarY}, {600, 110});
+        }
+    }
+    if (RectTransform* hint = rectAt(kTutorialHintPath)) {
+        if (auto* text = hint->gameObject->GetComponent<Text>()) {
+            text->fontSize = wide ? kLandscapeHintSize : kPortraitHintSize;
+            text->minFontSize = text->fontSize * kMinFontShare;
+        }
+    }
+    if (RectTransform* boostBar = rectAt("SafeArea/BoostBar")) {
+        if (wide) {
+            // A column at the right, from above the bottom edge to below the pause button.
+            boostBar->SetAnchors({1, 0}, {1, 1});
+            boostBar->SetPivot({1, 0});
+            boostBar->SetSizeDelta({kBoostBarHeight, -(kBoostBarBottom + kLandscapeBoostTop)});
+            boostBar->SetAnchoredPosition({-kBoostBarBottom, kBoostBarBottom});
+        } else {
+            boostBar->SetAnchors({0, 0}, {1, 0});
+            boostBar->SetPivot({0.5f, 0});
+            boostBar->SetSizeDelta({0, kBoostBarHeight});
+            boostBar->SetAnchoredPosition({0, kBoostBarBottom});
+        }
+        game::ArrangeBoostButtons(boostBar->transform);
+    }
+}
+
+void HudOrientation::Awake()
+{
+    _width = Screen::width;
+    _height = Screen::height;
+}
+
+void HudOrientation::LateUpdate()
+{
+    if (Screen::width == _width && Screen::height == _height) {
+        return;
+    }
+    _width = Screen::width;
+    _height = Screen::height;
+    if (Screen::width <= 0 || Screen::height <= 0) {
+        return;
+    }
+    // The canvas takes the new size first, so the strip's placement below reads fresh rects.
+    if (auto* canvas = gameObject->GetComponent<Canvas>()) {
+        canvas->Refresh();
+    }
+    HudLayout::ApplyOrientation(transform);
+    // The camera has framed the board for the new shape in this frame's update.
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->PlaceStagePanel();
+    }
 }
 
 Prefab HudLayout::GoalWidgetTemplate()

@@ -14,6 +14,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Transform;
 } // namespace engine
 class DragAndDrop;
 class UIManager;
@@ -55,10 +56,27 @@ public:
     // bound, and gives the game manager a goal trail template when it has none.
     static UIManager* Build();
 
+    // Lays the HUD under `canvas` out for the screen's current shape: the portrait rows at the
+    // top and bottom, or the landscape side columns. Moves the existing widgets only, so every
+    // reference to them and everything they show stays as it is.
+    static void ApplyOrientation(engine::Transform* canvas);
+
     // One goal widget: a tile with the good's icon, the count and a hidden checkmark.
     static engine::Prefab GoalWidgetTemplate();
     // The goal trail: a small looping star-spark effect that leaves its sparks behind in the world.
     static engine::Prefab StarTrailTemplate();
+};
+
+// Watches the screen on the HUD's canvas: when its size changes (a window resized, a phone turned
+// during a level) the HUD takes the layout of the new shape, after the camera has reframed.
+class HudOrientation : public engine::Component {
+public:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    int _width = 0;
+    int _height = 0;
 };
 
 // The stage strip shows one marker per stage of the level, centred, with a bar between each two.

@@ -8,6 +8,11 @@ using namespace engine;
 
 void SaveAreaResponsivity::Awake()
 {
+    Apply();
+}
+
+void SaveAreaResponsivity::Apply()
+{
     auto* rect = gameObject->GetComponent<RectTransform>();
     if (!rect || Screen::width <= 0 || Screen::height <= 0) {
         return;

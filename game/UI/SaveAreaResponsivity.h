@@ -6,4 +6,6 @@
 class SaveAreaResponsivity : public engine::Component {
 public:
     void Awake() override;
+    // Fits the widget again, after the screen changed size.
+    void Apply();
 };

@@ -107,6 +107,27 @@ void UIManager::PlaceStagePanel()
     panel->SetPosition(Vector3(p.x, (p.y + panel->Position().y) * 0.5f, p.z));
 }
 
+void UIManager::OnLayoutChanged()
+{
+    PlaceStagePanel();
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
+    if (!panel) {
+        return;
+    }
+    // The layout has just put the panel at its resting place. A flight to the old one (which
+    // may outlast the sequence) stops there; out in the middle the panel stays in the middle.
+    _panelHome = panel->Position();
+    Tween::Kill(panel);
+    if (introRunning && _panelAway) {
+        panel->SetPosition(IntroMiddle());
+    }
+}
+
+engine::Vector3 UIManager::IntroMiddle()
+{
+    return Vector3(static_cast<float>(engine::Screen::width / 2), engine::Screen::height / 1.5f, 0);
+}
+
 void UIManager::Update()
 {
     FollowFreeze();
@@ -372,8 +393,8 @@ engine::Coroutine UIManager::SetNewGoalUI()
             _panelHome = panel->Position();
         }
         Tween::Kill(panel);
-        Vector3 middle(static_cast<float>(engine::Screen::width / 2), engine::Screen::height / 1.5f, 0);
-        Tween::Move(panel, middle, kPanelMoveSeconds);
+        Tween::Move(panel, IntroMiddle(), kPanelMoveSeconds);
+        _panelAway = true;
     }
     introRunning = true;
     if (dark) {
@@ -435,6 +456,7 @@ engine::Coroutine UIManager::SetNewGoalUI()
     panel = goalContainer ? goalContainer->transform : nullptr;
     if (panel) {
         Tween::Move(panel, _panelHome, kPanelMoveSeconds);
+        _panelAway = false;
     }
     Ref<UIManager> self = this;
     if (dark) {

@@ -93,6 +93,10 @@ public:
     // In portrait, moves the stage strip under the board's hook, from the place the HUD's layout
     // gave it; in landscape the strip keeps its place in the side column.
     void PlaceStagePanel();
+    // After the HUD took a new layout (the screen turned): the stage strip is placed again, and
+    // a goal panel in its intro shows at the new screen's middle and flies home to its new place.
+    void OnLayoutChanged();
+    static engine::Vector3 IntroMiddle();
 
     void SetLevel(int currentLevel);
     void ShowTutorial();
@@ -166,6 +170,8 @@ private:
     engine::CoroutineHandle _intro;
     // Where the goal panel rests between its sequences (world position, screen pixels).
     engine::Vector3 _panelHome;
+    // The goal panel is out at the screen's middle for its sequence, or on its way there.
+    bool _panelAway = false;
     // The stage whose goals the widgets in goalUIs show; -1 before the first sequence.
     int _panelStage = -1;
     int _trailsInFlight = 0;

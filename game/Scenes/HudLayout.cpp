@@ -616,7 +616,7 @@ void HudOrientation::LateUpdate()
     HudLayout::ApplyOrientation(transform);
     // The camera has framed the board for the new shape in this frame's update.
     if (UIManager* ui = UIManager::Instance()) {
-        ui->PlaceStagePanel();
+        ui->OnLayoutChanged();
     }
 }
 

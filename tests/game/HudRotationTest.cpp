@@ -203,3 +203,28 @@ TEST_F(HudRotationTest, ResizingWithinOneShapeReframesTheCamera)
     EXPECT_LT(freeze.xMax(), reroll.x);
     EXPECT_LT(freeze.yMax(), h * BoardFraming::kBottomLimit + 1);
 }
+
+TEST_F(HudRotationTest, TurningDuringTheGoalPanelSequenceSendsThePanelToItsNewPlace)
+{
+    const Layout landscape = FreshLayout(1920, 1080);
+    // Frames into the sequence: flying out, shown in the middle, flying home, landed.
+    for (int frames : {2, 20, 45, 60, 75, 120}) {
+        // Portrait, as the fixture's screen is.
+        ResetEngine();
+        GameManager::InstanceToNull();
+        game::RegisterGameScene();
+        Start(Stages(kLevel));
+        ASSERT_GE(FramesUntil([this] { return ui->IsIntroRunning(); }), 0);
+        Frames(frames);
+        Screen::SetSize(1920, 1080);
+        Frames(1);
+        Rect goals = HudPart("GoalArea/GoalContainer")->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_GE(goals.x, 0) << frames;
+        EXPECT_LE(goals.xMax(), 1920) << frames;
+        EXPECT_GE(goals.y, 0) << frames;
+        EXPECT_LE(goals.yMax(), 1080) << frames;
+        ASSERT_TRUE(UntilReady()) << frames;
+        Seconds(1);
+        ExpectSameLayout(Measure(), landscape, std::to_string(frames).c_str());
+    }
+}

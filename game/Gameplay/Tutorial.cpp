@@ -37,10 +37,13 @@ bool HasBoxOfGoods(const Grid& grid)
 
 void Tutorial::Start()
 {
-    offset.x = offset.x * engine::Screen::width / kReferenceWidth;
-    offset.y = offset.y * engine::Screen::height / kReferenceHeight;
-    offset.z = 0;
     SetTrigger(1);
+}
+
+Vector3 Tutorial::Offset() const
+{
+    return Vector3(kHandOffset.x * static_cast<float>(engine::Screen::width) / kReferenceWidth,
+                   kHandOffset.y * static_cast<float>(engine::Screen::height) / kReferenceHeight, 0);
 }
 
 void Tutorial::SetTrigger(int triggerId)
@@ -108,7 +111,7 @@ bool Tutorial::HandPoint(Vector3 world, Vector3& point) const
     }
     Vector3 screen = camera->WorldToScreenPoint(world);
     // The hand lives on an overlay canvas, where the depth of the point means nothing.
-    point = Vector3(screen.x, screen.y, 0) + offset;
+    point = Vector3(screen.x, screen.y, 0) + Offset();
     return true;
 }
 

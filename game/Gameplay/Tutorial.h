@@ -49,8 +49,8 @@ public:
     void SetTapDown();
     void SetDefault();
 
-    // The hand's offset on this screen (set on the first frame).
-    engine::Vector3 Offset() const { return offset; }
+    // The hand's offset on the screen as it is now, which may turn during the tutorial.
+    engine::Vector3 Offset() const;
     // Where step two's hand is heading; null outside step two or when no slot is free.
     Slot* StepTwoTarget() const { return _target.Get(); }
     // Whether a step's hand loop is still running.
@@ -67,7 +67,6 @@ private:
     // Screen point of a world position plus the hand's offset.
     bool HandPoint(engine::Vector3 world, engine::Vector3& point) const;
 
-    engine::Vector3 offset = kHandOffset;
     engine::CoroutineHandle currentSequence;
     engine::Ref<Slot> _target;
 };

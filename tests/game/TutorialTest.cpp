@@ -146,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, TutorialOffsetTest,
                                            OffsetCase{"Wide", 1440, 1920, 133.333f, -50}),
                          [](const auto& info) { return info.param.name; });
 
+// The screen turns during the tutorial: the hand's next pass shows the shelf box where the new
+// framing put it, with the offset of the new screen.
+TEST_F(TutorialTest, AfterTheScreenTurnsTheHandsNextPassShowsTheShelfBoxAnew)
+{
+    StartTutorial();
+    Seconds(1.0f);
+    engine::Screen::SetSize(1920, 1080);
+    Seconds(3.5f); // 4.5 s: standing at the shelf on the next pass
+    engine::Vector3 place = ScreenOf(shelf->slots[0]->transform->Position());
+    EXPECT_NEAR(HandAt().x, place.x + 100 * 1920.0f / 1080, 0.01f);
+    EXPECT_NEAR(HandAt().y, place.y - 50 * 1080.0f / 1920, 0.01f);
+}
+
 // Trigger 2 while step one's hand is half-way: step one stops at once and its move tween dies
 // before step two moves the hand; step two then shows the first shelf box and a free slot next
 // to the board's box.

@@ -597,15 +597,17 @@ void HudOrientation::Awake()
 {
     _width = Screen::width;
     _height = Screen::height;
+    _safeArea = Screen::SafeArea();
 }
 
 void HudOrientation::LateUpdate()
 {
-    if (Screen::width == _width && Screen::height == _height) {
+    if (Screen::width == _width && Screen::height == _height && Screen::SafeArea() == _safeArea) {
         return;
     }
     _width = Screen::width;
     _height = Screen::height;
+    _safeArea = Screen::SafeArea();
     if (Screen::width <= 0 || Screen::height <= 0) {
         return;
     }

@@ -77,6 +77,9 @@ public:
 private:
     int _width = 0;
     int _height = 0;
+    // A platform may report the new safe area a frame after the new size (the browser does), and
+    // a phone turned from one landscape side to the other changes only the safe area.
+    engine::Rect _safeArea;
 };
 
 // The stage strip shows one marker per stage of the level, centred, with a bar between each two.

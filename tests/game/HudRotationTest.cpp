@@ -181,6 +181,24 @@ TEST_F(HudRotationTest, TurningTheScreenMidLevelLaysOutTheHudAndFramesTheBoardAs
     EXPECT_EQ(State().boardGoods, paused.boardGoods);
 }
 
+// The browser hands over the new size first and the safe area that goes with it a frame later:
+// the layout follows the safe area too, so it ends as a fresh landscape scene's.
+TEST_F(HudRotationTest, ASafeAreaThatFollowsTheSizeAFrameLaterStillEndsInTheFreshLayout)
+{
+    const Layout landscape = FreshLayout(1920, 1080);
+    FreshLayout(1080, 1920);
+    Screen::safeArea = Rect{0, 0, 1080, 1920};
+    Frames(2);
+
+    Screen::SetSize(1920, 1080);
+    Frames(1);
+    Screen::safeArea = Rect{0, 0, 1920, 1080};
+    Frames(1);
+    ExpectSameLayout(Measure(), landscape, "safe area a frame late");
+    ExpectPlayInTheMiddle();
+    Screen::safeArea = Rect{};
+}
+
 TEST_F(HudRotationTest, ResizingWithinOneShapeReframesTheCamera)
 {
     Start(Stages(kLevel));

@@ -30,6 +30,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenes/GameScene.h"
 
 namespace bench {
@@ -85,12 +86,7 @@ inline std::shared_ptr<LevelData> Level4x6()
 
 inline void ResetEngine()
 {
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::timing::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Physics::ResetSettings();
+    HeadlessGame::ResetEngine();
 }
 
 // A fresh "Game" scene of the record (or of the shipped level `levelNumber` when the record is

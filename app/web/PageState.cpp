@@ -23,6 +23,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenario/StateLine.h"
 #include "game/Scenes/GameScene.h"
 
@@ -44,26 +45,6 @@ Json ScreenPoint(const engine::Transform* t)
     return out;
 }
 
-// Whether a finger on a shelf box would pick it up now: the shelf is still, the stage's intro
-// is over and every box has finished sliding in.
-bool ShelfTakesInput()
-{
-    Shelf* shelf = Shelf::Instance();
-    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
-        return false;
-    }
-    if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
-        return false;
-    }
-    for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
-        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
@@ -78,7 +59,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
         }
     }
     line.Set("shelfOnScreen", std::move(shelf));
-    line.Set("takesInput", ShelfTakesInput());
+    line.Set("takesInput", HeadlessGame::ShelfTakesInput());
     Json slots = Json::Array();
     const LevelManager* level = LevelManager::Instance();
     if (const Grid* grid = level ? level->gridBase.Get() : nullptr) {

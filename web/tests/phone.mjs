@@ -125,6 +125,26 @@ try {
   check('landscape: every slot and shelf box is on screen', points.length > 0 && points.every((p) => onScreen(p, 844, 390)),
     JSON.stringify(points.map((p) => p.map(Math.round))));
   await page.screenshot({ path: join(shots, 'landscape.png') });
+
+  // The page goes to the background (another app, the screen off): the game stops its frames and
+  // keeps the progress, and goes on where it stood when the page is shown again.
+  const setHidden = (hidden) => evaluate(page, `(() => {
+    Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return true;
+  })()`);
+  const syncsBefore = await evaluate(page, 'window.crateSort.storeSyncs()');
+  await setHidden(true);
+  await page.waitForTimeout(200);
+  const hiddenAt = await frames(page);
+  await page.waitForTimeout(700);
+  check('hidden: the game stops its frames', (await frames(page)) === hiddenAt, `${hiddenAt} -> ${await frames(page)}`);
+  check('hidden: the progress is copied to the browser storage',
+    (await evaluate(page, 'window.crateSort.storeSyncs()')) > syncsBefore);
+  await setHidden(false);
+  await nextFrames(page, 10);
+  check('shown again: the game goes on', (await frames(page)) >= hiddenAt + 10);
   check('no page errors', errors.length === 0, errors.slice(0, 3).join(' | '));
 
   await context.close();

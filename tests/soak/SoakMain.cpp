@@ -147,8 +147,14 @@ std::string Replay(const Options& o, uint64_t index)
     for (uint64_t index : indices) {
         WriteAll(fd, "S " + std::to_string(index) + "\n");
         RandomPlayer::Tally tally;
-        player.Play(RandomPlayer::Game::Describe(o.seed, index, o.maxSeconds), tally);
+        const RandomPlayer::Game game = RandomPlayer::Game::Describe(o.seed, index, o.maxSeconds);
+        player.Play(game, tally);
         WriteAll(fd, TallyLines(tally));
+        for (const auto& [line, count] : tally.errors) {
+            // Which game to play again to see the line.
+            std::fprintf(stderr, "crate-sort-soak: game %llu (%s) wrote: %s\n", static_cast<unsigned long long>(index),
+                         game.Text().c_str(), line.c_str());
+        }
     }
     close(fd);
     // No destructors of the engine's statics: the parent only needs the lines.

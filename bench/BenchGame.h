@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchAssets.h"
+
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/Json.h"
@@ -49,22 +51,6 @@ constexpr const char* kLevel4x6 = R"({
   "itemsTypesInLevel": ["Drink", "RawFood", "ProcessedFood", "Block"],
   "maxItemsInLevel": 6
 })";
-
-inline void FindAssets()
-{
-    if (engine::Assets::Exists("catalogue.json")) {
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-         dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
-            engine::Assets::SetRoot((dir / "assets").string());
-            return;
-        }
-    }
-}
 
 // The inline record, read against the catalogue; null (with the reason on stderr) if it broke.
 inline std::shared_ptr<LevelData> Level4x6()
@@ -112,23 +98,6 @@ inline void EndGame()
     game::SetGameScenePresetLevel(nullptr);
     GameManager::SetStore(nullptr);
     GameManager::InstanceToNull();
-}
-
-inline bool ShelfTakesInput()
-{
-    Shelf* shelf = Shelf::Instance();
-    UIManager* ui = UIManager::Instance();
-    if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1 ||
-        (ui && (ui->IsIntroRunning() || ui->IsInvoking("UpdateSublevel")))) {
-        return false;
-    }
-    for (const auto& box : shelf->ShelfBoxes()) {
-        const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-            return false;
-        }
-    }
-    return true;
 }
 
 inline int Shared(const Box* a, const Box* b)
@@ -184,7 +153,7 @@ inline int64_t Play(const std::function<void()>& frame, int64_t frameLimit, bool
         }
         Slot* slot = nullptr;
         Box* box = nullptr;
-        if (ShelfTakesInput()) {
+        if (HeadlessGame::ShelfTakesInput()) {
             box = Shelf::Instance()->ShelfBoxes().front();
             slot = level && level->gridBase ? Choose(level->gridBase, box) : nullptr;
         }

@@ -2,7 +2,8 @@
 // choosing every drop) in this one process, reported as bot runs per second; and one move
 // choice on a full board, the part of a run the bot itself adds to the game's frames.
 #include <benchmark/benchmark.h>
-#include <filesystem>
+
+#include "bench/BenchAssets.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
@@ -16,25 +17,9 @@
 
 namespace {
 
-void FindAssets()
-{
-    if (engine::Assets::Exists("catalogue.json")) {
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-         dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
-            engine::Assets::SetRoot((dir / "assets").string());
-            return;
-        }
-    }
-}
-
 void BotRuns(benchmark::State& state)
 {
-    FindAssets();
+    bench::FindAssets();
     engine::Log::SetQuiet(true);
     const int level = static_cast<int>(state.range(0));
     BotOptions options;

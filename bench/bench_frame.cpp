@@ -72,10 +72,10 @@ struct Result {
     bool ok = false;
 };
 
-Result RunSize(int width, int height, const char* label)
+// A hidden window of the size, without vsync, and its renderer; false (said on stdout) when
+// there is no OpenGL 3.3 context.
+bool OpenWindow(Window& window, std::unique_ptr<GLRenderBackend>& backend, int width, int height, const char* label)
 {
-    Result result;
-    Window window;
     WindowOptions o;
     o.width = width;
     o.height = height;
@@ -83,9 +83,20 @@ Result RunSize(int width, int height, const char* label)
     o.vsync = false;
     o.hidden = true;
     o.offscreen = !Window::HasDisplay();
-    auto backend = std::make_unique<GLRenderBackend>();
+    backend = std::make_unique<GLRenderBackend>();
     if (!window.Open(o) || !backend->Init()) {
         std::printf("%s: no OpenGL 3.3 context\n", label);
+        return false;
+    }
+    return true;
+}
+
+Result RunSize(int width, int height, const char* label)
+{
+    Result result;
+    Window window;
+    std::unique_ptr<GLRenderBackend> backend;
+    if (!OpenWindow(window, backend, width, height, label)) {
         return result;
     }
     const int w = window.DrawableWidth(), h = window.DrawableHeight();
@@ -219,16 +230,8 @@ Result RunSize(int width, int height, const char* label)
 void RunStartUp(int width, int height, const char* label)
 {
     Window window;
-    WindowOptions o;
-    o.width = width;
-    o.height = height;
-    o.resizable = false;
-    o.vsync = false;
-    o.hidden = true;
-    o.offscreen = !Window::HasDisplay();
-    auto backend = std::make_unique<GLRenderBackend>();
-    if (!window.Open(o) || !backend->Init()) {
-        std::printf("%s: no OpenGL 3.3 context\n", label);
+    std::unique_ptr<GLRenderBackend> backend;
+    if (!OpenWindow(window, backend, width, height, label)) {
         return;
     }
     Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());

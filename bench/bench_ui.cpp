@@ -2,7 +2,8 @@
 // boost buttons, their labels) turned into the overlay's triangles at 1080 × 1920, with warm
 // glyph atlases. Reports the draws (GL calls) and vertices the back end would get.
 #include <benchmark/benchmark.h>
-#include <filesystem>
+
+#include "bench/BenchAssets.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
@@ -18,28 +19,10 @@
 
 using namespace engine;
 
-namespace {
-void FindAssets()
-{
-    if (Assets::Exists("catalogue.json")) {
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-         dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "assets" / "catalogue.json")) {
-            Assets::SetRoot((dir / "assets").string());
-            return;
-        }
-    }
-}
-} // namespace
-
 static void BM_DrawGameHud(benchmark::State& state)
 {
     Log::SetQuiet(true);
-    FindAssets();
+    bench::FindAssets();
     Screen::SetSize(1080, 1920);
     World::Get().Reset();
     SceneManager::Reset();

@@ -48,11 +48,12 @@ uint64_t Mix(uint64_t x)
     return x ^ (x >> 31);
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
+// Moves all `size` bytes through `io` (read or write), going on after interruptions and
+// partial transfers; false when the pipe ends or fails first.
+template <typename Byte, typename Io> bool TransferAll(int fd, Byte* p, size_t size, Io io)
 {
-    const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        ssize_t n = write(fd, p, size);
+        ssize_t n = io(fd, p, size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -65,21 +66,14 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    return TransferAll(fd, static_cast<const char*>(data), size, ::write);
+}
+
 bool ReadAll(int fd, void* data, size_t size)
 {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t n = read(fd, p, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return TransferAll(fd, static_cast<char*>(data), size, ::read);
 }
 
 // A worker plays the jobs it is handed, one at a time, until its task pipe closes.

@@ -23,6 +23,7 @@
 #include "game/Helpers/LevelCreator.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Managers/GameManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenes/GameScene.h"
 #include "game/Scenes/LevelCreatorScene.h"
 
@@ -59,12 +60,7 @@ protected:
 
     static void ResetEngine()
     {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::timing::Reset();
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Physics::ResetSettings();
+        HeadlessGame::ResetEngine();
         engine::Screen::SetSize(1080, 1920);
     }
 

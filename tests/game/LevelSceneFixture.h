@@ -29,6 +29,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenes/GameScene.h"
 
 class LevelSceneTest : public ::testing::Test {
@@ -59,12 +60,7 @@ protected:
 
     static void ResetEngine()
     {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::timing::Reset();
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Physics::ResetSettings();
+        HeadlessGame::ResetEngine();
         engine::Screen::SetSize(1080, 1920);
     }
 
@@ -148,20 +144,7 @@ protected:
         }
         return false;
     }
-    bool ShelfReady() const
-    {
-        if (shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1 || ui->IsIntroRunning() ||
-            ui->IsInvoking("UpdateSublevel")) {
-            return false;
-        }
-        for (const auto& box : shelf->ShelfBoxes()) {
-            const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-            if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool ShelfReady() const { return HeadlessGame::ShelfTakesInput(); }
 
     Grid* Board() const { return level->gridBase.Get(); }
     Slot* At(int row, int col) const

@@ -27,21 +27,12 @@
 #include "game/Helpers/StoreKeys.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
+#include "game/Scenario/HeadlessGame.h"
 #include "game/Scenes/GameScene.h"
 
 using engine::Vector3;
 
 namespace {
-
-void ResetEngine()
-{
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::timing::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Physics::ResetSettings();
-}
 
 // splitmix64: spreads the soak's seed and a game's number into independent streams.
 uint64_t Mix(uint64_t x)
@@ -63,7 +54,7 @@ public:
 
     ~Round()
     {
-        ResetEngine();
+        HeadlessGame::ResetEngine();
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
         game::SetGameScenePresetLevel(nullptr);
@@ -75,7 +66,7 @@ public:
 
     void Play()
     {
-        ResetEngine();
+        HeadlessGame::ResetEngine();
         GameManager::InstanceToNull();
         engine::Random::InitState(_game.seed);
         engine::Screen::SetSize(_game.width, _game.height);

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "DataTestSupport.h"
 #include "FaultVfs.h"
+#include "support/SqliteFile.h"
 #include "support/Tmpfs.h"
 
 #include "engine/core/Log.h"
@@ -24,6 +24,10 @@ using testsupport::Tmpfs;
 
 namespace {
 
+using testsupport::IntegrityCheck;
+using testsupport::RawExec;
+using testsupport::RawInt;
+
 // A store as the game leaves it: WAL mode, closed cleanly.
 void MakeStore(const std::string& path, int level)
 {
@@ -34,49 +38,6 @@ void MakeStore(const std::string& path, int level)
     store.SetFloat("musicVolume", 0.25f);
     store.SetString("lang", "sk");
     ASSERT_TRUE(store.Save());
-}
-
-void RawExec(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "") << " in " << sql;
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-int RawInt(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    int value = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        value = sqlite3_column_int(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
-}
-
-std::string IntegrityCheck(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    std::string verdict = "cannot prepare";
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
-        verdict.clear();
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            verdict += (verdict.empty() ? "" : "; ") +
-                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return verdict;
 }
 
 // Rewrites `from` as `to` (same length) in one page of the file only.

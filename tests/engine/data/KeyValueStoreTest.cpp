@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DataTestSupport.h"
+#include "support/SqliteFile.h"
 
 #include "engine/core/Log.h"
 
@@ -19,32 +19,8 @@ using engine::LogCapture;
 
 namespace {
 
-// Runs SQL on the file through a connection of its own, the way another program would.
-void RawExec(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "") << " in " << sql;
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-std::string QuickCheck(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    std::string verdict = "cannot prepare";
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return verdict;
-}
+using testsupport::QuickCheck;
+using testsupport::RawExec;
 
 std::vector<std::filesystem::path> AsideFiles(const TempDir& dir)
 {

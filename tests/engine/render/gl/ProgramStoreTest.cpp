@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
 
 #include "RenderGlSupport.h"
+#include "support/SqliteFile.h"
 #include "support/TempDir.h"
 #include "support/Tmpfs.h"
 
@@ -16,6 +16,8 @@
 using namespace engine;
 
 namespace {
+
+using testsupport::IntegrityCheck;
 
 struct GameRun {
     int code = -1;
@@ -40,24 +42,6 @@ GameRun PlayGame(const std::string& dataDir)
     int status = pclose(p);
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-std::string IntegrityCheck(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    std::string verdict = "cannot prepare";
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK) {
-        verdict.clear();
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            verdict += (verdict.empty() ? "" : "; ") +
-                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return verdict;
 }
 
 void StoreLevel(const std::string& path, int level)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -17,6 +18,37 @@
 #include "game/Scenes/HudLayout.h"
 
 using namespace engine;
+
+namespace {
+
+// The search below tries a few thousand camera placements. Its answer depends only on what the
+// key holds, so a restart, the next level of the same size, the bot and the benches reuse it.
+struct FramingKey {
+    int rows, cols, width, height;
+    bool landscape;
+    float sideShare, fieldOfView, nearClip, farClip;
+    bool orthographic;
+    float orthographicSize;
+    Rect pixelRect;
+    bool operator==(const FramingKey&) const = default;
+};
+
+struct FramingAnswer {
+    FramingKey key;
+    float distance, targetZ;
+    bool fits;
+};
+
+std::vector<FramingAnswer>& FramingAnswers()
+{
+    static std::vector<FramingAnswer> answers;
+    return answers;
+}
+
+// Enough for every board size in both orientations of a window or two.
+constexpr size_t kMaxFramingAnswers = 32;
+
+} // namespace
 
 void BoardFraming::Start()
 {
@@ -107,6 +139,35 @@ bool BoardFraming::Frame(int rows, int cols)
         return worst;
     };
 
+    const Rect pixelRect = camera->pixelRect;
+    const FramingKey key{rows,
+                         cols,
+                         Screen::width,
+                         Screen::height,
+                         HudLayout::IsLandscape(),
+                         HudLayout::SideColumnShare(),
+                         camera->fieldOfView,
+                         camera->nearClipPlane,
+                         camera->farClipPlane,
+                         camera->orthographic,
+                         camera->orthographicSize,
+                         pixelRect};
+    for (const FramingAnswer& a : FramingAnswers()) {
+        if (a.key == key) {
+            place(a.distance, a.targetZ);
+            return a.fits;
+        }
+    }
+    auto remember = [&](float distance, float targetZ, bool fits) {
+        auto& answers = FramingAnswers();
+        if (answers.size() >= kMaxFramingAnswers) {
+            answers.clear();
+        }
+        answers.push_back({key, distance, targetZ, fits});
+        place(distance, targetZ);
+        return fits;
+    };
+
     // From close in outwards: the first distance at which the outline fits is the one that shows
     // the goods largest. At each distance aim where the outline has the most room.
     for (float distance = Layout::kCameraDistance * kNearestShare; distance <= Layout::kCameraDistance * 10.0f;
@@ -120,10 +181,8 @@ bool BoardFraming::Frame(int rows, int cols)
             }
         }
         if (best >= 0) {
-            place(distance, bestZ);
-            return true;
+            return remember(distance, bestZ, true);
         }
     }
-    place(Layout::kCameraDistance, Layout::kCameraTarget.z);
-    return false;
+    return remember(Layout::kCameraDistance, Layout::kCameraTarget.z, false);
 }

@@ -176,6 +176,8 @@ private:
     int _panelStage = -1;
     int _trailsInFlight = 0;
     bool _stageWaiting = false;
+    // Markers of the stage strip shown as done (green), from the left.
+    int _stagesDone = 0;
     double _lastLanding = -1e9;
     // Bumped by every goal panel sequence, so the completion of an overtaken one does nothing.
     int _introSerial = 0;

@@ -476,7 +476,8 @@ engine::Coroutine UIManager::SetNewGoalUI()
 
     panel = goalContainer ? goalContainer->transform : nullptr;
     if (panel) {
-        Tween::Move(panel, _panelHome, kPanelMoveSeconds);
+        // Home within the dimming's fade, so the panel has settled when play comes back.
+        Tween::Move(panel, _panelHome, kPanelReturnSeconds);
         _panelAway = false;
     }
     Ref<UIManager> self = this;

@@ -149,6 +149,39 @@ TEST_F(HudTest, StageStripMarksTheCurrentStageOrangeTheDoneGreenTheRestBrown)
     EXPECT_EQ(marker(2)->color, orange);
 }
 
+// Packs that meet the goals of several stages at once (one drop packing three boxes): the strip
+// marks every stage met, including the last when the level is won, and no stage panel follows a win.
+TEST_F(HudTest, StagesMetAtOnceAreAllMarkedDone)
+{
+    const engine::Color orange = Hex("#FF9500"), green = Hex("#BFDF20");
+    struct Case {
+        int packs;
+        int current;
+    };
+    for (Case c : {Case{2, 2}, Case{3, 3}}) {
+        SCOPED_TRACE(c.packs);
+        Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]},
+                         {"time": 60, "goals": [{"itemID": "Water", "count": 1}]},
+                         {"time": 60, "goals": [{"itemID": "Milk", "count": 1}]}])"));
+        ASSERT_TRUE(UntilReady());
+        log->Clear();
+        const char* goods[] = {"Cola", "Water", "Milk"};
+        for (int i = 0; i < c.packs; ++i) {
+            Pack(goods[i]);
+        }
+        ASSERT_EQ(level->currentSubLevel, c.current);
+        Seconds(UIManager::kTrailWait + UIManager::kTrailFlight + UIManager::kCheckmarkShow + 2);
+        EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ui->stageImages[static_cast<size_t>(i)]->color, i < c.current ? green : orange) << i;
+        }
+        EXPECT_EQ(Played(&AudioManager::levelUp), 1) << "one sound for the stages met together";
+        if (c.current == 3) {
+            EXPECT_FALSE(ui->introRunning) << "a won level shows no further stage panel";
+        }
+    }
+}
+
 TEST_F(HudTest, ProgressBarsFillTheirShareOfTheTrackAndTheLastStageHasNone)
 {
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 2}]}])"));

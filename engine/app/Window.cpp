@@ -6,8 +6,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/core/Platform.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputEvents.h"
 

@@ -8,6 +8,7 @@
 
 #include "game/Scenes/BoardFraming.h"
 #include "game/Scenes/BoardTemplates.h"
+#include "game/Scenes/PauseMenu.h"
 
 using namespace engine;
 

@@ -5,6 +5,8 @@
 
 #include "engine/ui/UISystem.h"
 
+#include "game/Scenes/PauseMenu.h"
+
 namespace {
 
 engine::Vector3 Centre(const engine::Component* c)

@@ -76,7 +76,7 @@ public:
         HeadlessGame::ResetEngine();
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
-        game::SetGameScenePresetLevel(nullptr);
+        SetGameScenePresetLevel(nullptr);
         DisableMarketingMode();
         engine::Screen::SetSize(1080, 1920);
     }
@@ -109,12 +109,12 @@ public:
         }
         _store.Save();
 
-        game::SetGameScenePresetLevel(_file.inlineLevel);
-        game::RegisterGameScene();
+        SetGameScenePresetLevel(_file.inlineLevel);
+        RegisterGameScene();
         if (_file.marketing) {
             EnableMarketingMode();
         }
-        if (!engine::SceneManager::LoadScene(game::kGameScene)) {
+        if (!engine::SceneManager::LoadScene(kGameScene)) {
             return "the scene \"Game\" could not be built";
         }
         if (LevelManager* level = LevelManager::Instance()) {

@@ -592,7 +592,7 @@ void HudLayout::ApplyOrientation(Transform* canvas)
             boostBar->SetSizeDelta({0, kBoostBarHeight});
             boostBar->SetAnchoredPosition({0, kBoostBarBottom});
         }
-        game::ArrangeBoostButtons(boostBar->transform);
+        ArrangeBoostButtons(boostBar->transform);
     }
 }
 

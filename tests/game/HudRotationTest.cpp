@@ -88,7 +88,7 @@ protected:
     {
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Screen::SetSize(width, height);
         Start(Stages(kLevel));
         EXPECT_TRUE(UntilReady());
@@ -231,7 +231,7 @@ TEST_F(HudRotationTest, TurningDuringTheGoalPanelSequenceSendsThePanelToItsNewPl
         // Portrait, as the fixture's screen is.
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Start(Stages(kLevel));
         ASSERT_GE(FramesUntil([this] { return ui->IsIntroRunning(); }), 0);
         Frames(frames);

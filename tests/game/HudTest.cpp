@@ -286,7 +286,7 @@ TEST_F(HudTest, StagePanelSitsUnderTheBoardsHookHalfWayFromItsPlace)
         }
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Start(Record(R"({"level": 7, "gridSize": )" + std::to_string(size) + R"(, "gridSlots": ")" +
                      std::string(static_cast<size_t>(cols * rows), 'E') + R"(", "gridSlotLevel": [)" + levels +
                      R"(], "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
@@ -308,7 +308,7 @@ TEST_F(HudTest, DebugLabelShowsOnlyInDebugMode)
     for (bool debug : {false, true}) {
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
         gm->isDebug = debug;
         Frames(1);

@@ -150,7 +150,7 @@ TEST_F(LevelControllerTest, RandomGoalsAreDistinctPossibleGoods)
         EXPECT_EQ(level->currentGoal[2].itemID, "Cola");
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
     }
 }
 

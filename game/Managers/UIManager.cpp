@@ -22,6 +22,7 @@
 #include "game/Gameplay/Shelf.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManagerListener.h"
 #include "game/UI/GoalUI.h"
 
 using engine::Image;
@@ -83,6 +84,29 @@ UIManager::UIManager()
     RegisterMethod<UIManager>("WinScreen", &UIManager::WinScreen);
 }
 
+namespace {
+
+UIManagerListener*& Listener()
+{
+    static UIManagerListener* listener = nullptr;
+    return listener;
+}
+
+} // namespace
+
+void UIManager::SetListener(UIManagerListener* listener)
+{
+    Listener() = listener;
+}
+
+void UIManager::Tell(std::string line)
+{
+    if (UIManagerListener* listener = Listener()) {
+        listener->Told(*this, line);
+    }
+    _lastTold = std::move(line);
+}
+
 void UIManager::Start()
 {
     GameManager* game = GameManager::Instance();
@@ -136,7 +160,7 @@ void UIManager::Update()
 void UIManager::SetLevel(int currentLevel)
 {
     shownLevel = currentLevel;
-    calls.push_back("SetLevel " + std::to_string(currentLevel));
+    Tell("SetLevel " + std::to_string(currentLevel));
     if (levelText) {
         levelText->text = std::to_string(currentLevel);
     }
@@ -144,7 +168,7 @@ void UIManager::SetLevel(int currentLevel)
 
 void UIManager::ShowTutorial()
 {
-    calls.push_back("ShowTutorial");
+    Tell("ShowTutorial");
     if (levelText && levelText->transform->Parent()) {
         levelText->transform->Parent()->gameObject->SetActive(false);
     }
@@ -153,7 +177,7 @@ void UIManager::ShowTutorial()
 
 void UIManager::HideTutorial()
 {
-    calls.push_back("HideTutorial");
+    Tell("HideTutorial");
     SetShown(tutorialScreen.Get(), false);
 }
 
@@ -181,7 +205,7 @@ void UIManager::LowTimeWarning()
     if (on) {
         return;
     }
-    calls.push_back("LowTimeWarning");
+    Tell("LowTimeWarning");
     lowTimeWarning = true;
     if (timerText) {
         // The outline is an 8-bit colour: every step lands on whole channel values.
@@ -218,7 +242,7 @@ void UIManager::StopLowTimeWarning()
 
 void UIManager::UpdateSublevel()
 {
-    calls.push_back("UpdateSublevel");
+    Tell("UpdateSublevel");
     ShowStage();
 }
 
@@ -313,7 +337,7 @@ void UIManager::RaiseMarker(int stage)
 void UIManager::UpdateBar(int currentStage, float progress)
 {
     engine::Log::Debug("Update Bar " + std::to_string(currentStage) + " " + Number(progress));
-    calls.push_back("UpdateBar " + std::to_string(currentStage) + " " + Number(progress));
+    Tell("UpdateBar " + std::to_string(currentStage) + " " + Number(progress));
     if (currentStage > static_cast<int>(stageBars.size()) - 1 || currentStage < 0) {
         return;
     }
@@ -497,7 +521,7 @@ void UIManager::FinishIntro()
 
 void UIManager::UpdateGoal(const Goal& goal, Vector3 pos)
 {
-    calls.push_back("UpdateGoal " + goal.itemID + " " + std::to_string(goal.count));
+    Tell("UpdateGoal " + goal.itemID + " " + std::to_string(goal.count));
     GameManager* game = GameManager::Instance();
     LevelManager* level = LevelManager::Instance();
     engine::Transform* board = level && level->gridBase ? level->gridBase->transform : nullptr;
@@ -588,8 +612,8 @@ void UIManager::EndGame(bool hasWon)
 {
     // A lost level calls again every frame while its time is out; one line tells it.
     std::string line = hasWon ? "EndGame won" : "EndGame lost";
-    if (calls.empty() || calls.back() != line) {
-        calls.push_back(line);
+    if (line != _lastTold) {
+        Tell(line);
     }
     if (hasWon) {
         Invoke("WinScreen", kWinScreenDelay);
@@ -605,7 +629,7 @@ void UIManager::EndGame(bool hasWon)
 
 void UIManager::WinScreen()
 {
-    calls.push_back("WinScreen");
+    Tell("WinScreen");
     PlayEffect(&AudioManager::stageComplete);
     LevelManager* level = LevelManager::Instance();
     if (level && winLevelText) {

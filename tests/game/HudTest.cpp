@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HudFixture.h"
+#include "UiCalls.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ TEST_F(HudTest, LowTimeWarningStartsOnceHoweverOftenItIsCalled)
         Frames(1);
         alphas.push_back(frame->Alpha());
     }
-    EXPECT_EQ(std::count(ui->calls.begin(), ui->calls.end(), "LowTimeWarning"), 1);
+    const auto& calls = gametest::UiCalls(ui);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "LowTimeWarning"), 1);
     EXPECT_TRUE(Shown(frame));
     EXPECT_TRUE(Shown(ui->timerRedIcon.Get()));
     EXPECT_EQ(ui->timerText->outlineColor, Hex("#FF4517"));

@@ -369,11 +369,6 @@ void Window::SetDrawableSize(int width, int height)
     s.UpdateSize();
 }
 
-bool Window::VsyncActive() const
-{
-    return _impl->vsync;
-}
-
 std::string Window::VideoDriver() const
 {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -390,16 +385,6 @@ int Window::AddEventHook(EventHook hook)
 void Window::RemoveEventHook(int id)
 {
     _impl->hooks.erase(id);
-}
-
-void* Window::NativeWindow() const
-{
-    return _impl->window;
-}
-
-void* Window::NativeContext() const
-{
-    return _impl->context;
 }
 
 } // namespace engine

@@ -407,6 +407,28 @@ engine::Coroutine UIManager::SetNewGoalUI()
     LevelManager* level = LevelManager::Instance();
     std::vector<Goal> goals = level ? level->currentGoal : std::vector<Goal>();
     int stage = level ? level->currentSubLevel : 0;
+    engine::Transform* panel = StartIntro();
+    co_await engine::Seconds(kIntroLead);
+
+    int old = panel ? panel->ChildCount() : 0;
+    ShrinkOldGoals(panel, old);
+    if (old > 0) {
+        co_await engine::Seconds(kIntroClearOld);
+    }
+    ClearGoalPanel();
+
+    goalUIs.assign(goals.size(), nullptr);
+    _panelStage = stage;
+    for (size_t i = 0; i < goals.size(); ++i) {
+        AddGoalWidget(goals, i, stage);
+        co_await engine::Seconds(kIntroPerGoal);
+    }
+    EndIntro(serial);
+    co_await engine::NextFrame{};
+}
+
+engine::Transform* UIManager::StartIntro()
+{
     if (Shelf* shelf = Shelf::Instance()) {
         shelf->DisableDrag();
     }
@@ -427,57 +449,61 @@ engine::Coroutine UIManager::SetNewGoalUI()
         dark->SetAlpha(0);
         UITween::Fade(dark.Get(), kDarkOpacity, kDarkFadeSeconds);
     }
-    co_await engine::Seconds(kIntroLead);
+    return panel;
+}
 
-    int old = panel ? panel->ChildCount() : 0;
+void UIManager::ShrinkOldGoals(engine::Transform* panel, int old)
+{
     for (int i = 0; i < old; ++i) {
         engine::Transform* child = panel->GetChild(i);
         Tween::Scale(child, kOldGoalGrow, kOldGoalGrowSeconds).OnComplete([child] {
             Tween::Scale(child, 0, kOldGoalShrinkSeconds);
         });
     }
-    if (old > 0) {
-        co_await engine::Seconds(kIntroClearOld);
-    }
-    panel = goalContainer ? goalContainer->transform : nullptr;
+}
+
+void UIManager::ClearGoalPanel()
+{
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
     for (int i = 0; panel && i < panel->ChildCount(); ++i) {
         engine::Destroy(panel->GetChild(i)->gameObject);
     }
+}
 
-    goalUIs.assign(goals.size(), nullptr);
-    _panelStage = stage;
-    for (size_t i = 0; i < goals.size(); ++i) {
-        panel = goalContainer ? goalContainer->transform : nullptr;
-        engine::GameObject* widget = panel ? goalUITemplate.Instantiate(panel) : nullptr;
-        GoalUI* goalUI = widget ? widget->GetComponent<GoalUI>() : nullptr;
-        if (goalUI) {
-            if (auto* rect = widget->GetComponent<engine::RectTransform>()) {
-                float offset = (static_cast<float>(i) - (static_cast<float>(goals.size()) - 1) / 2) * kGoalSpacing;
-                rect->SetAnchoredPosition(Vector2(offset, 0));
-            }
-            widget->transform->SetLocalScale(Vector3::Zero());
-            goalUI->PlayAnimation();
-            GameManager* game = GameManager::Instance();
-            LevelManager* controller = LevelManager::Instance();
-            // The goal as it stands now: boxes packed since the stage loaded already count.
-            Goal* live = nullptr;
-            if (controller && controller->currentSubLevel == stage && i < controller->currentGoal.size() &&
-                controller->currentGoal[i].itemID == goals[i].itemID) {
-                live = &controller->currentGoal[i];
-            }
-            int count = live ? live->count : goals[i].count;
-            goalUI->Init(game ? game->GetItemByID(goals[i].itemID) : nullptr, count);
-            if (count == 0 && live) {
-                goalUI->UpdateGoal(*live);
-            }
-            goalUIs[i] = goalUI;
-        } else if (widget) {
-            engine::Log::Error("The goal widget template has no GoalUI");
+void UIManager::AddGoalWidget(const std::vector<Goal>& goals, size_t i, int stage)
+{
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
+    engine::GameObject* widget = panel ? goalUITemplate.Instantiate(panel) : nullptr;
+    GoalUI* goalUI = widget ? widget->GetComponent<GoalUI>() : nullptr;
+    if (goalUI) {
+        if (auto* rect = widget->GetComponent<engine::RectTransform>()) {
+            float offset = (static_cast<float>(i) - (static_cast<float>(goals.size()) - 1) / 2) * kGoalSpacing;
+            rect->SetAnchoredPosition(Vector2(offset, 0));
         }
-        co_await engine::Seconds(kIntroPerGoal);
+        widget->transform->SetLocalScale(Vector3::Zero());
+        goalUI->PlayAnimation();
+        GameManager* game = GameManager::Instance();
+        LevelManager* controller = LevelManager::Instance();
+        // The goal as it stands now: boxes packed since the stage loaded already count.
+        Goal* live = nullptr;
+        if (controller && controller->currentSubLevel == stage && i < controller->currentGoal.size() &&
+            controller->currentGoal[i].itemID == goals[i].itemID) {
+            live = &controller->currentGoal[i];
+        }
+        int count = live ? live->count : goals[i].count;
+        goalUI->Init(game ? game->GetItemByID(goals[i].itemID) : nullptr, count);
+        if (count == 0 && live) {
+            goalUI->UpdateGoal(*live);
+        }
+        goalUIs[i] = goalUI;
+    } else if (widget) {
+        engine::Log::Error("The goal widget template has no GoalUI");
     }
+}
 
-    panel = goalContainer ? goalContainer->transform : nullptr;
+void UIManager::EndIntro(int serial)
+{
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
     if (panel) {
         Tween::Move(panel, _panelHome, kPanelMoveSeconds);
         _panelAway = false;
@@ -493,7 +519,6 @@ engine::Coroutine UIManager::SetNewGoalUI()
     } else {
         StartCoroutine(FinishIntroLater(serial));
     }
-    co_await engine::NextFrame{};
 }
 
 engine::Coroutine UIManager::FinishIntroLater(int serial)

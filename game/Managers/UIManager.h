@@ -149,6 +149,13 @@ private:
     // Grows a stage marker to 1.8, settles it at 1.3 and then shows its current-stage icon.
     void RaiseMarker(int stage);
     engine::Coroutine SetNewGoalUI();
+    // The goal panel sequence's steps: the panel out and the board dimmed; the old goals grown
+    // and shrunk away, then removed; one new widget per goal; the panel home and play resumed.
+    engine::Transform* StartIntro();
+    void ShrinkOldGoals(engine::Transform* panel, int old);
+    void ClearGoalPanel();
+    void AddGoalWidget(const std::vector<Goal>& goals, size_t i, int stage);
+    void EndIntro(int serial);
     void FinishIntro();
     engine::Coroutine FinishIntroLater(int serial);
     void FollowFreeze();

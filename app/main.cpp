@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     auto* seedOption = cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
     cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame to this PNG and exit");
-    auto* framesOption = cli.add_option("--frames", framesText,
-                                        "Frames to render before the screenshot (default: up to the first playable frame)");
+    auto* framesOption = cli.add_option(
+        "--frames", framesText, "Frames to render before the screenshot (default: up to the first playable frame)");
     cli.add_flag("--verbose", options.verbose, "Show debug log lines on stderr");
     cli.add_flag("--marketing", marketing, "Play with the marketing capture mode");
 
@@ -169,9 +169,9 @@ int main(int argc, char** argv)
             options.windowHeight = 860;
         }
         SetUpGame();
-        game::RegisterLevelCreatorScene();
-        game::SetLevelCreatorStartLevel(creatorLevel);
-        int code = engine::GameLoop::Run(options, game::kLevelCreatorScene);
+        RegisterLevelCreatorScene();
+        SetLevelCreatorStartLevel(creatorLevel);
+        int code = engine::GameLoop::Run(options, kLevelCreatorScene);
         engine::App::Shutdown();
         return code;
     }

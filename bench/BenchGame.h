@@ -90,15 +90,15 @@ inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> r
     store.Save();
     GameManager::SetStore(&store);
     GameManager::InstanceToNull();
-    game::SetGameScenePresetLevel(record);
-    game::RegisterGameScene();
-    engine::SceneManager::LoadScene(game::kGameScene);
+    SetGameScenePresetLevel(record);
+    RegisterGameScene();
+    engine::SceneManager::LoadScene(kGameScene);
 }
 
 inline void EndGame()
 {
     engine::World::Get().Reset();
-    game::SetGameScenePresetLevel(nullptr);
+    SetGameScenePresetLevel(nullptr);
     GameManager::SetStore(nullptr);
     GameManager::InstanceToNull();
 }

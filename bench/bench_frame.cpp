@@ -181,7 +181,7 @@ Result RunSize(int width, int height, const char* label)
     for (int i = 0; i < 30; ++i) {
         double s = Now();
         if (i == 0) {
-            SceneManager::LoadScene(game::kGameScene);
+            SceneManager::LoadScene(kGameScene);
             restartLoad = (Now() - s) * 1e3;
         }
         World::Get().Frame(kDt);
@@ -244,9 +244,9 @@ void RunStartUp(int width, int height, const char* label)
     store.SetInt(StoreKeys::kCurrentLevel, 1);
     GameManager::SetStore(&store);
     GameManager::InstanceToNull();
-    game::SetGameScenePresetLevel(bench::Level4x6());
+    SetGameScenePresetLevel(bench::Level4x6());
     RegisterInitScene();
-    game::RegisterGameScene();
+    RegisterGameScene();
 
     double t0 = Now();
     SceneManager::LoadScene(kInitScene);
@@ -272,7 +272,7 @@ void RunStartUp(int width, int height, const char* label)
             std::snprintf(text, sizeof text, " %d:%.0f", i, ms);
             slow += text;
         }
-        if (switchFrame < 0 && SceneManager::ActiveSceneName() == game::kGameScene) {
+        if (switchFrame < 0 && SceneManager::ActiveSceneName() == kGameScene) {
             switchFrame = i;
             switchMs = ms;
         }

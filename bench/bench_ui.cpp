@@ -34,7 +34,7 @@ static void BM_DrawGameHud(benchmark::State& state)
     GameManager::SetStore(&store);
     GameManager::InstanceToNull();
     SetUpGame();
-    SceneManager::LoadScene(game::kGameScene);
+    SceneManager::LoadScene(kGameScene);
     HeadlessRunner::RunFrames(120);
 
     UIRenderer& ui = UIRenderer::Install();

@@ -31,7 +31,7 @@ void InstallSprites()
 void SetUpGame()
 {
     RegisterInitScene();
-    game::RegisterGameScene();
+    RegisterGameScene();
     ArtLibrary::Get().InstallItemVisuals();
     AudioManager::SetClipProvider([](const std::string& name) { return ArtLibrary::Get().Sound(name); });
     InstallSprites();

@@ -4,8 +4,6 @@
 
 #include "game/Scenes/LevelCreatorScene.h"
 
-namespace game {
-
 void RegisterLevelCreatorScene()
 {
     engine::Log::Error("The level creator is a desktop tool: run 'crate-sort creator' there");
@@ -18,5 +16,3 @@ void SetLevelCreatorStartLevel(int)
 void ForgetLevelCreatorSession()
 {
 }
-
-} // namespace game

@@ -93,8 +93,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_play_board(const char* le
             game->CurrentLevel = record->level;
             GameManager::Store().SetInt(StoreKeys::kCurrentLevel, record->level);
             game->SaveTutorial();
-            game::SetGameScenePresetLevel(record);
-            if (!engine::SceneManager::LoadScene(game::kGameScene)) {
+            SetGameScenePresetLevel(record);
+            if (!engine::SceneManager::LoadScene(kGameScene)) {
                 error = "the scene \"Game\" could not be built";
             }
         }

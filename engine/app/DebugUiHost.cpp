@@ -95,8 +95,6 @@ public:
         return backend;
     }
 
-    bool Running() const { return _running; }
-
     bool Start()
     {
         if (_running) {
@@ -259,11 +257,6 @@ void DebugUiHost::OnDestroy()
     if (hosts.empty()) {
         backend.Stop();
     }
-}
-
-bool DebugUiHost::OnScreen()
-{
-    return ImGuiBackend::Get().Running();
 }
 
 void DebugUiHost::SetScript(DebugUiScript* s)

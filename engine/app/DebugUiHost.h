@@ -23,8 +23,6 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-    // Whether panels are drawn with ImGui (a window with a GL context was found).
-    static bool OnScreen();
     // Headless stand-in for the author: when set and no window exists, hosts draw through it.
     static void SetScript(DebugUiScript* script);
 };

@@ -9,6 +9,7 @@
 #include "engine/app/OffscreenCapture.h"
 #include "engine/app/Window.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/core/SceneManager.h"

@@ -6,8 +6,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/core/Platform.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputEvents.h"
 
@@ -136,6 +137,84 @@ struct Window::Impl {
         return id;
     }
 
+    // What the window itself is told: closing (false), a new size, focus.
+    bool HandleWindowEvent(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return false;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateSize();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Application::isFocused = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Application::isFocused = false;
+                // Keys and buttons released elsewhere never come back as events.
+                InputEvents::ReleaseAll();
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    // Pointer, touch, key and text events into the input's queue.
+    void ForwardInput(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                InputEvents::MouseMove(ToScreen(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (int b = MouseButtonIndex(e.button.button); b >= 0 && e.button.which != SDL_TOUCH_MOUSEID) {
+                InputEvents::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToScreen(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            InputEvents::TouchBegin(FingerId(e.tfinger.fingerId, true), FingerToScreen(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
+                InputEvents::TouchMove(id, FingerToScreen(e.tfinger.x, e.tfinger.y));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
+                InputEvents::TouchMove(id, FingerToScreen(e.tfinger.x, e.tfinger.y));
+                InputEvents::TouchEnd(id);
+                fingers.erase(e.tfinger.fingerId);
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0) {
+                if (auto key = KeyFromSdl(e.key.keysym.sym)) {
+                    InputEvents::KeyChange(*key, e.type == SDL_KEYDOWN);
+                }
+            }
+            break;
+        case SDL_TEXTINPUT:
+            InputEvents::Text(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+
     void Destroy()
     {
         if (context) {
@@ -254,77 +333,9 @@ bool Window::PumpEvents()
         for (auto& [id, hook] : std::map<int, EventHook>(s.hooks)) {
             consumed |= hook(&e);
         }
-        switch (e.type) {
-        case SDL_QUIT:
-            open = false;
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                open = false;
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED:
-                s.UpdateSize();
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                Application::isFocused = true;
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                Application::isFocused = false;
-                // Keys and buttons released elsewhere never come back as events.
-                InputEvents::ReleaseAll();
-                break;
-            default:
-                break;
-            }
-            break;
-        default:
-            break;
-        }
-        if (consumed) {
-            continue;
-        }
-        switch (e.type) {
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                InputEvents::MouseMove(s.ToScreen(e.motion.x, e.motion.y));
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (int b = MouseButtonIndex(e.button.button); b >= 0 && e.button.which != SDL_TOUCH_MOUSEID) {
-                InputEvents::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, s.ToScreen(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_FINGERDOWN:
-            InputEvents::TouchBegin(s.FingerId(e.tfinger.fingerId, true), s.FingerToScreen(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            if (int id = s.FingerId(e.tfinger.fingerId, false); id >= 0) {
-                InputEvents::TouchMove(id, s.FingerToScreen(e.tfinger.x, e.tfinger.y));
-            }
-            break;
-        case SDL_FINGERUP:
-            if (int id = s.FingerId(e.tfinger.fingerId, false); id >= 0) {
-                InputEvents::TouchMove(id, s.FingerToScreen(e.tfinger.x, e.tfinger.y));
-                InputEvents::TouchEnd(id);
-                s.fingers.erase(e.tfinger.fingerId);
-            }
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (e.key.repeat == 0) {
-                if (auto key = KeyFromSdl(e.key.keysym.sym)) {
-                    InputEvents::KeyChange(*key, e.type == SDL_KEYDOWN);
-                }
-            }
-            break;
-        case SDL_TEXTINPUT:
-            InputEvents::Text(e.text.text);
-            break;
-        default:
-            break;
+        open = s.HandleWindowEvent(e) && open;
+        if (!consumed) {
+            s.ForwardInput(e);
         }
     }
     return open;
@@ -368,11 +379,6 @@ void Window::SetDrawableSize(int width, int height)
     s.UpdateSize();
 }
 
-bool Window::VsyncActive() const
-{
-    return _impl->vsync;
-}
-
 std::string Window::VideoDriver() const
 {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -389,16 +395,6 @@ int Window::AddEventHook(EventHook hook)
 void Window::RemoveEventHook(int id)
 {
     _impl->hooks.erase(id);
-}
-
-void* Window::NativeWindow() const
-{
-    return _impl->window;
-}
-
-void* Window::NativeContext() const
-{
-    return _impl->context;
 }
 
 } // namespace engine

@@ -45,9 +45,6 @@ public:
     int DrawableHeight() const;
     // Resizes the window so that it draws at this many pixels.
     void SetDrawableSize(int width, int height);
-    // Whether the driver accepted waiting for the display's refresh at each swap (Xvfb refuses;
-    // the offscreen driver accepts but does not wait, so the frame loop paces itself as well).
-    bool VsyncActive() const;
     std::string VideoDriver() const;
 
     // For libraries that read the raw events and handles themselves (a debug panel): the hook
@@ -55,8 +52,6 @@ public:
     using EventHook = std::function<bool(const void* sdlEvent)>;
     int AddEventHook(EventHook hook);
     void RemoveEventHook(int id);
-    void* NativeWindow() const;  // SDL_Window*
-    void* NativeContext() const; // SDL_GLContext
 
 private:
     struct Impl;

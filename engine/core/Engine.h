@@ -1,5 +1,6 @@
 #pragma once
 // One include for the core vocabulary of game code.
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Format.h"

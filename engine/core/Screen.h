@@ -33,13 +33,4 @@ struct Screen {
     }
 };
 
-// Program-wide settings the game may change.
-struct Application {
-    static inline int targetFrameRate = 60;
-    static inline bool runInBackground = false;
-    static inline bool isFocused = true;
-    static inline bool quitRequested = false;
-    static void Quit() { quitRequested = true; }
-};
-
 } // namespace engine

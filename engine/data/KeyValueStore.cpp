@@ -805,10 +805,6 @@ bool KeyValueStore::IsPersistent() const
 {
     return _impl->persistent;
 }
-const std::string& KeyValueStore::FilePath() const
-{
-    return _impl->path;
-}
 
 int KeyValueStore::GetInt(const std::string& key, int def) const
 {

@@ -40,7 +40,6 @@ public:
     bool IsOpen() const;
     // Open on a file, not in memory only.
     bool IsPersistent() const;
-    const std::string& FilePath() const;
 
     // A missing key, or one holding another type, reads as the default.
     int GetInt(const std::string& key, int def = 0) const;

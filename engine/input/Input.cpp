@@ -115,11 +115,9 @@ bool ValidKey(Key key)
     return key > Key::None && key < Key::Count;
 }
 
-} // namespace
-
-void Input::Latch()
+// Clears what lasted one frame: presses, releases, motion, typed text and ended touches.
+void StartFrame(State& s)
 {
-    State& s = S();
     for (auto& k : s.keys) {
         k.down = k.up = false;
     }
@@ -136,142 +134,183 @@ void Input::Latch()
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+}
 
-    std::set<int> changed;
-    // True when the channel already changed this frame: the event and all after it wait.
-    auto once = [&](int channel) { return changed.insert(channel).second; };
-    auto movePointer = [&](Vector2 to) {
-        s.motion = s.motion + (to - s.pointer);
-        s.pointer = to;
-    };
+// Takes queued events into one frame's state. Each key, button and finger changes at most once a
+// frame; an event that would change one a second time waits, with all events after it, for the
+// next frame. Each Apply* returns false when its event has to wait.
+class FrameLatch {
+public:
+    explicit FrameLatch(State& s) : s(s) {}
 
-    while (!s.queue.empty()) {
-        const Event& e = s.queue.front();
-        bool deferred = false;
+    bool Apply(const Event& e)
+    {
         switch (e.type) {
         case Event::Type::MouseMove:
             if (s.pointerFinger < 0) {
-                movePointer(e.position);
+                MovePointer(e.position);
             }
-            break;
-        case Event::Type::MouseButton: {
-            Buttons& b = s.mouse[e.code];
-            bool fingerHolds = e.code == 0 && s.pointerFinger >= 0;
-            if (fingerHolds || b.held == e.pressed) {
-                break; // nothing changes
-            }
-            if (!once(MouseChannel(e.code))) {
-                deferred = true;
-                break;
-            }
-            if (e.hasPosition) {
-                s.pointer = e.position;
-            }
-            e.pressed ? Press(b) : Release(b);
-            break;
-        }
-        case Event::Type::TouchBegin: {
-            if (FindTouch(e.code)) {
-                break;
-            }
-            bool becomesPointer = !s.mouse[0].held;
-            if (!once(FingerChannel(e.code)) || (becomesPointer && !once(MouseChannel(0)))) {
-                deferred = true;
-                break;
-            }
-            s.touches.push_back(Touch{e.code, e.position, {}, TouchPhase::Began});
-            if (becomesPointer) {
-                s.pointerFinger = e.code;
-                s.pointer = e.position;
-                Press(s.mouse[0]);
-            }
-            break;
-        }
+            return true;
+        case Event::Type::MouseButton:
+            return ApplyMouseButton(e);
+        case Event::Type::TouchBegin:
+            return ApplyTouchBegin(e);
         case Event::Type::TouchMove:
-            if (Touch* t = FindTouch(e.code)) {
-                t->deltaPosition = t->deltaPosition + (e.position - t->position);
-                t->position = e.position;
-                if (t->phase != TouchPhase::Began) {
-                    t->phase = TouchPhase::Moved;
-                }
-                if (e.code == s.pointerFinger) {
-                    movePointer(e.position);
-                }
-            }
-            break;
-        case Event::Type::TouchEnd: {
-            Touch* t = FindTouch(e.code);
-            if (!t) {
-                break;
-            }
-            bool wasPointer = e.code == s.pointerFinger;
-            if (!once(FingerChannel(e.code)) || (wasPointer && !once(MouseChannel(0)))) {
-                deferred = true;
-                break;
-            }
-            t->phase = TouchPhase::Ended;
-            if (wasPointer) {
-                s.pointerFinger = -1;
-                Release(s.mouse[0]);
-            }
-            break;
-        }
-        case Event::Type::Key: {
-            Buttons& k = s.keys[e.code];
-            if (k.held == e.pressed) {
-                break;
-            }
-            if (!once(KeyChannel(e.code))) {
-                deferred = true;
-                break;
-            }
-            e.pressed ? Press(k) : Release(k);
-            break;
-        }
+            ApplyTouchMove(e);
+            return true;
+        case Event::Type::TouchEnd:
+            return ApplyTouchEnd(e);
+        case Event::Type::Key:
+            return ApplyKey(e);
         case Event::Type::Text:
             s.typed += e.text;
-            break;
-        case Event::Type::ReleaseAll: {
-            // Everything is released together, or not at all this frame.
-            bool blocked = false;
-            for (int i = 0; i < kKeyCount; ++i) {
-                blocked |= s.keys[i].held && changed.count(KeyChannel(i));
+            return true;
+        case Event::Type::ReleaseAll:
+            return ApplyReleaseAll();
+        }
+        return true;
+    }
+
+private:
+    State& s;
+    std::set<int> changed;
+
+    // True when the channel already changed this frame: the event and all after it wait.
+    bool Once(int channel) { return changed.insert(channel).second; }
+
+    void MovePointer(Vector2 to)
+    {
+        s.motion = s.motion + (to - s.pointer);
+        s.pointer = to;
+    }
+
+    bool ApplyMouseButton(const Event& e)
+    {
+        Buttons& b = s.mouse[e.code];
+        bool fingerHolds = e.code == 0 && s.pointerFinger >= 0;
+        if (fingerHolds || b.held == e.pressed) {
+            return true; // nothing changes
+        }
+        if (!Once(MouseChannel(e.code))) {
+            return false;
+        }
+        if (e.hasPosition) {
+            s.pointer = e.position;
+        }
+        e.pressed ? Press(b) : Release(b);
+        return true;
+    }
+
+    bool ApplyTouchBegin(const Event& e)
+    {
+        if (FindTouch(e.code)) {
+            return true;
+        }
+        bool becomesPointer = !s.mouse[0].held;
+        if (!Once(FingerChannel(e.code)) || (becomesPointer && !Once(MouseChannel(0)))) {
+            return false;
+        }
+        s.touches.push_back(Touch{e.code, e.position, {}, TouchPhase::Began});
+        if (becomesPointer) {
+            s.pointerFinger = e.code;
+            s.pointer = e.position;
+            Press(s.mouse[0]);
+        }
+        return true;
+    }
+
+    void ApplyTouchMove(const Event& e)
+    {
+        if (Touch* t = FindTouch(e.code)) {
+            t->deltaPosition = t->deltaPosition + (e.position - t->position);
+            t->position = e.position;
+            if (t->phase != TouchPhase::Began) {
+                t->phase = TouchPhase::Moved;
             }
-            for (int b = 0; b < kMouseButtons; ++b) {
-                blocked |= s.mouse[b].held && changed.count(MouseChannel(b));
+            if (e.code == s.pointerFinger) {
+                MovePointer(e.position);
             }
-            for (const Touch& t : s.touches) {
-                blocked |= t.phase != TouchPhase::Ended && changed.count(FingerChannel(t.fingerId));
-            }
-            if (blocked) {
-                deferred = true;
-                break;
-            }
-            for (int i = 0; i < kKeyCount; ++i) {
-                if (s.keys[i].held) {
-                    once(KeyChannel(i));
-                    Release(s.keys[i]);
-                }
-            }
-            for (int b = 0; b < kMouseButtons; ++b) {
-                if (s.mouse[b].held) {
-                    once(MouseChannel(b));
-                    Release(s.mouse[b]);
-                }
-            }
-            for (Touch& t : s.touches) {
-                if (t.phase != TouchPhase::Ended) {
-                    once(FingerChannel(t.fingerId));
-                    t.phase = TouchPhase::Canceled;
-                }
-            }
+        }
+    }
+
+    bool ApplyTouchEnd(const Event& e)
+    {
+        Touch* t = FindTouch(e.code);
+        if (!t) {
+            return true;
+        }
+        bool wasPointer = e.code == s.pointerFinger;
+        if (!Once(FingerChannel(e.code)) || (wasPointer && !Once(MouseChannel(0)))) {
+            return false;
+        }
+        t->phase = TouchPhase::Ended;
+        if (wasPointer) {
             s.pointerFinger = -1;
-            break;
+            Release(s.mouse[0]);
         }
+        return true;
+    }
+
+    bool ApplyKey(const Event& e)
+    {
+        Buttons& k = s.keys[e.code];
+        if (k.held == e.pressed) {
+            return true;
         }
-        if (deferred) {
-            break;
+        if (!Once(KeyChannel(e.code))) {
+            return false;
         }
+        e.pressed ? Press(k) : Release(k);
+        return true;
+    }
+
+    // Everything is released together, or not at all this frame.
+    bool ApplyReleaseAll()
+    {
+        bool blocked = false;
+        for (int i = 0; i < kKeyCount; ++i) {
+            blocked |= s.keys[i].held && changed.count(KeyChannel(i));
+        }
+        for (int b = 0; b < kMouseButtons; ++b) {
+            blocked |= s.mouse[b].held && changed.count(MouseChannel(b));
+        }
+        for (const Touch& t : s.touches) {
+            blocked |= t.phase != TouchPhase::Ended && changed.count(FingerChannel(t.fingerId));
+        }
+        if (blocked) {
+            return false;
+        }
+        for (int i = 0; i < kKeyCount; ++i) {
+            if (s.keys[i].held) {
+                Once(KeyChannel(i));
+                Release(s.keys[i]);
+            }
+        }
+        for (int b = 0; b < kMouseButtons; ++b) {
+            if (s.mouse[b].held) {
+                Once(MouseChannel(b));
+                Release(s.mouse[b]);
+            }
+        }
+        for (Touch& t : s.touches) {
+            if (t.phase != TouchPhase::Ended) {
+                Once(FingerChannel(t.fingerId));
+                t.phase = TouchPhase::Canceled;
+            }
+        }
+        s.pointerFinger = -1;
+        return true;
+    }
+};
+
+} // namespace
+
+void Input::Latch()
+{
+    State& s = S();
+    StartFrame(s);
+    FrameLatch latch(s);
+    while (!s.queue.empty() && latch.Apply(s.queue.front())) {
         s.queue.pop_front();
     }
 }

@@ -358,40 +358,60 @@ struct PhysicsWorld::Impl {
             c.needsResolve = true;
         }
         if (c.needsResolve) {
-            c.needsResolve = false;
-            BodyProxy* owner = FindOwner(col);
-            bool standalone = !owner || trigger;
-            if (!attached || owner != c.owner || standalone != c.standalone || trigger != c.trigger) {
-                Detach(c);
-                c.owner = owner;
-                c.standalone = standalone;
-                c.trigger = trigger;
-                c.forcePose = true;
-                if (!standalone) {
-                    owner->members.push_back(&c);
-                    owner->compoundDirty = true;
-                    c.isMember = true;
-                }
-            }
-            if (c.isMember) {
-                PoseInBody(col, owner->rb->transform, localPos, localRot);
-            }
+            ResolveOwner(c, attached, trigger, localPos, localRot);
         }
-
         if (c.isMember) {
-            Vector3 dims = ShapeExtents(col, col->transform->LossyScale());
-            bool changed = UpdateShape(c, dims);
-            if (changed || c.forcePose || localPos != c.localPos || localRot != c.localRot) {
-                c.localPos = localPos;
-                c.localRot = localRot;
-                c.owner->compoundDirty = true;
-            }
-            c.forcePose = false;
-            c.poseVersion = version;
-            c.revision = col->_revision;
-            return;
+            SyncMember(c, localPos, localRot, version);
+        } else {
+            SyncStandalone(c, version);
         }
+    }
 
+    // Finds the body the collider belongs to now, and moves it into that body's compound shape,
+    // or out on its own (no body, or a trigger).
+    void ResolveOwner(ColliderProxy& c, bool attached, bool trigger, Vector3& localPos, Quaternion& localRot)
+    {
+        Collider* col = c.collider;
+        c.needsResolve = false;
+        BodyProxy* owner = FindOwner(col);
+        bool standalone = !owner || trigger;
+        if (!attached || owner != c.owner || standalone != c.standalone || trigger != c.trigger) {
+            Detach(c);
+            c.owner = owner;
+            c.standalone = standalone;
+            c.trigger = trigger;
+            c.forcePose = true;
+            if (!standalone) {
+                owner->members.push_back(&c);
+                owner->compoundDirty = true;
+                c.isMember = true;
+            }
+        }
+        if (c.isMember) {
+            PoseInBody(col, owner->rb->transform, localPos, localRot);
+        }
+    }
+
+    // A part of a body's compound shape: its shape and its pose in the body.
+    void SyncMember(ColliderProxy& c, Vector3 localPos, Quaternion localRot, uint64_t version)
+    {
+        Collider* col = c.collider;
+        Vector3 dims = ShapeExtents(col, col->transform->LossyScale());
+        bool changed = UpdateShape(c, dims);
+        if (changed || c.forcePose || localPos != c.localPos || localRot != c.localRot) {
+            c.localPos = localPos;
+            c.localRot = localRot;
+            c.owner->compoundDirty = true;
+        }
+        c.forcePose = false;
+        c.poseVersion = version;
+        c.revision = col->_revision;
+    }
+
+    // A collider without a body (or a trigger): a static collision object of its own.
+    void SyncStandalone(ColliderProxy& c, uint64_t version)
+    {
+        Collider* col = c.collider;
         int layer = col->gameObject->layer;
         if (c.object && !c.forcePose && version == c.poseVersion && col->_revision == c.revision && layer == c.layer) {
             return;

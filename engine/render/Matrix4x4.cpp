@@ -81,17 +81,6 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const
             At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 
-Matrix4x4 Matrix4x4::Transpose() const
-{
-    Matrix4x4 r;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            r.At(row, col) = At(col, row);
-        }
-    }
-    return r;
-}
-
 Matrix4x4 Matrix4x4::Inverse() const
 {
     // Gauss-Jordan elimination with partial pivoting, in double for well-conditioned results.

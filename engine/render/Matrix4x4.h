@@ -24,7 +24,6 @@ struct Matrix4x4 {
     // Applies an affine matrix (no projective row) to a point.
     Vector3 MultiplyPoint3x4(Vector3 p) const;
     Vector3 MultiplyVector(Vector3 v) const;
-    Matrix4x4 Transpose() const;
     // The inverse; the identity when the matrix cannot be inverted.
     Matrix4x4 Inverse() const;
 };

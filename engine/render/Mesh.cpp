@@ -8,7 +8,6 @@ namespace {
 uint64_t nextMeshId = 1;
 const std::vector<uint32_t> kNoIndices;
 const std::vector<Vector3> kNoVectors;
-const std::string kNoName;
 } // namespace
 
 Mesh::Mesh() : _subMeshes(1), _id(nextMeshId++)
@@ -222,11 +221,6 @@ int Mesh::GetBlendShapeIndex(const std::string& shapeName) const
         }
     }
     return -1;
-}
-
-const std::string& Mesh::GetBlendShapeName(int index) const
-{
-    return index >= 0 && index < BlendShapeCount() ? _blendShapes[static_cast<size_t>(index)].name : kNoName;
 }
 
 const std::vector<Vector3>& Mesh::BlendShapeVertices(int index) const

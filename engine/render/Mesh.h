@@ -54,7 +54,6 @@ public:
     int BlendShapeCount() const { return static_cast<int>(_blendShapes.size()); }
     // -1 when there is no shape of that name.
     int GetBlendShapeIndex(const std::string& shapeName) const;
-    const std::string& GetBlendShapeName(int index) const;
     const std::vector<Vector3>& BlendShapeVertices(int index) const;
     const std::vector<Vector3>& BlendShapeNormals(int index) const;
 

@@ -134,15 +134,22 @@ bool Png::Write(const std::string& path, const RgbaImage& image, std::string* re
     return true;
 }
 
-bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
-{
-    if (s.size() < 8 || s.compare(0, 8, std::string(kSignature, 8)) != 0) {
-        error = "not a PNG file";
-        return false;
-    }
+namespace {
+
+struct Header {
     uint32_t width = 0, height = 0;
-    int channels = 0;
-    std::string z;
+    int channels = 0; // 3 for RGB, 4 for RGBA
+};
+
+size_t RowBytes(const Header& h)
+{
+    return size_t(h.width) * h.channels;
+}
+
+// Walks the chunks after the signature to IEND, checking each one's length and checksum: the
+// header into `h`, the compressed pixel data (all IDAT chunks) into `z`.
+bool ReadChunks(const std::string& s, Header& h, std::string& z, std::string& error)
+{
     bool ended = false;
     for (size_t at = 8; !ended;) {
         if (at + 12 > s.size()) {
@@ -165,14 +172,14 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
                 error = "bad IHDR chunk";
                 return false;
             }
-            width = Get32(s, data);
-            height = Get32(s, data + 4);
+            h.width = Get32(s, data);
+            h.height = Get32(s, data + 4);
             uint8_t depth = uint8_t(s[data + 8]), colour = uint8_t(s[data + 9]), interlace = uint8_t(s[data + 12]);
             if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0) {
                 error = "only 8-bit RGB or RGBA without interlacing is read";
                 return false;
             }
-            channels = colour == 6 ? 4 : 3;
+            h.channels = colour == 6 ? 4 : 3;
         } else if (type == "IDAT") {
             z.append(s, data, length);
         } else if (type == "IEND") {
@@ -180,18 +187,23 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
         }
         at = data + length + 4;
     }
-    if (channels == 0 || width == 0 || height == 0 || width > 16384 || height > 16384) {
+    if (h.channels == 0 || h.width == 0 || h.height == 0 || h.width > 16384 || h.height > 16384) {
         error = "missing or bad image header";
         return false;
     }
+    return true;
+}
+
+// The filtered rows, exactly as many bytes as the header asks for.
+bool Inflate(const std::string& z, const Header& h, std::string& raw, std::string& error)
+{
     if (z.size() < 6 || (uint8_t(z[0]) & 0x0F) != 8) {
         error = "bad compressed data header";
         return false;
     }
-    size_t rowBytes = size_t(width) * channels;
-    size_t expected = (rowBytes + 1) * height;
+    size_t expected = (RowBytes(h) + 1) * h.height;
     // One byte of room past the expected size tells too much data from just enough.
-    std::string raw(expected + 1, '\0');
+    raw.assign(expected + 1, '\0');
     uLongf got = static_cast<uLongf>(raw.size());
     int inflated = uncompress(reinterpret_cast<Bytef*>(raw.data()), &got, reinterpret_cast<const Bytef*>(z.data()),
                               static_cast<uLong>(z.size()));
@@ -212,6 +224,15 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
         return false;
     }
     raw.resize(expected);
+    return true;
+}
+
+// Undoes each row's filter into the image, RGB rows made opaque.
+bool Unfilter(const std::string& raw, const Header& h, RgbaImage& image, std::string& error)
+{
+    const uint32_t width = h.width, height = h.height;
+    const int channels = h.channels;
+    const size_t rowBytes = RowBytes(h);
     image = RgbaImage(static_cast<int>(width), static_cast<int>(height));
     std::string prev(rowBytes, '\0'), row(rowBytes, '\0');
     for (uint32_t y = 0; y < height; ++y) {
@@ -253,6 +274,19 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
         std::swap(prev, row);
     }
     return true;
+}
+
+} // namespace
+
+bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
+{
+    if (s.size() < 8 || s.compare(0, 8, std::string(kSignature, 8)) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    Header h;
+    std::string z, raw;
+    return ReadChunks(s, h, z, error) && Inflate(z, h, raw, error) && Unfilter(raw, h, image, error);
 }
 
 bool Png::Read(const std::string& path, RgbaImage& image)

@@ -374,33 +374,22 @@ void RenderFrame::Clear()
     stats = RenderFrameStats{};
 }
 
-void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
+namespace {
+
+// The main camera's matrices and position.
+void TakeCamera(RenderFrame& frame, Camera& camera)
 {
-    frame.Clear();
-    frame.width = screenWidth;
-    frame.height = screenHeight;
-    frame.clearColor = RenderSettings::backgroundColor;
-    frame.ambientSky = RenderSettings::ambientSkyColor;
-    frame.ambientGround = RenderSettings::ambientGroundColor;
-
-    for (RenderOverlay* overlay : RenderOverlay::All()) {
-        overlay->DrawOverlay(frame.overlay, screenWidth, screenHeight);
-    }
-
-    Camera* camera = Camera::Main();
-    if (!camera) {
-        return;
-    }
     frame.hasCamera = true;
-    frame.viewport = camera->PixelRect();
-    frame.view = camera->WorldToCameraMatrix();
-    frame.projection = camera->ProjectionMatrix();
+    frame.viewport = camera.PixelRect();
+    frame.view = camera.WorldToCameraMatrix();
+    frame.projection = camera.ProjectionMatrix();
     frame.viewProjection = frame.projection * frame.view;
-    frame.cameraPosition = camera->transform->Position();
-    Quaternion cameraRotation = camera->transform->Rotation();
-    Vector3 forward = camera->transform->Forward();
-    Frustum frustum(frame.viewProjection);
+    frame.cameraPosition = camera.transform->Position();
+}
 
+// The first light, if any, and how it throws shadows.
+void TakeLight(RenderFrame& frame)
+{
     if (Light* light = Light::Main()) {
         frame.light.enabled = true;
         frame.light.direction = light->Direction();
@@ -411,9 +400,10 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         frame.light.shadowStrength = Mathf::Clamp01(light->shadowStrength);
         frame.light.shadowBias = light->shadowBias;
     }
-    bool wantShadows = frame.light.enabled && frame.light.shadows;
+}
 
-    Scratch& s = TheScratch();
+void ClearScratch(Scratch& s)
+{
     s.materials.clear();
     s.opaque.clear();
     s.casterEntries.clear();
@@ -421,10 +411,15 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
     s.blendedInstances.clear();
     s.casters.clear();
     s.receivers.clear();
+}
+
+// Every enabled renderer's sub-meshes: visible ones into the opaque or blended lists, shadow
+// casters (seen or not) into the casters, and what receives shadows near the camera.
+void CollectRenderers(RenderFrame& frame, Scratch& s, const Frustum& frustum, Vector3 forward, bool wantShadows,
+                      uint32_t& sequence)
+{
     float shadowDistance2 = RenderSettings::shadowDistance * RenderSettings::shadowDistance;
     float minCasterRadius = RenderSettings::shadowCasterMinRadius;
-    uint32_t sequence = 0;
-
     for (Renderer* r : Renderer::AllEnabled()) {
         std::shared_ptr<const Mesh> mesh = r->DrawnMesh();
         if (!mesh || mesh->VertexCount() == 0) {
@@ -472,7 +467,12 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
             s.receivers.push_back(wb);
         }
     }
+}
 
+// Every visible particle effect: its particles as instances, sorted far to near when blended.
+void CollectParticles(RenderFrame& frame, Scratch& s, const Frustum& frustum, Quaternion cameraRotation,
+                      Vector3 forward, uint32_t& sequence)
+{
     std::shared_ptr<const Mesh> quad = Primitives::Quad();
     for (ParticleSystem* ps : ParticleSystem::AllEnabled()) {
         if (ps->ParticleCount() == 0) {
@@ -517,9 +517,10 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
             }
         }
     }
+}
 
-    AppendBatches(frame, s, s.opaque, frame.opaque, true);
-
+void AppendBlendedBatches(RenderFrame& frame, Scratch& s)
+{
     // Far to near; neighbours that share everything still go in one draw.
     s.blendedSorted.clear();
     for (BlendedItem& b : s.blended) {
@@ -546,24 +547,64 @@ void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
         }
         i = j;
     }
+}
 
+// The casters' batches, and a key that changes whenever the shadow map would.
+void AppendShadowCasters(RenderFrame& frame, Scratch& s, int screenWidth, int screenHeight, uint32_t& sequence)
+{
+    frame.light.shadowMapSize = ShadowMapSizeFor(screenWidth, screenHeight);
+    uint64_t key = 1469598103934665603ull;
+    HashBytes(key, frame.light.shadowViewProjection.m, sizeof frame.light.shadowViewProjection.m);
+    HashBytes(key, &frame.light.shadowMapSize, sizeof frame.light.shadowMapSize);
+    for (const Caster& c : s.casters) {
+        bool doubleSided = c.material->doubleSided;
+        s.casterEntries.push_back({0, c.mesh->Id(), c.subMesh, doubleSided, c.mirrored, sequence++, 0.0f, c.mesh,
+                                   c.material, MakeInstance(c.matrix, Color::White())});
+        uint64_t meshState[2] = {c.mesh->Id(), c.mesh->Version()};
+        HashBytes(key, meshState, sizeof meshState);
+        HashBytes(key, &c.subMesh, sizeof c.subMesh);
+        HashBytes(key, &doubleSided, sizeof doubleSided);
+        HashBytes(key, c.matrix.m, sizeof c.matrix.m);
+    }
+    frame.light.shadowCasterKey = key;
+    AppendBatches(frame, s, s.casterEntries, frame.shadowCasters, false);
+}
+
+} // namespace
+
+void BuildRenderFrame(int screenWidth, int screenHeight, RenderFrame& frame)
+{
+    frame.Clear();
+    frame.width = screenWidth;
+    frame.height = screenHeight;
+    frame.clearColor = RenderSettings::backgroundColor;
+    frame.ambientSky = RenderSettings::ambientSkyColor;
+    frame.ambientGround = RenderSettings::ambientGroundColor;
+
+    for (RenderOverlay* overlay : RenderOverlay::All()) {
+        overlay->DrawOverlay(frame.overlay, screenWidth, screenHeight);
+    }
+
+    Camera* camera = Camera::Main();
+    if (!camera) {
+        return;
+    }
+    TakeCamera(frame, *camera);
+    Quaternion cameraRotation = camera->transform->Rotation();
+    Vector3 forward = camera->transform->Forward();
+    Frustum frustum(frame.viewProjection);
+    TakeLight(frame);
+    bool wantShadows = frame.light.enabled && frame.light.shadows;
+
+    Scratch& s = TheScratch();
+    ClearScratch(s);
+    uint32_t sequence = 0;
+    CollectRenderers(frame, s, frustum, forward, wantShadows, sequence);
+    CollectParticles(frame, s, frustum, cameraRotation, forward, sequence);
+    AppendBatches(frame, s, s.opaque, frame.opaque, true);
+    AppendBlendedBatches(frame, s);
     if (wantShadows && FitShadowVolume(frame, s.receivers, s.casters)) {
-        frame.light.shadowMapSize = ShadowMapSizeFor(screenWidth, screenHeight);
-        uint64_t key = 1469598103934665603ull;
-        HashBytes(key, frame.light.shadowViewProjection.m, sizeof frame.light.shadowViewProjection.m);
-        HashBytes(key, &frame.light.shadowMapSize, sizeof frame.light.shadowMapSize);
-        for (const Caster& c : s.casters) {
-            bool doubleSided = c.material->doubleSided;
-            s.casterEntries.push_back({0, c.mesh->Id(), c.subMesh, doubleSided, c.mirrored, sequence++, 0.0f, c.mesh,
-                                       c.material, MakeInstance(c.matrix, Color::White())});
-            uint64_t meshState[2] = {c.mesh->Id(), c.mesh->Version()};
-            HashBytes(key, meshState, sizeof meshState);
-            HashBytes(key, &c.subMesh, sizeof c.subMesh);
-            HashBytes(key, &doubleSided, sizeof doubleSided);
-            HashBytes(key, c.matrix.m, sizeof c.matrix.m);
-        }
-        frame.light.shadowCasterKey = key;
-        AppendBatches(frame, s, s.casterEntries, frame.shadowCasters, false);
+        AppendShadowCasters(frame, s, screenWidth, screenHeight, sequence);
     } else {
         frame.light.shadows = false;
     }

@@ -461,11 +461,6 @@ GlyphRef FontLibrary::Glyph(FontStyle style, char32_t codepoint)
     return _impl->Glyph(style, codepoint);
 }
 
-bool FontLibrary::HasGlyph(int face, char32_t codepoint)
-{
-    return _impl->Has(face, codepoint);
-}
-
 float FontLibrary::Advance(GlyphRef glyph)
 {
     return _impl->Advance(glyph);

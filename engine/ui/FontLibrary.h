@@ -63,7 +63,6 @@ public:
     // The glyph that draws a code point: the style's face when it has one, else the first
     // fallback face (the stock fallback family, then any installed face) that does.
     GlyphRef Glyph(FontStyle style, char32_t codepoint);
-    bool HasGlyph(int face, char32_t codepoint);
 
     float Advance(GlyphRef glyph);
     // Kerning between two glyphs of the same face; 0 across faces or without kerning data.

@@ -129,16 +129,6 @@ Vector2 RectTransform::OffsetMax() const
     return AnchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot);
 }
 
-void RectTransform::SetAnchorMin(Vector2 v)
-{
-    Change([&] { _anchorMin = v; });
-}
-
-void RectTransform::SetAnchorMax(Vector2 v)
-{
-    Change([&] { _anchorMax = v; });
-}
-
 void RectTransform::SetAnchors(Vector2 min, Vector2 max)
 {
     Change([&] {
@@ -190,12 +180,6 @@ void RectTransform::Stretch()
         _sizeDelta = {0, 0};
         _anchored = {0, 0};
     });
-}
-
-void RectTransform::Relayout()
-{
-    SyncSubtree();
-    ApplySubtree();
 }
 
 Rect RectTransform::WorldRect() const

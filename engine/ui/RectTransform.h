@@ -22,8 +22,6 @@ public:
     Vector2 OffsetMin() const;
     Vector2 OffsetMax() const;
 
-    void SetAnchorMin(Vector2 v);
-    void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
     void SetPivot(Vector2 v);
     void SetSizeDelta(Vector2 v);
@@ -44,8 +42,6 @@ public:
     bool Contains(Vector2 worldPoint) const;
 
     RectTransform* ParentRect() const;
-    // Lays the transform out again from the stored values (after the parent changed).
-    void Relayout();
 
 private:
     Vector2 ParentSize() const;

@@ -83,18 +83,14 @@ std::u32string TextLayout::DecodeUtf8(const std::string& text)
     return out;
 }
 
-TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize,
-                                   TextAlignment alignment, FontLibrary& fonts, SpriteLibrary& sprites)
-{
-    TextLayoutResult result;
-    std::vector<Item> items;
-    FontMetrics baseMetrics;
-    float baseSize = runs.empty() ? 0 : runs.front().size;
-    FontStyle base = fonts.Resolve(font, false);
-    if (base.Valid()) {
-        baseMetrics = fonts.Metrics(base.face);
-    }
+namespace {
 
+// The runs as items: one per character (glyph, space or line break) or inline sprite, with the
+// size, colour and metrics of its run and its kerning to the glyph before it.
+std::vector<Item> ShapeRuns(const std::vector<TextRun>& runs, const Font* font, const FontStyle& base,
+                            FontLibrary& fonts, SpriteLibrary& sprites)
+{
+    std::vector<Item> items;
     for (const TextRun& run : runs) {
         FontStyle style = run.bold ? fonts.Resolve(font, true) : base;
         if (!style.Valid() || run.size <= 0) {
@@ -117,7 +113,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
             items.push_back(s);
             continue;
         }
-        for (char32_t cp : DecodeUtf8(run.text)) {
+        for (char32_t cp : TextLayout::DecodeUtf8(run.text)) {
             if (cp == '\r') {
                 continue;
             }
@@ -137,9 +133,13 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
             items.push_back(it);
         }
     }
+    return items;
+}
 
+// Lines of items [begin, end) for a box `width` wide (no wrapping when it is 0 or less).
+std::vector<Line> BreakLines(const std::vector<Item>& items, float width, bool& brokeWord)
+{
     // Greedy line breaking: break at the last space that fits, or inside a word too long for a line.
-    const float width = rectSize.x;
     const bool wrap = width > 0;
     std::vector<Line> lines;
     size_t start = 0;
@@ -169,7 +169,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
                 close(lastSpace, lastSpace + 1, true);
             } else {
                 close(i, i, false);
-                result.brokeWord = true;
+                brokeWord = true;
             }
             // The pen restarts with the part of the word that moved down.
             pen = start < i ? Measure(items, start, i) : 0;
@@ -180,7 +180,13 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
         pen += (i > start ? it.kern : 0) + it.advance;
     }
     lines.push_back({start, items.size(), 0, 0, 0, 0});
+    return lines;
+}
 
+// Each line's width and the tallest of its items; an empty line takes the base font's.
+void MeasureLines(std::vector<Line>& lines, const std::vector<Item>& items, const FontMetrics& baseMetrics,
+                  float baseSize)
+{
     for (Line& line : lines) {
         line.width = Measure(items, line.begin, line.end);
         for (size_t i = line.begin; i < line.end; ++i) {
@@ -195,7 +201,12 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
             line.lineHeight = baseMetrics.lineHeight * baseSize;
         }
     }
+}
 
+// Places the lines' block in the rectangle by the alignment, and the glyphs and sprites on them.
+void PlaceLines(const std::vector<Line>& lines, const std::vector<Item>& items, Vector2 rectSize,
+                TextAlignment alignment, TextLayoutResult& result)
+{
     // Baselines from the block's top, then the block placed in the rectangle.
     std::vector<float> baselines(lines.size());
     float y = 0;
@@ -240,6 +251,24 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
             penX += it.advance;
         }
     }
+}
+
+} // namespace
+
+TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize,
+                                   TextAlignment alignment, FontLibrary& fonts, SpriteLibrary& sprites)
+{
+    TextLayoutResult result;
+    FontMetrics baseMetrics;
+    float baseSize = runs.empty() ? 0 : runs.front().size;
+    FontStyle base = fonts.Resolve(font, false);
+    if (base.Valid()) {
+        baseMetrics = fonts.Metrics(base.face);
+    }
+    std::vector<Item> items = ShapeRuns(runs, font, base, fonts, sprites);
+    std::vector<Line> lines = BreakLines(items, rectSize.x, result.brokeWord);
+    MeasureLines(lines, items, baseMetrics, baseSize);
+    PlaceLines(lines, items, rectSize, alignment, result);
     return result;
 }
 

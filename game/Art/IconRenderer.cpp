@@ -20,24 +20,16 @@ float Edge(float ax, float ay, float bx, float by, float px, float py)
 
 } // namespace
 
-std::shared_ptr<engine::Texture2D> IconRenderer::Render(const engine::Mesh& mesh, const std::string& name,
-                                                        const Options& options)
+namespace {
+
+// The mesh turned to the icon's view (`view`) and fitted into the supersampled square inside the
+// margins, centred (`screen`: pixels, with the view's depth).
+void TurnAndFit(const std::vector<Vector3>& vertices, const IconRenderer::Options& options, int big, int ss,
+                std::vector<Vector3>& view, std::vector<Vector3>& screen)
 {
-    const int size = std::max(options.size, 8);
-    const int ss = std::clamp(options.supersample, 1, 4);
-    const int big = size * ss;
-    const auto& vertices = mesh.Vertices();
-    const auto& colors = mesh.Colors();
-    const auto& indices = mesh.GetTriangles(0);
-
-    SpriteCanvas canvas(size, size);
-    if (vertices.empty() || indices.empty()) {
-        return canvas.ToTexture(name);
-    }
-
     const Quaternion turn = Quaternion::AngleAxis(options.pitchDegrees, Vector3::Right()) *
                             Quaternion::AngleAxis(options.yawDegrees, Vector3::Up());
-    std::vector<Vector3> view(vertices.size());
+    view.assign(vertices.size(), Vector3());
     Vector3 lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
     for (size_t i = 0; i < vertices.size(); ++i) {
         view[i] = turn * vertices[i];
@@ -49,11 +41,16 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Render(const engine::Mesh& mesh
     const float inner = static_cast<float>(big - 2 * options.margin * ss);
     const float scale = inner / span;
     const float cx = (lo.x + hi.x) * 0.5f, cy = (lo.y + hi.y) * 0.5f;
-    std::vector<Vector3> screen(view.size());
+    screen.assign(view.size(), Vector3());
     for (size_t i = 0; i < view.size(); ++i) {
         screen[i] = Vector3((view[i].x - cx) * scale + big * 0.5f, (view[i].y - cy) * scale + big * 0.5f, view[i].z);
     }
+}
 
+// Draws the front faces, lit and depth-tested, into `big` × `big` supersampled pixels.
+std::vector<Color> Rasterize(const std::vector<Vector3>& view, const std::vector<Vector3>& screen,
+                             const std::vector<Color>& colors, const std::vector<uint32_t>& indices, int big)
+{
     const Vector3 light = Vector3(-0.5f, 0.7f, 0.55f).Normalized();
     std::vector<float> depth(static_cast<size_t>(big) * big, -std::numeric_limits<float>::infinity());
     std::vector<Color> pixels(static_cast<size_t>(big) * big, Color::Clear());
@@ -102,10 +99,15 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Render(const engine::Mesh& mesh
             }
         }
     }
+    return pixels;
+}
 
+// Down to the final size; `alpha` takes each final pixel's coverage.
+SpriteCanvas Downsample(const std::vector<Color>& pixels, int size, int ss, int big, std::vector<float>& alpha)
+{
     // Down to the final size, averaging colours weighted by coverage.
     SpriteCanvas picture(size, size);
-    std::vector<float> alpha(static_cast<size_t>(size) * size, 0);
+    alpha.assign(static_cast<size_t>(size) * size, 0);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             float r = 0, g = 0, b = 0, a = 0;
@@ -124,7 +126,11 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Render(const engine::Mesh& mesh
             alpha[static_cast<size_t>(y) * size + x] = a / (ss * ss);
         }
     }
+    return picture;
+}
 
+void DrawOutline(SpriteCanvas& canvas, const std::vector<float>& alpha, int size, const IconRenderer::Options& options)
+{
     // The outline: every pixel within the outline width of the picture, softened at its rim.
     const float w = options.outlineWidth;
     const int reach = static_cast<int>(std::ceil(w)) + 1;
@@ -153,6 +159,30 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Render(const engine::Mesh& mesh
             }
         }
     }
+}
+
+} // namespace
+
+std::shared_ptr<engine::Texture2D> IconRenderer::Render(const engine::Mesh& mesh, const std::string& name,
+                                                        const Options& options)
+{
+    const int size = std::max(options.size, 8);
+    const int ss = std::clamp(options.supersample, 1, 4);
+    const int big = size * ss;
+    const auto& vertices = mesh.Vertices();
+    const auto& colors = mesh.Colors();
+    const auto& indices = mesh.GetTriangles(0);
+
+    SpriteCanvas canvas(size, size);
+    if (vertices.empty() || indices.empty()) {
+        return canvas.ToTexture(name);
+    }
+    std::vector<Vector3> view, screen;
+    TurnAndFit(vertices, options, big, ss, view, screen);
+    std::vector<Color> pixels = Rasterize(view, screen, colors, indices, big);
+    std::vector<float> alpha;
+    SpriteCanvas picture = Downsample(pixels, size, ss, big, alpha);
+    DrawOutline(canvas, alpha, size, options);
     canvas.Over(picture);
     return canvas.ToTexture(name);
 }

@@ -348,17 +348,6 @@ void MeshBuilder::Transform(int fromVertex, Vector3 scale, Quaternion rotation, 
     }
 }
 
-void MeshBuilder::Append(const MeshBuilder& other)
-{
-    uint32_t base = static_cast<uint32_t>(_positions.size());
-    _positions.insert(_positions.end(), other._positions.begin(), other._positions.end());
-    _normals.insert(_normals.end(), other._normals.begin(), other._normals.end());
-    _colors.insert(_colors.end(), other._colors.begin(), other._colors.end());
-    for (uint32_t i : other._indices) {
-        _indices.push_back(base + i);
-    }
-}
-
 std::shared_ptr<engine::Mesh> MeshBuilder::Build(const std::string& name) const
 {
     auto mesh = std::make_shared<engine::Mesh>(name);

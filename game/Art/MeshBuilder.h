@@ -61,8 +61,6 @@ public:
 
     // Scales, rotates and moves every vertex added since `fromVertex` (normals follow).
     void Transform(int fromVertex, engine::Vector3 scale, engine::Quaternion rotation, engine::Vector3 translation);
-    // Appends the other builder's triangles.
-    void Append(const MeshBuilder& other);
 
     // The triangles as a mesh with positions, normals and colours, bounds computed.
     std::shared_ptr<engine::Mesh> Build(const std::string& name) const;

@@ -56,28 +56,51 @@ const char* BarColour(double rate)
 
 } // namespace
 
-std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
-{
-    const int n = static_cast<int>(report.levels.size());
-    const double bar = std::clamp(900.0 / std::max(1, n), 12.0, 48.0);
-    const double left = 70, right = 50, top = 110, plotHeight = 300;
-    const double plotWidth = bar * n;
-    const double width = std::max(860.0, left + plotWidth + right);
-    auto y = [&](double rate) { return top + plotHeight * (1 - rate); };
-    auto x = [&](int k) { return left + bar * k; };
+namespace {
 
-    // The legend of the flags: one entry per level that brings something in, in two columns.
+// Where everything goes: the plot's box, a bar per level, the legend's rows under it.
+struct ChartLayout {
+    int n = 0;
+    double bar = 0;
+    double left = 70, right = 50, top = 110, plotHeight = 300;
+    double plotWidth = 0, width = 0;
+    double legendTop = 0;
+    int legendRows = 0;
+    double height = 0;
+
+    double Y(double rate) const { return top + plotHeight * (1 - rate); }
+    double X(int k) const { return left + bar * k; }
+};
+
+// The legend of the flags: one entry per level that brings something in, in two columns.
+std::vector<std::string> LegendEntries(const BotReport& report)
+{
     std::vector<std::string> legend;
     for (const LevelReport& l : report.levels) {
         if (!l.introduces.empty()) {
             legend.push_back("level " + BotTable::LevelName(l.level) + ": " + Join(l.introduces));
         }
     }
-    const double legendTop = top + plotHeight + 70;
-    const int legendRows = static_cast<int>((legend.size() + 1) / 2);
-    const double height = legendTop + 18.0 * legendRows + 40;
+    return legend;
+}
 
-    std::string svg;
+ChartLayout Layout(const BotReport& report, size_t legendEntries)
+{
+    ChartLayout c;
+    c.n = static_cast<int>(report.levels.size());
+    c.bar = std::clamp(900.0 / std::max(1, c.n), 12.0, 48.0);
+    c.plotWidth = c.bar * c.n;
+    c.width = std::max(860.0, c.left + c.plotWidth + c.right);
+    c.legendTop = c.top + c.plotHeight + 70;
+    c.legendRows = static_cast<int>((legendEntries + 1) / 2);
+    c.height = c.legendTop + 18.0 * c.legendRows + 40;
+    return c;
+}
+
+// The picture's frame, its title and the line under it with the run's settings.
+void AddTitle(std::string& svg, const ChartLayout& c, const BotReport& report, const BotOptions& options)
+{
+    const double left = c.left, width = c.width, height = c.height;
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" + Num(height) +
            "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) + "\" font-family=\"DejaVu Sans, sans-serif\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
@@ -91,7 +114,12 @@ std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
     svg += "<text x=\"" + Num(left) +
            "\" y=\"72\" font-size=\"12\" fill=\"#444\">Bars: green at least 80 %, amber 25 to 80 %, red under 25 %. "
            "Blue flags: the level brings in a mechanic (listed below the chart).</text>\n";
+}
 
+void AddGridAndAxis(std::string& svg, const ChartLayout& c)
+{
+    const double left = c.left, top = c.top, plotHeight = c.plotHeight, plotWidth = c.plotWidth;
+    auto y = [&](double rate) { return c.Y(rate); };
     // Grid and axis.
     for (int p = 0; p <= 100; p += 25) {
         double gy = y(p / 100.0);
@@ -102,7 +130,14 @@ std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
     }
     svg += "<text transform=\"translate(18 " + Num(top + plotHeight / 2) +
            ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\">runs won</text>\n";
+}
 
+void AddBars(std::string& svg, const ChartLayout& c, const BotReport& report)
+{
+    const int n = c.n;
+    const double bar = c.bar, left = c.left, top = c.top, plotHeight = c.plotHeight, plotWidth = c.plotWidth;
+    auto y = [&](double rate) { return c.Y(rate); };
+    auto x = [&](int k) { return c.X(k); };
     // Bars, level numbers and mechanic flags.
     const int labelEvery = n <= 20 ? 1 : 5;
     for (int k = 0; k < n; ++k) {
@@ -133,7 +168,12 @@ std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
     }
     svg += "<text x=\"" + Num(left + plotWidth / 2) + "\" y=\"" + Num(top + plotHeight + 36) +
            "\" font-size=\"13\" text-anchor=\"middle\">level</text>\n";
+}
 
+void AddTargets(std::string& svg, const ChartLayout& c)
+{
+    const double left = c.left, top = c.top, plotHeight = c.plotHeight, plotWidth = c.plotWidth;
+    auto y = [&](double rate) { return c.Y(rate); };
     // Targets.
     for (auto [rate, colour, label] : {std::tuple{0.8, "#2f7d4a", "80 %"}, std::tuple{0.25, "#b0332a", "25 %"}}) {
         svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(y(rate)) + "\" x2=\"" + Num(left + plotWidth) + "\" y2=\"" +
@@ -143,7 +183,12 @@ std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
     }
     svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(top + plotHeight) + "\" x2=\"" + Num(left + plotWidth) +
            "\" y2=\"" + Num(top + plotHeight) + "\" stroke=\"#333\"/>\n";
+}
 
+void AddLegend(std::string& svg, const ChartLayout& c, const std::vector<std::string>& legend)
+{
+    const int legendRows = c.legendRows;
+    const double left = c.left, right = c.right, width = c.width, height = c.height, legendTop = c.legendTop;
     svg += "<text x=\"" + Num(left) + "\" y=\"" + Num(legendTop - 16) +
            "\" font-size=\"13\" font-weight=\"bold\">Where each mechanic first appears</text>\n";
     const double column = (width - left - right) / 2;
@@ -157,6 +202,20 @@ std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
     svg += "<text x=\"" + Num(left) + "\" y=\"" + Num(height - 14) +
            "\" font-size=\"11\" fill=\"#444\">Dashed lines: 80 % (the first levels should clear it) and 25 % (every "
            "level should clear it).</text>\n";
+}
+
+} // namespace
+
+std::string BotChart::Svg(const BotReport& report, const BotOptions& options)
+{
+    std::vector<std::string> legend = LegendEntries(report);
+    ChartLayout c = Layout(report, legend.size());
+    std::string svg;
+    AddTitle(svg, c, report, options);
+    AddGridAndAxis(svg, c);
+    AddBars(svg, c, report);
+    AddTargets(svg, c);
+    AddLegend(svg, c, legend);
     svg += "</svg>\n";
     return svg;
 }

@@ -121,15 +121,15 @@ RunResult BotRun::Play()
     store.SetInt(StoreKeys::kTutorial, tutorial ? 1 : 0);
     store.SetInt(StoreKeys::kCurrentLevel, tutorial ? 1 : _record->level);
     store.Save();
-    game::SetGameScenePresetLevel(tutorial ? nullptr : std::make_shared<LevelData>(*_record));
-    game::RegisterGameScene();
+    SetGameScenePresetLevel(tutorial ? nullptr : std::make_shared<LevelData>(*_record));
+    RegisterGameScene();
 
     float limit = kSlackSeconds;
     for (const SubLevel& stage : _record->subLevels) {
         limit += static_cast<float>(stage.time) + kSlackSeconds / 4;
     }
     bool ended = false;
-    if (engine::SceneManager::LoadScene(game::kGameScene)) {
+    if (engine::SceneManager::LoadScene(kGameScene)) {
         std::set<uint64_t> packed;
         float sinceMove = _settings.pace;
         int framesSinceDrop = kLandingFrames;
@@ -227,6 +227,6 @@ RunResult BotRun::Play()
     HeadlessGame::ResetEngine();
     GameManager::SetStore(nullptr);
     GameManager::InstanceToNull();
-    game::SetGameScenePresetLevel(nullptr);
+    SetGameScenePresetLevel(nullptr);
     return result;
 }

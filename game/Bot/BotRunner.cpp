@@ -160,10 +160,12 @@ std::shared_ptr<const LevelData> BotRunner::FindRecord(const BotOptions& options
     return record;
 }
 
-BotReport RunBot(const BotOptions& options)
+namespace {
+
+// The records of the levels asked for, each once, in the order asked; an error when a level has
+// none or nothing can be played.
+std::string LoadRecords(const BotOptions& options, std::vector<std::shared_ptr<const LevelData>>& records)
 {
-    BotReport report;
-    auto started = std::chrono::steady_clock::now();
     std::vector<int> levels;
     for (int level : options.levels) {
         if (std::find(levels.begin(), levels.end(), level) == levels.end()) {
@@ -171,22 +173,240 @@ BotReport RunBot(const BotOptions& options)
         }
     }
     if (levels.empty()) {
-        report.error = "no level to play";
-        return report;
+        return "no level to play";
     }
     if (options.runs < 1) {
-        report.error = "--runs must be at least 1";
-        return report;
+        return "--runs must be at least 1";
     }
-    std::vector<std::shared_ptr<const LevelData>> records;
     for (int level : levels) {
         std::string error;
         auto record = BotRunner::FindRecord(options, level, error);
         if (!record) {
-            report.error = error;
-            return report;
+            return error;
         }
         records.push_back(record);
+    }
+    return {};
+}
+
+// The forked workers and what they report: jobs are handed out one at a time as workers come
+// free, so a slow level holds no one back.
+class WorkerPool {
+public:
+    WorkerPool(const std::vector<Job>& jobs, const std::vector<std::shared_ptr<const LevelData>>& records,
+               const BotOptions& options, std::chrono::steady_clock::time_point started)
+        : _jobs(jobs), _records(records), _options(options), _started(started), _results(jobs.size()),
+          _got(jobs.size(), false)
+    {
+    }
+
+    // Forks `workers` workers, each with a pipe for its jobs and one for its results.
+    std::string Start(size_t workers)
+    {
+        _pool.resize(workers);
+        for (size_t w = 0; w < _pool.size(); ++w) {
+            int out[2], in[2];
+            if (pipe(out) != 0 || pipe(in) != 0) {
+                return std::string("cannot start a worker: ") + std::strerror(errno);
+            }
+            pid_t pid = fork();
+            if (pid < 0) {
+                for (int fd : {out[0], out[1], in[0], in[1]}) {
+                    close(fd);
+                }
+                return std::string("cannot start a worker: ") + std::strerror(errno);
+            }
+            if (pid == 0) {
+                close(out[0]);
+                close(in[1]);
+                for (size_t o = 0; o < w; ++o) {
+                    close(_pool[o].fd);
+                    close(_pool[o].tasks);
+                }
+                Work(in[0], out[1], _jobs, _records, _options);
+            }
+            close(out[1]);
+            close(in[0]);
+            _pool[w].pid = pid;
+            _pool[w].fd = out[0];
+            _pool[w].tasks = in[1];
+        }
+        return {};
+    }
+
+    void HandFirstJobs()
+    {
+        for (Worker& worker : _pool) {
+            Hand(worker);
+        }
+    }
+
+    // Reads the workers' results until every one has closed its pipe.
+    std::string Collect()
+    {
+        size_t open = _pool.size();
+        while (open > 0) {
+            std::vector<pollfd> fds;
+            std::vector<size_t> owners;
+            for (size_t w = 0; w < _pool.size(); ++w) {
+                if (_pool[w].fd >= 0) {
+                    fds.push_back({_pool[w].fd, POLLIN, 0});
+                    owners.push_back(w);
+                }
+            }
+            if (poll(fds.data(), fds.size(), -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return std::string("waiting for the workers failed: ") + std::strerror(errno);
+            }
+            for (size_t k = 0; k < fds.size(); ++k) {
+                if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) {
+                    continue;
+                }
+                Worker& worker = _pool[owners[k]];
+                char buffer[4096];
+                ssize_t n = read(worker.fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    close(worker.fd);
+                    worker.fd = -1;
+                    --open;
+                    continue;
+                }
+                worker.pending.insert(worker.pending.end(), buffer, buffer + n);
+                while (worker.pending.size() >= sizeof(RunMessage)) {
+                    RunMessage m;
+                    std::memcpy(&m, worker.pending.data(), sizeof m);
+                    worker.pending.erase(worker.pending.begin(), worker.pending.begin() + sizeof m);
+                    if (m.job < 0 || static_cast<size_t>(m.job) >= _jobs.size() || _got[m.job]) {
+                        continue;
+                    }
+                    _results[m.job] = m;
+                    _got[m.job] = true;
+                    ++_done;
+                    worker.job = -1;
+                    Hand(worker);
+                    if (_options.onProgress) {
+                        BotProgress progress;
+                        progress.level = _records[_jobs[m.job].level]->level;
+                        progress.runsDone = static_cast<int>(_done);
+                        progress.runsTotal = static_cast<int>(_jobs.size());
+                        progress.seconds =
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+                        _options.onProgress(progress);
+                    }
+                }
+            }
+        }
+        return {};
+    }
+
+    // Closes the pipes and waits for every worker; an error (kept unless `error` already holds
+    // one) when one did not end well, naming the game it was playing.
+    void Stop(std::string& error)
+    {
+        for (Worker& worker : _pool) {
+            if (worker.tasks >= 0) {
+                close(worker.tasks);
+            }
+            if (worker.fd >= 0) {
+                close(worker.fd);
+            }
+            if (worker.pid > 0) {
+                int status = 0;
+                while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                if (error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+                    error = WIFSIGNALED(status)
+                                ? "a bot worker stopped on signal " + std::to_string(WTERMSIG(status))
+                                : "a bot worker failed with status " + std::to_string(WEXITSTATUS(status));
+                    if (worker.job >= 0) {
+                        // Enough to replay that one game: crate-sort bot --levels L --runs R+1 --seed S.
+                        const Job& job = _jobs[static_cast<size_t>(worker.job)];
+                        error += " while playing level " + std::to_string(_records[job.level]->level) + ", run " +
+                                 std::to_string(job.run + 1) + " of seed " + std::to_string(_options.seed);
+                    }
+                }
+            }
+        }
+    }
+
+    size_t Done() const { return _done; }
+    const std::vector<RunMessage>& Results() const { return _results; }
+
+private:
+    void Hand(Worker& worker)
+    {
+        if (worker.tasks < 0) {
+            return;
+        }
+        if (_next < _jobs.size()) {
+            int32_t j = static_cast<int32_t>(_next++);
+            worker.job = j;
+            if (WriteAll(worker.tasks, &j, sizeof j)) {
+                return;
+            }
+        }
+        close(worker.tasks);
+        worker.tasks = -1;
+    }
+
+    const std::vector<Job>& _jobs;
+    const std::vector<std::shared_ptr<const LevelData>>& _records;
+    const BotOptions& _options;
+    std::chrono::steady_clock::time_point _started;
+    std::vector<Worker> _pool;
+    size_t _next = 0;
+    std::vector<RunMessage> _results;
+    std::vector<bool> _got;
+    size_t _done = 0;
+};
+
+// One level's line of the report from the runs of its jobs.
+LevelReport SumLevel(size_t l, const std::vector<std::shared_ptr<const LevelData>>& records,
+                     const std::vector<std::vector<std::string>>& firsts, const std::vector<Job>& jobs,
+                     const std::vector<RunMessage>& results)
+{
+    LevelReport lr;
+    lr.level = records[l]->level;
+    lr.introduces = firsts[l];
+    double timeLeft = 0, moves = 0, packs = 0, boosts = 0;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].level != l) {
+            continue;
+        }
+        const RunMessage& m = results[j];
+        ++lr.runs;
+        lr.wins += m.won;
+        lr.lostOutOfTime += m.lostOutOfTime;
+        lr.lostOutOfSpace += m.lostOutOfSpace;
+        lr.stuck += m.stuck;
+        timeLeft += m.won ? m.timeLeft : 0;
+        moves += m.moves;
+        packs += m.packs;
+        boosts += m.boostsUsed;
+    }
+    lr.winRate = lr.runs ? static_cast<double>(lr.wins) / lr.runs : 0;
+    lr.meanTimeLeft = lr.wins ? timeLeft / lr.wins : 0;
+    lr.meanMoves = lr.runs ? moves / lr.runs : 0;
+    lr.meanPacks = lr.runs ? packs / lr.runs : 0;
+    lr.meanBoosts = lr.runs ? boosts / lr.runs : 0;
+    return lr;
+}
+
+} // namespace
+
+BotReport RunBot(const BotOptions& options)
+{
+    BotReport report;
+    auto started = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<const LevelData>> records;
+    report.error = LoadRecords(options, records);
+    if (!report.error.empty()) {
+        return report;
     }
     std::vector<std::vector<std::string>> firsts = LevelMechanics::FirstAppearances(records);
 
@@ -207,177 +427,23 @@ BotReport RunBot(const BotOptions& options)
         void (*old)(int) = signal(SIGPIPE, SIG_IGN);
         ~IgnorePipe() { signal(SIGPIPE, old); }
     } ignorePipe;
-    std::vector<Worker> pool(workers);
-    for (size_t w = 0; w < workers; ++w) {
-        int out[2], in[2];
-        if (pipe(out) != 0 || pipe(in) != 0) {
-            report.error = std::string("cannot start a worker: ") + std::strerror(errno);
-            break;
-        }
-        pid_t pid = fork();
-        if (pid < 0) {
-            for (int fd : {out[0], out[1], in[0], in[1]}) {
-                close(fd);
-            }
-            report.error = std::string("cannot start a worker: ") + std::strerror(errno);
-            break;
-        }
-        if (pid == 0) {
-            close(out[0]);
-            close(in[1]);
-            for (size_t o = 0; o < w; ++o) {
-                close(pool[o].fd);
-                close(pool[o].tasks);
-            }
-            Work(in[0], out[1], jobs, records, options);
-        }
-        close(out[1]);
-        close(in[0]);
-        pool[w].pid = pid;
-        pool[w].fd = out[0];
-        pool[w].tasks = in[1];
-    }
-    // Jobs are handed out one at a time as workers come free, so a slow level holds no one back.
-    size_t next = 0;
-    auto hand = [&](Worker& worker) {
-        if (worker.tasks < 0) {
-            return;
-        }
-        if (next < jobs.size()) {
-            int32_t j = static_cast<int32_t>(next++);
-            worker.job = j;
-            if (WriteAll(worker.tasks, &j, sizeof j)) {
-                return;
-            }
-        }
-        close(worker.tasks);
-        worker.tasks = -1;
-    };
+    WorkerPool pool(jobs, records, options, started);
+    report.error = pool.Start(workers);
     if (report.error.empty()) {
-        for (Worker& worker : pool) {
-            hand(worker);
-        }
+        pool.HandFirstJobs();
+        report.error = pool.Collect();
     }
-
-    std::vector<RunMessage> results(jobs.size());
-    std::vector<bool> got(jobs.size(), false);
-    size_t done = 0;
-    if (report.error.empty()) {
-        size_t open = pool.size();
-        while (open > 0) {
-            std::vector<pollfd> fds;
-            std::vector<size_t> owners;
-            for (size_t w = 0; w < pool.size(); ++w) {
-                if (pool[w].fd >= 0) {
-                    fds.push_back({pool[w].fd, POLLIN, 0});
-                    owners.push_back(w);
-                }
-            }
-            if (poll(fds.data(), fds.size(), -1) < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                report.error = std::string("waiting for the workers failed: ") + std::strerror(errno);
-                break;
-            }
-            for (size_t k = 0; k < fds.size(); ++k) {
-                if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) {
-                    continue;
-                }
-                Worker& worker = pool[owners[k]];
-                char buffer[4096];
-                ssize_t n = read(worker.fd, buffer, sizeof buffer);
-                if (n < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (n <= 0) {
-                    close(worker.fd);
-                    worker.fd = -1;
-                    --open;
-                    continue;
-                }
-                worker.pending.insert(worker.pending.end(), buffer, buffer + n);
-                while (worker.pending.size() >= sizeof(RunMessage)) {
-                    RunMessage m;
-                    std::memcpy(&m, worker.pending.data(), sizeof m);
-                    worker.pending.erase(worker.pending.begin(), worker.pending.begin() + sizeof m);
-                    if (m.job < 0 || static_cast<size_t>(m.job) >= jobs.size() || got[m.job]) {
-                        continue;
-                    }
-                    results[m.job] = m;
-                    got[m.job] = true;
-                    ++done;
-                    worker.job = -1;
-                    hand(worker);
-                    if (options.onProgress) {
-                        BotProgress progress;
-                        progress.level = records[jobs[m.job].level]->level;
-                        progress.runsDone = static_cast<int>(done);
-                        progress.runsTotal = static_cast<int>(jobs.size());
-                        progress.seconds =
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-                        options.onProgress(progress);
-                    }
-                }
-            }
-        }
-    }
-    for (Worker& worker : pool) {
-        if (worker.tasks >= 0) {
-            close(worker.tasks);
-        }
-        if (worker.fd >= 0) {
-            close(worker.fd);
-        }
-        if (worker.pid > 0) {
-            int status = 0;
-            while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            if (report.error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-                report.error = WIFSIGNALED(status)
-                                   ? "a bot worker stopped on signal " + std::to_string(WTERMSIG(status))
-                                   : "a bot worker failed with status " + std::to_string(WEXITSTATUS(status));
-                if (worker.job >= 0) {
-                    // Enough to replay that one game: crate-sort bot --levels L --runs R+1 --seed S.
-                    const Job& job = jobs[static_cast<size_t>(worker.job)];
-                    report.error += " while playing level " + std::to_string(records[job.level]->level) + ", run " +
-                                    std::to_string(job.run + 1) + " of seed " + std::to_string(options.seed);
-                }
-            }
-        }
-    }
-    if (report.error.empty() && done != jobs.size()) {
-        report.error = "the workers finished " + std::to_string(done) + " of " + std::to_string(jobs.size()) + " runs";
+    pool.Stop(report.error);
+    if (report.error.empty() && pool.Done() != jobs.size()) {
+        report.error =
+            "the workers finished " + std::to_string(pool.Done()) + " of " + std::to_string(jobs.size()) + " runs";
     }
     if (!report.error.empty()) {
         return report;
     }
 
     for (size_t l = 0; l < records.size(); ++l) {
-        LevelReport lr;
-        lr.level = records[l]->level;
-        lr.introduces = firsts[l];
-        double timeLeft = 0, moves = 0, packs = 0, boosts = 0;
-        for (size_t j = 0; j < jobs.size(); ++j) {
-            if (jobs[j].level != l) {
-                continue;
-            }
-            const RunMessage& m = results[j];
-            ++lr.runs;
-            lr.wins += m.won;
-            lr.lostOutOfTime += m.lostOutOfTime;
-            lr.lostOutOfSpace += m.lostOutOfSpace;
-            lr.stuck += m.stuck;
-            timeLeft += m.won ? m.timeLeft : 0;
-            moves += m.moves;
-            packs += m.packs;
-            boosts += m.boostsUsed;
-        }
-        lr.winRate = lr.runs ? static_cast<double>(lr.wins) / lr.runs : 0;
-        lr.meanTimeLeft = lr.wins ? timeLeft / lr.wins : 0;
-        lr.meanMoves = lr.runs ? moves / lr.runs : 0;
-        lr.meanPacks = lr.runs ? packs / lr.runs : 0;
-        lr.meanBoosts = lr.runs ? boosts / lr.runs : 0;
+        LevelReport lr = SumLevel(l, records, firsts, jobs, pool.Results());
         report.runs += lr.runs;
         report.wins += lr.wins;
         report.levels.push_back(std::move(lr));

@@ -91,14 +91,3 @@ bool GamePreloader::Step(double budgetSeconds)
     } while (Now() < end);
     return _next < _steps.size();
 }
-
-void GamePreloader::RunAll()
-{
-    while (Step(1e9)) {
-    }
-}
-
-float GamePreloader::Progress() const
-{
-    return _steps.empty() ? (_listed ? 1.0f : 0.0f) : static_cast<float>(_next) / static_cast<float>(_steps.size());
-}

@@ -10,11 +10,7 @@ class GamePreloader {
 public:
     // Does steps for about `budgetSeconds` (at least one); false once nothing is left.
     bool Step(double budgetSeconds);
-    // Every step at once.
-    void RunAll();
     bool Done() const { return _listed && _next >= _steps.size(); }
-    // 0..1 of the steps done.
-    float Progress() const;
 
 private:
     void List();

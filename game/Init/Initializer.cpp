@@ -1,5 +1,6 @@
 #include "game/Init/Initializer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"

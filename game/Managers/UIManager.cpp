@@ -22,6 +22,7 @@
 #include "game/Gameplay/Shelf.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
+#include "game/Managers/UIManagerListener.h"
 #include "game/UI/GoalUI.h"
 
 using engine::Image;
@@ -83,6 +84,29 @@ UIManager::UIManager()
     RegisterMethod<UIManager>("WinScreen", &UIManager::WinScreen);
 }
 
+namespace {
+
+UIManagerListener*& Listener()
+{
+    static UIManagerListener* listener = nullptr;
+    return listener;
+}
+
+} // namespace
+
+void UIManager::SetListener(UIManagerListener* listener)
+{
+    Listener() = listener;
+}
+
+void UIManager::Tell(std::string line)
+{
+    if (UIManagerListener* listener = Listener()) {
+        listener->Told(*this, line);
+    }
+    _lastTold = std::move(line);
+}
+
 void UIManager::Start()
 {
     GameManager* game = GameManager::Instance();
@@ -136,7 +160,7 @@ void UIManager::Update()
 void UIManager::SetLevel(int currentLevel)
 {
     shownLevel = currentLevel;
-    calls.push_back("SetLevel " + std::to_string(currentLevel));
+    Tell("SetLevel " + std::to_string(currentLevel));
     if (levelText) {
         levelText->text = std::to_string(currentLevel);
     }
@@ -144,7 +168,7 @@ void UIManager::SetLevel(int currentLevel)
 
 void UIManager::ShowTutorial()
 {
-    calls.push_back("ShowTutorial");
+    Tell("ShowTutorial");
     if (levelText && levelText->transform->Parent()) {
         levelText->transform->Parent()->gameObject->SetActive(false);
     }
@@ -153,7 +177,7 @@ void UIManager::ShowTutorial()
 
 void UIManager::HideTutorial()
 {
-    calls.push_back("HideTutorial");
+    Tell("HideTutorial");
     SetShown(tutorialScreen.Get(), false);
 }
 
@@ -181,7 +205,7 @@ void UIManager::LowTimeWarning()
     if (on) {
         return;
     }
-    calls.push_back("LowTimeWarning");
+    Tell("LowTimeWarning");
     lowTimeWarning = true;
     if (timerText) {
         // The outline is an 8-bit colour: every step lands on whole channel values.
@@ -218,7 +242,7 @@ void UIManager::StopLowTimeWarning()
 
 void UIManager::UpdateSublevel()
 {
-    calls.push_back("UpdateSublevel");
+    Tell("UpdateSublevel");
     ShowStage();
 }
 
@@ -334,7 +358,7 @@ void UIManager::RaiseMarker(int stage)
 void UIManager::UpdateBar(int currentStage, float progress)
 {
     engine::Log::Debug("Update Bar " + std::to_string(currentStage) + " " + Number(progress));
-    calls.push_back("UpdateBar " + std::to_string(currentStage) + " " + Number(progress));
+    Tell("UpdateBar " + std::to_string(currentStage) + " " + Number(progress));
     if (currentStage > static_cast<int>(stageBars.size()) - 1 || currentStage < 0) {
         return;
     }
@@ -404,6 +428,28 @@ engine::Coroutine UIManager::SetNewGoalUI()
     LevelManager* level = LevelManager::Instance();
     std::vector<Goal> goals = level ? level->currentGoal : std::vector<Goal>();
     int stage = level ? level->currentSubLevel : 0;
+    engine::Transform* panel = StartIntro();
+    co_await engine::Seconds(kIntroLead);
+
+    int old = panel ? panel->ChildCount() : 0;
+    ShrinkOldGoals(panel, old);
+    if (old > 0) {
+        co_await engine::Seconds(kIntroClearOld);
+    }
+    ClearGoalPanel();
+
+    goalUIs.assign(goals.size(), nullptr);
+    _panelStage = stage;
+    for (size_t i = 0; i < goals.size(); ++i) {
+        AddGoalWidget(goals, i, stage);
+        co_await engine::Seconds(kIntroPerGoal);
+    }
+    EndIntro(serial);
+    co_await engine::NextFrame{};
+}
+
+engine::Transform* UIManager::StartIntro()
+{
     if (Shelf* shelf = Shelf::Instance()) {
         shelf->DisableDrag();
     }
@@ -424,57 +470,61 @@ engine::Coroutine UIManager::SetNewGoalUI()
         dark->SetAlpha(0);
         UITween::Fade(dark.Get(), kDarkOpacity, kDarkFadeSeconds);
     }
-    co_await engine::Seconds(kIntroLead);
+    return panel;
+}
 
-    int old = panel ? panel->ChildCount() : 0;
+void UIManager::ShrinkOldGoals(engine::Transform* panel, int old)
+{
     for (int i = 0; i < old; ++i) {
         engine::Transform* child = panel->GetChild(i);
         Tween::Scale(child, kOldGoalGrow, kOldGoalGrowSeconds).OnComplete([child] {
             Tween::Scale(child, 0, kOldGoalShrinkSeconds);
         });
     }
-    if (old > 0) {
-        co_await engine::Seconds(kIntroClearOld);
-    }
-    panel = goalContainer ? goalContainer->transform : nullptr;
+}
+
+void UIManager::ClearGoalPanel()
+{
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
     for (int i = 0; panel && i < panel->ChildCount(); ++i) {
         engine::Destroy(panel->GetChild(i)->gameObject);
     }
+}
 
-    goalUIs.assign(goals.size(), nullptr);
-    _panelStage = stage;
-    for (size_t i = 0; i < goals.size(); ++i) {
-        panel = goalContainer ? goalContainer->transform : nullptr;
-        engine::GameObject* widget = panel ? goalUITemplate.Instantiate(panel) : nullptr;
-        GoalUI* goalUI = widget ? widget->GetComponent<GoalUI>() : nullptr;
-        if (goalUI) {
-            if (auto* rect = widget->GetComponent<engine::RectTransform>()) {
-                float offset = (static_cast<float>(i) - (static_cast<float>(goals.size()) - 1) / 2) * kGoalSpacing;
-                rect->SetAnchoredPosition(Vector2(offset, 0));
-            }
-            widget->transform->SetLocalScale(Vector3::Zero());
-            goalUI->PlayAnimation();
-            GameManager* game = GameManager::Instance();
-            LevelManager* controller = LevelManager::Instance();
-            // The goal as it stands now: boxes packed since the stage loaded already count.
-            Goal* live = nullptr;
-            if (controller && controller->currentSubLevel == stage && i < controller->currentGoal.size() &&
-                controller->currentGoal[i].itemID == goals[i].itemID) {
-                live = &controller->currentGoal[i];
-            }
-            int count = live ? live->count : goals[i].count;
-            goalUI->Init(game ? game->GetItemByID(goals[i].itemID) : nullptr, count);
-            if (count == 0 && live) {
-                goalUI->UpdateGoal(*live);
-            }
-            goalUIs[i] = goalUI;
-        } else if (widget) {
-            engine::Log::Error("The goal widget template has no GoalUI");
+void UIManager::AddGoalWidget(const std::vector<Goal>& goals, size_t i, int stage)
+{
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
+    engine::GameObject* widget = panel ? goalUITemplate.Instantiate(panel) : nullptr;
+    GoalUI* goalUI = widget ? widget->GetComponent<GoalUI>() : nullptr;
+    if (goalUI) {
+        if (auto* rect = widget->GetComponent<engine::RectTransform>()) {
+            float offset = (static_cast<float>(i) - (static_cast<float>(goals.size()) - 1) / 2) * kGoalSpacing;
+            rect->SetAnchoredPosition(Vector2(offset, 0));
         }
-        co_await engine::Seconds(kIntroPerGoal);
+        widget->transform->SetLocalScale(Vector3::Zero());
+        goalUI->PlayAnimation();
+        GameManager* game = GameManager::Instance();
+        LevelManager* controller = LevelManager::Instance();
+        // The goal as it stands now: boxes packed since the stage loaded already count.
+        Goal* live = nullptr;
+        if (controller && controller->currentSubLevel == stage && i < controller->currentGoal.size() &&
+            controller->currentGoal[i].itemID == goals[i].itemID) {
+            live = &controller->currentGoal[i];
+        }
+        int count = live ? live->count : goals[i].count;
+        goalUI->Init(game ? game->GetItemByID(goals[i].itemID) : nullptr, count);
+        if (count == 0 && live) {
+            goalUI->UpdateGoal(*live);
+        }
+        goalUIs[i] = goalUI;
+    } else if (widget) {
+        engine::Log::Error("The goal widget template has no GoalUI");
     }
+}
 
-    panel = goalContainer ? goalContainer->transform : nullptr;
+void UIManager::EndIntro(int serial)
+{
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
     if (panel) {
         // Home within the dimming's fade, so the panel has settled when play comes back.
         Tween::Move(panel, _panelHome, kPanelReturnSeconds);
@@ -491,7 +541,6 @@ engine::Coroutine UIManager::SetNewGoalUI()
     } else {
         StartCoroutine(FinishIntroLater(serial));
     }
-    co_await engine::NextFrame{};
 }
 
 engine::Coroutine UIManager::FinishIntroLater(int serial)
@@ -519,7 +568,7 @@ void UIManager::FinishIntro()
 
 void UIManager::UpdateGoal(const Goal& goal, Vector3 pos)
 {
-    calls.push_back("UpdateGoal " + goal.itemID + " " + std::to_string(goal.count));
+    Tell("UpdateGoal " + goal.itemID + " " + std::to_string(goal.count));
     GameManager* game = GameManager::Instance();
     LevelManager* level = LevelManager::Instance();
     engine::Transform* board = level && level->gridBase ? level->gridBase->transform : nullptr;
@@ -610,8 +659,8 @@ void UIManager::EndGame(bool hasWon)
 {
     // A lost level calls again every frame while its time is out; one line tells it.
     std::string line = hasWon ? "EndGame won" : "EndGame lost";
-    if (calls.empty() || calls.back() != line) {
-        calls.push_back(line);
+    if (line != _lastTold) {
+        Tell(line);
     }
     if (hasWon) {
         Invoke("WinScreen", kWinScreenDelay);
@@ -627,7 +676,7 @@ void UIManager::EndGame(bool hasWon)
 
 void UIManager::WinScreen()
 {
-    calls.push_back("WinScreen");
+    Tell("WinScreen");
     PlayEffect(&AudioManager::stageComplete);
     LevelManager* level = LevelManager::Instance();
     if (level && winLevelText) {

@@ -22,6 +22,7 @@ class Text;
 } // namespace engine
 class GoalUI;
 class HudLayout;
+class UIManagerListener;
 
 class UIManager : public Singleton<UIManager> {
 public:
@@ -131,8 +132,8 @@ public:
     // True while the freeze pulse runs on the blue frame.
     bool IsFreezePulseOn() const { return _freezePulse; }
 
-    // What the interface was told, for tests: one line per call ("SetLevel 3", "UpdateBar 0 0.5").
-    std::vector<std::string> calls;
+    // The one listener of the process that hears what every interface is told (null: none).
+    static void SetListener(UIManagerListener* listener);
     int shownLevel = 0;
     // The last time handed to UpdateTimer, unrounded.
     float shownTime = 0;
@@ -143,11 +144,20 @@ private:
     friend class HudLayout;
 
     static std::string FormatTimer(float timeLeft);
+    // Hands one line of what the interface was told to the listener.
+    void Tell(std::string line);
     static bool Shown(const engine::Ref<engine::GameObject>& screen) { return screen && screen->ActiveSelf(); }
     void InitStageUI();
     // Grows a stage marker to 1.8, settles it at 1.3 and then shows its current-stage icon.
     void RaiseMarker(int stage);
     engine::Coroutine SetNewGoalUI();
+    // The goal panel sequence's steps: the panel out and the board dimmed; the old goals grown
+    // and shrunk away, then removed; one new widget per goal; the panel home and play resumed.
+    engine::Transform* StartIntro();
+    void ShrinkOldGoals(engine::Transform* panel, int old);
+    void ClearGoalPanel();
+    void AddGoalWidget(const std::vector<Goal>& goals, size_t i, int stage);
+    void EndIntro(int serial);
     void FinishIntro();
     engine::Coroutine FinishIntroLater(int serial);
     void FollowFreeze();
@@ -184,4 +194,6 @@ private:
     // Bumped by every goal panel sequence, so the completion of an overtaken one does nothing.
     int _introSerial = 0;
     bool _freezePulse = false;
+    // The line last told, so a loss told every frame is heard once.
+    std::string _lastTold;
 };

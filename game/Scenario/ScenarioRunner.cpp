@@ -76,7 +76,7 @@ public:
         HeadlessGame::ResetEngine();
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
-        game::SetGameScenePresetLevel(nullptr);
+        SetGameScenePresetLevel(nullptr);
         DisableMarketingMode();
         engine::Screen::SetSize(1080, 1920);
     }
@@ -109,12 +109,12 @@ public:
         }
         _store.Save();
 
-        game::SetGameScenePresetLevel(_file.inlineLevel);
-        game::RegisterGameScene();
+        SetGameScenePresetLevel(_file.inlineLevel);
+        RegisterGameScene();
         if (_file.marketing) {
             EnableMarketingMode();
         }
-        if (!engine::SceneManager::LoadScene(game::kGameScene)) {
+        if (!engine::SceneManager::LoadScene(kGameScene)) {
             return "the scene \"Game\" could not be built";
         }
         if (LevelManager* level = LevelManager::Instance()) {
@@ -228,133 +228,165 @@ private:
         switch (step.kind) {
         case Kind::Wait:
             return Frames(static_cast<int>(std::lround(step.seconds * 60.0f)));
-        case Kind::Ready: {
-            int limit = static_cast<int>(kReadyLimit * 60);
-            for (int i = 0; i <= limit; ++i) {
-                if (HeadlessGame::ShelfTakesInput()) {
-                    return {};
-                }
-                if (i < limit) {
-                    if (std::string e = Frames(1); !e.empty()) {
-                        return e;
-                    }
-                }
-            }
-            return step.where + ": the shelf boxes did not take input within 30 s";
+        case Kind::Ready:
+            return WaitUntilReady(step);
+        case Kind::Place:
+            return Place(step);
+        case Kind::Drag:
+            return Drag(step);
+        case Kind::Tap:
+            return TapTarget(step);
+        case Kind::Boost:
+            return ClickBoost(step);
+        case Kind::Key:
+            return PressKey(step);
+        case Kind::LevelMove:
+            return MoveLevel(step);
+        case Kind::Dump:
+            return Dump(step);
         }
-        case Kind::Place: {
-            Box* box = nullptr;
-            Slot* slot = nullptr;
-            if (std::string e = ShelfBox(step, box); !e.empty()) {
-                return e;
+        return step.where + ": unknown step";
+    }
+
+    std::string WaitUntilReady(const ScenarioStep& step)
+    {
+        int limit = static_cast<int>(kReadyLimit * 60);
+        for (int i = 0; i <= limit; ++i) {
+            if (HeadlessGame::ShelfTakesInput()) {
+                return {};
             }
-            if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
-                return e;
-            }
-            if (slot->currentBoxType != BoxType::Empty || slot->slotType == SlotType::EMPTY) {
-                return step.where + ".to: slot (" + std::to_string(step.row) + ", " + std::to_string(step.col) +
-                       ") takes no box";
-            }
-            slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
-            if (Shelf* shelf = Shelf::Instance()) {
-                shelf->RemoveBox(box);
-            }
-            return {};
-        }
-        case Kind::Drag: {
-            Box* box = nullptr;
-            Slot* slot = nullptr;
-            if (std::string e = ShelfBox(step, box); !e.empty()) {
-                return e;
-            }
-            if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
-                return e;
-            }
-            engine::Camera* camera = engine::Camera::Main();
-            if (!camera) {
-                return NoCamera(step);
-            }
-            Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
-            Vector3 to =
-                camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
-            engine::InputSimulator::PointerDown(from.x, from.y);
-            if (std::string e = Frames(1 + static_cast<int>(std::lround(kLiftWait * 60))); !e.empty()) {
-                return e;
-            }
-            for (int k = 1; k <= kMoveFrames; ++k) {
-                float t = static_cast<float>(k) / kMoveFrames;
-                engine::InputSimulator::PointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+            if (i < limit) {
                 if (std::string e = Frames(1); !e.empty()) {
                     return e;
                 }
             }
-            engine::InputSimulator::PointerUp();
-            return Frames(1);
         }
-        case Kind::Tap: {
-            if (step.target == ScenarioStep::Target::Screen) {
-                return Tap(Vector3(step.x, step.y, 0));
-            }
-            engine::Camera* camera = engine::Camera::Main();
-            if (!camera) {
-                return NoCamera(step);
-            }
-            if (step.target == ScenarioStep::Target::Shelf) {
-                Box* box = nullptr;
-                if (std::string e = ShelfBox(step, box); !e.empty()) {
-                    return e;
-                }
-                return Tap(camera->WorldToScreenPoint(box->transform->Position()));
-            }
-            Slot* slot = nullptr;
-            if (std::string e = BoardSlot(step, "slot", slot); !e.empty()) {
-                return e;
-            }
-            return Tap(camera->WorldToScreenPoint(slot->transform->Position()));
+        return step.where + ": the shelf boxes did not take input within 30 s";
+    }
+
+    std::string Place(const ScenarioStep& step)
+    {
+        Box* box = nullptr;
+        Slot* slot = nullptr;
+        if (std::string e = ShelfBox(step, box); !e.empty()) {
+            return e;
         }
-        case Kind::Boost: {
-            // A Bomb clicked here is aimed; a following tap on the board throws it.
-            Boost* boost = Boost::Find(step.text);
-            if (!boost || !boost->button) {
-                return step.where + ": the scene has no " + step.text + " boost button";
-            }
-            boost->button->Click();
-            return {};
+        if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
+            return e;
         }
-        case Kind::Key: {
-            engine::Key key = *engine::KeyFromName(step.text);
-            engine::InputSimulator::KeyDown(key);
+        if (slot->currentBoxType != BoxType::Empty || slot->slotType == SlotType::EMPTY) {
+            return step.where + ".to: slot (" + std::to_string(step.row) + ", " + std::to_string(step.col) +
+                   ") takes no box";
+        }
+        slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+        if (Shelf* shelf = Shelf::Instance()) {
+            shelf->RemoveBox(box);
+        }
+        return {};
+    }
+
+    std::string Drag(const ScenarioStep& step)
+    {
+        Box* box = nullptr;
+        Slot* slot = nullptr;
+        if (std::string e = ShelfBox(step, box); !e.empty()) {
+            return e;
+        }
+        if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
+            return e;
+        }
+        engine::Camera* camera = engine::Camera::Main();
+        if (!camera) {
+            return NoCamera(step);
+        }
+        Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
+        Vector3 to =
+            camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+        engine::InputSimulator::PointerDown(from.x, from.y);
+        if (std::string e = Frames(1 + static_cast<int>(std::lround(kLiftWait * 60))); !e.empty()) {
+            return e;
+        }
+        for (int k = 1; k <= kMoveFrames; ++k) {
+            float t = static_cast<float>(k) / kMoveFrames;
+            engine::InputSimulator::PointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
             if (std::string e = Frames(1); !e.empty()) {
                 return e;
             }
-            engine::InputSimulator::KeyUp(key);
-            return Frames(1);
         }
-        case Kind::LevelMove: {
-            LevelManager* level = LevelManager::Instance();
-            if (!level) {
-                return step.where + ": there is no level controller";
+        engine::InputSimulator::PointerUp();
+        return Frames(1);
+    }
+
+    std::string TapTarget(const ScenarioStep& step)
+    {
+        if (step.target == ScenarioStep::Target::Screen) {
+            return Tap(Vector3(step.x, step.y, 0));
+        }
+        engine::Camera* camera = engine::Camera::Main();
+        if (!camera) {
+            return NoCamera(step);
+        }
+        if (step.target == ScenarioStep::Target::Shelf) {
+            Box* box = nullptr;
+            if (std::string e = ShelfBox(step, box); !e.empty()) {
+                return e;
             }
-            // The scripted board and shelf belong to the first level only.
-            _boardChecked = true;
-            if (step.levelNumber) {
-                level->LoadLevelNum(*step.levelNumber);
-            } else if (step.text == "next") {
-                level->LoadNextLevel();
-            } else {
-                level->EndAndRestart();
-            }
-            return {};
+            return Tap(camera->WorldToScreenPoint(box->transform->Position()));
         }
-        case Kind::Dump: {
-            engine::Json line = StateLine::Build(step.text, _store, _log.DebugLines(), _log.ErrorLines());
-            _out << line.Dump() << '\n';
-            _out.flush();
-            _log.Clear();
-            return {};
+        Slot* slot = nullptr;
+        if (std::string e = BoardSlot(step, "slot", slot); !e.empty()) {
+            return e;
         }
+        return Tap(camera->WorldToScreenPoint(slot->transform->Position()));
+    }
+
+    std::string ClickBoost(const ScenarioStep& step)
+    {
+        // A Bomb clicked here is aimed; a following tap on the board throws it.
+        Boost* boost = Boost::Find(step.text);
+        if (!boost || !boost->button) {
+            return step.where + ": the scene has no " + step.text + " boost button";
         }
-        return step.where + ": unknown step";
+        boost->button->Click();
+        return {};
+    }
+
+    std::string PressKey(const ScenarioStep& step)
+    {
+        engine::Key key = *engine::KeyFromName(step.text);
+        engine::InputSimulator::KeyDown(key);
+        if (std::string e = Frames(1); !e.empty()) {
+            return e;
+        }
+        engine::InputSimulator::KeyUp(key);
+        return Frames(1);
+    }
+
+    std::string MoveLevel(const ScenarioStep& step)
+    {
+        LevelManager* level = LevelManager::Instance();
+        if (!level) {
+            return step.where + ": there is no level controller";
+        }
+        // The scripted board and shelf belong to the first level only.
+        _boardChecked = true;
+        if (step.levelNumber) {
+            level->LoadLevelNum(*step.levelNumber);
+        } else if (step.text == "next") {
+            level->LoadNextLevel();
+        } else {
+            level->EndAndRestart();
+        }
+        return {};
+    }
+
+    std::string Dump(const ScenarioStep& step)
+    {
+        engine::Json line = StateLine::Build(step.text, _store, _log.DebugLines(), _log.ErrorLines());
+        _out << line.Dump() << '\n';
+        _out.flush();
+        _log.Clear();
+        return {};
     }
 
     static constexpr float kReadyLimit = ScenarioRunner::kReadyLimitSeconds;

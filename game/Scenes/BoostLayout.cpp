@@ -18,8 +18,6 @@
 
 using namespace engine;
 
-namespace game {
-
 namespace {
 
 struct ButtonLook {
@@ -253,5 +251,3 @@ void ArrangeBoostButtons(Transform* boostBar)
         rect->SetAnchoredPosition({});
     }
 }
-
-} // namespace game

@@ -5,8 +5,6 @@ namespace engine {
 class Transform;
 }
 
-namespace game {
-
 struct BoostLayout {
     // The lowest level number at which each boost can be used.
     static constexpr int kFreezeUnlockLevel = 3;
@@ -32,5 +30,3 @@ engine::Transform* BuildBoostBar(engine::Transform* boostBar);
 // Lays the buttons in `boostBar` along it: in a row when it is a strip, down it from the top when
 // it is taller than wide (the landscape HUD's right column). Again after the bar changes shape.
 void ArrangeBoostButtons(engine::Transform* boostBar);
-
-} // namespace game

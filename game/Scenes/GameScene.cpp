@@ -27,8 +27,6 @@
 
 using namespace engine;
 
-namespace game {
-
 namespace {
 
 std::shared_ptr<LevelData>& PresetLevel()
@@ -123,5 +121,3 @@ void SetGameScenePresetLevel(std::shared_ptr<LevelData> record)
 {
     PresetLevel() = std::move(record);
 }
-
-} // namespace game

@@ -8,8 +8,6 @@
 
 class LevelData;
 
-namespace game {
-
 inline constexpr const char* kGameScene = "Game";
 
 struct GameSceneLayout {
@@ -36,5 +34,3 @@ void RegisterGameScene();
 // A record every build of the scene presets in the level controller (scripted runs); it is
 // played while the level number matches it. Null clears it.
 void SetGameScenePresetLevel(std::shared_ptr<LevelData> record);
-
-} // namespace game

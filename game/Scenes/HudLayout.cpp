@@ -32,6 +32,9 @@
 #include "game/Managers/LevelManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Scenes/BoostLayout.h"
+#include "game/Scenes/HudOrientation.h"
+#include "game/Scenes/PauseMenu.h"
+#include "game/Scenes/StageStrip.h"
 #include "game/UI/GoalUI.h"
 #include "game/UI/SaveAreaResponsivity.h"
 
@@ -589,36 +592,7 @@ void HudLayout::ApplyOrientation(Transform* canvas)
             boostBar->SetSizeDelta({0, kBoostBarHeight});
             boostBar->SetAnchoredPosition({0, kBoostBarBottom});
         }
-        game::ArrangeBoostButtons(boostBar->transform);
-    }
-}
-
-void HudOrientation::Awake()
-{
-    _width = Screen::width;
-    _height = Screen::height;
-    _safeArea = Screen::SafeArea();
-}
-
-void HudOrientation::LateUpdate()
-{
-    if (Screen::width == _width && Screen::height == _height && Screen::SafeArea() == _safeArea) {
-        return;
-    }
-    _width = Screen::width;
-    _height = Screen::height;
-    _safeArea = Screen::SafeArea();
-    if (Screen::width <= 0 || Screen::height <= 0) {
-        return;
-    }
-    // The canvas takes the new size first, so the strip's placement below reads fresh rects.
-    if (auto* canvas = gameObject->GetComponent<Canvas>()) {
-        canvas->Refresh();
-    }
-    HudLayout::ApplyOrientation(transform);
-    // The camera has framed the board for the new shape in this frame's update.
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->OnLayoutChanged();
+        ArrangeBoostButtons(boostBar->transform);
     }
 }
 
@@ -667,58 +641,6 @@ Prefab HudLayout::StarTrailTemplate()
     });
 }
 
-bool PauseMenu::IsOpen() const
-{
-    return pauseScreen && pauseScreen->ActiveSelf();
-}
-
-void PauseMenu::Open()
-{
-    UIManager* ui = UIManager::Instance();
-    LevelManager* level = LevelManager::Instance();
-    if (!level || !pauseScreen || IsOpen() || (ui && (ui->IsWinScreenShown() || ui->IsLoseScreenShown()))) {
-        return;
-    }
-    _timerHeld = level->IsPausedTime();
-    _dragging.clear();
-    if (Shelf* shelf = Shelf::Instance()) {
-        for (const Ref<Box>& box : shelf->ShelfBoxes()) {
-            if (DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr) {
-                _dragging.emplace_back(drag, drag->canDrag);
-            }
-        }
-    }
-    level->Pause();
-    pauseScreen->SetActive(true);
-}
-
-void PauseMenu::Resume()
-{
-    if (!IsOpen()) {
-        return;
-    }
-    pauseScreen->SetActive(false);
-    LevelManager* level = LevelManager::Instance();
-    if (!level) {
-        return;
-    }
-    level->Resume();
-    level->SetPausedTime(_timerHeld);
-    for (const auto& [drag, could] : _dragging) {
-        if (drag) {
-            drag->canDrag = could;
-        }
-    }
-    _dragging.clear();
-}
-
-void PauseMenu::Restart()
-{
-    if (LevelManager* level = LevelManager::Instance()) {
-        level->EndAndRestart();
-    }
-}
-
 bool HudLayout::IsLandscape()
 {
     return Screen::width > Screen::height;
@@ -732,36 +654,4 @@ float HudLayout::SideColumnShare()
     // The canvas matches the screen's height in landscape, so its width is the screen's shape.
     float canvasWidth = kReferenceHeight * static_cast<float>(Screen::width) / static_cast<float>(Screen::height);
     return kSideColumnWidth / canvasWidth;
-}
-
-void StageStrip::Start()
-{
-    UIManager* ui = UIManager::Instance();
-    LevelManager* level = LevelManager::Instance();
-    if (!ui || !level) {
-        return;
-    }
-    int markers = static_cast<int>(ui->stageImages.size());
-    int stages = std::clamp(static_cast<int>(level->subLevels.size()), 1, std::max(markers, 1));
-    // The strip stays centred on its place whatever the number of stages.
-    float first = -(stages - 1) * kSpacing / 2;
-    for (int i = 0; i < markers; ++i) {
-        Image* marker = ui->stageImages[static_cast<size_t>(i)].Get();
-        if (!marker) {
-            continue;
-        }
-        marker->gameObject->SetActive(i < stages);
-        if (RectTransform* rect = marker->Rect()) {
-            rect->SetAnchoredPosition({first + i * kSpacing, 0});
-        }
-    }
-    for (int i = 0; i < static_cast<int>(ui->stageBars.size()); ++i) {
-        Image* bar = ui->stageBars[static_cast<size_t>(i)].Get();
-        RectTransform* track = bar && bar->Rect() ? bar->Rect()->ParentRect() : nullptr;
-        if (!track) {
-            continue;
-        }
-        track->gameObject->SetActive(i < stages - 1);
-        track->SetAnchoredPosition({first + (i + 0.5f) * kSpacing, 0});
-    }
 }

@@ -4,19 +4,11 @@
 // the dimming of the goal panel sequence, the tutorial overlay, the win, loss and pause screens,
 // and the empty bottom strip "BoostBar" that the boost buttons fill. Also the goal widget and the
 // goal trail templates.
-#include <utility>
-#include <vector>
-
-#include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
-class Button;
-class GameObject;
 class Transform;
 } // namespace engine
-class DragAndDrop;
 class UIManager;
 
 class HudLayout {
@@ -65,45 +57,4 @@ public:
     static engine::Prefab GoalWidgetTemplate();
     // The goal trail: a small looping star-spark effect that leaves its sparks behind in the world.
     static engine::Prefab StarTrailTemplate();
-};
-
-// Watches the screen on the HUD's canvas: when its size changes (a window resized, a phone turned
-// during a level) the HUD takes the layout of the new shape, after the camera has reframed.
-class HudOrientation : public engine::Component {
-public:
-    void Awake() override;
-    void LateUpdate() override;
-
-private:
-    int _width = 0;
-    int _height = 0;
-    // A platform may report the new safe area a frame after the new size (the browser does), and
-    // a phone turned from one landscape side to the other changes only the safe area.
-    engine::Rect _safeArea;
-};
-
-// The stage strip shows one marker per stage of the level, centred, with a bar between each two.
-class StageStrip : public engine::Component {
-public:
-    static constexpr float kSpacing = 170;
-    // After the level controller has read the level's stages.
-    void Start() override;
-};
-
-// The pause button and the pause screen. Pausing stops time and input; resuming gives back the
-// timer hold and the dragging state that stood before the pause, so pausing during a goal panel
-// sequence or a bomb's aiming does not start the stage early or free the shelf.
-class PauseMenu : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> pauseScreen;
-
-    // Does nothing while the pause screen, the win screen or the loss screen shows.
-    void Open();
-    void Resume();
-    void Restart();
-    bool IsOpen() const;
-
-private:
-    bool _timerHeld = false;
-    std::vector<std::pair<engine::Ref<DragAndDrop>, bool>> _dragging;
 };

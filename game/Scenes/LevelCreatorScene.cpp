@@ -21,8 +21,6 @@
 
 using namespace engine;
 
-namespace game {
-
 namespace {
 
 // What the creator held when the author pressed Play, so the scene comes back as it was left.
@@ -207,5 +205,3 @@ void ForgetLevelCreatorSession()
 {
     CurrentSession() = Session{};
 }
-
-} // namespace game

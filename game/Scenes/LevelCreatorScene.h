@@ -2,8 +2,6 @@
 // The scene "LevelCreator": a camera over the board the level creator shows, the game manager
 // that supplies the boards, and the authoring panel. Play takes the level just built into the
 // scene "Game", where a small panel leads back; the creator's settings and board survive the trip.
-namespace game {
-
 inline constexpr const char* kLevelCreatorScene = "LevelCreator";
 
 // Registers the scene, and the way back from a level played from it (again harmless).
@@ -16,5 +14,3 @@ void SetLevelCreatorStartLevel(int level);
 // Forgets the settings and board kept for the way back from playing: the next build of the scene
 // starts afresh (tests).
 void ForgetLevelCreatorSession();
-
-} // namespace game

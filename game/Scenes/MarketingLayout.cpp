@@ -77,7 +77,7 @@ void EnableMarketingMode()
     // Again from scratch: a reset scene manager may have forgotten the earlier listener.
     SceneManager::RemoveSceneBuiltListener(listener);
     listener = SceneManager::AddSceneBuiltListener([](const std::string& name) {
-        if (name == game::kGameScene) {
+        if (name == kGameScene) {
             AddMarketing();
         }
     });

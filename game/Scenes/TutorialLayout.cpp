@@ -10,8 +10,6 @@
 
 using namespace engine;
 
-namespace game {
-
 namespace {
 // Wakes the tutorial when it is due. While a scene is being built nothing has woken yet, the game
 // manager included, so the decision waits for this component's own wake-up, which comes after
@@ -74,5 +72,3 @@ Tutorial* BuildTutorial()
     canvasObject->AddComponent<TutorialSwitch>()->tutorial = root;
     return tutorial;
 }
-
-} // namespace game

@@ -4,8 +4,6 @@
 // level the player already knows.
 class Tutorial;
 
-namespace game {
-
 struct TutorialLayout {
     // Over the board but under the HUD's canvas, so that its dimming and its end and pause
     // screens cover the hand as they cover the board.
@@ -18,5 +16,3 @@ struct TutorialLayout {
 // Adds the tutorial to the scene being built, after the game manager. The component wakes with
 // the scene when the manager says the tutorial is due and stays asleep otherwise.
 Tutorial* BuildTutorial();
-
-} // namespace game

@@ -1,6 +1,7 @@
 // The board as a whole: numbering, the full-board check, the knock of a pack on its neighbours,
 // the bomb's blast, its target highlight, the reset and the tutorial's query.
 #include "BoardFixture.h"
+#include "UiCalls.h"
 
 #include "engine/core/Layers.h"
 #include "engine/input/Input.h"
@@ -16,7 +17,8 @@ constexpr float kSlack = 2.5f / 60;
 
 bool LostShown(const UIManager* ui)
 {
-    return std::find(ui->calls.begin(), ui->calls.end(), "EndGame lost") != ui->calls.end();
+    const auto& calls = gametest::UiCalls(ui);
+    return std::find(calls.begin(), calls.end(), "EndGame lost") != calls.end();
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST_F(BoostBombTest, TheAimedBombWaitsBetweenTheShelfAndItsButtonOnEveryScreen)
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         engine::Screen::SetSize(w, h);
         PlayBomb();
         Aim();

@@ -58,7 +58,7 @@ protected:
     {
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         log->Clear();
     }
 

@@ -17,9 +17,9 @@ struct BoostCase {
 };
 
 const BoostCase kBoosts[] = {
-    {Enums::Boosts::Freeze, StoreKeys::kFreezeBoost, game::BoostLayout::kFreezeUnlockLevel},
-    {Enums::Boosts::Bomb, StoreKeys::kBombBoost, game::BoostLayout::kBombUnlockLevel},
-    {Enums::Boosts::ReRoll, StoreKeys::kRerollBoost, game::BoostLayout::kReRollUnlockLevel},
+    {Enums::Boosts::Freeze, StoreKeys::kFreezeBoost, BoostLayout::kFreezeUnlockLevel},
+    {Enums::Boosts::Bomb, StoreKeys::kBombBoost, BoostLayout::kBombUnlockLevel},
+    {Enums::Boosts::ReRoll, StoreKeys::kRerollBoost, BoostLayout::kReRollUnlockLevel},
 };
 
 } // namespace
@@ -258,21 +258,21 @@ TEST_F(BoostTest, TheButtonsFillTheHudBarOrElseACanvasOfTheirOwn)
     for (const BoostCase& c : kBoosts) {
         EXPECT_EQ(Get(c.type)->transform->Parent(), bar) << Boost::Name(c.type);
     }
-    if (engine::GameObject* hud = engine::GameObject::Find(game::BoostLayout::kHudCanvas)) {
-        EXPECT_EQ(bar, game::FindBoostBar()) << "the HUD's bar holds them";
+    if (engine::GameObject* hud = engine::GameObject::Find(BoostLayout::kHudCanvas)) {
+        EXPECT_EQ(bar, FindBoostBar()) << "the HUD's bar holds them";
         EXPECT_TRUE(bar->IsChildOf(hud->transform));
-        EXPECT_EQ(engine::GameObject::Find(game::BoostLayout::kOwnCanvas), nullptr);
+        EXPECT_EQ(engine::GameObject::Find(BoostLayout::kOwnCanvas), nullptr);
     } else {
-        EXPECT_EQ(bar->Parent()->gameObject->name, game::BoostLayout::kOwnCanvas);
+        EXPECT_EQ(bar->Parent()->gameObject->name, BoostLayout::kOwnCanvas);
     }
 
     // A scene without the HUD.
     ResetEngine();
-    engine::Transform* own = game::BuildBoostBar(nullptr);
+    engine::Transform* own = BuildBoostBar(nullptr);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->gameObject->name, game::BoostLayout::kBoostBar);
+    EXPECT_EQ(own->gameObject->name, BoostLayout::kBoostBar);
     ASSERT_NE(own->Parent(), nullptr);
-    EXPECT_EQ(own->Parent()->gameObject->name, game::BoostLayout::kOwnCanvas);
+    EXPECT_EQ(own->Parent()->gameObject->name, BoostLayout::kOwnCanvas);
     EXPECT_NE(own->Parent()->gameObject->GetComponent<engine::Canvas>(), nullptr);
     EXPECT_EQ(engine::FindObjectsOfType<Boost>(true).size(), 3u);
 }

@@ -100,7 +100,7 @@ TEST_F(BotPredictionTest, PredictedDropsMatchWhatTheGameDid)
         SCOPED_TRACE("board " + std::to_string(b));
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         engine::Random::InitState(100 + static_cast<uint64_t>(b));
         Start(RandomBoard(rng));
         for (int d = 0; d < kDropsPerBoard && !level->Outcome(); ++d) {

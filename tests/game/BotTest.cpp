@@ -273,8 +273,8 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
     GameManager::InstanceToNull();
     store.SetInt(StoreKeys::kTutorial, 0);
     store.SetInt(StoreKeys::kCurrentLevel, 1);
-    game::RegisterGameScene();
-    ASSERT_TRUE(engine::SceneManager::LoadScene(game::kGameScene));
+    RegisterGameScene();
+    ASSERT_TRUE(engine::SceneManager::LoadScene(kGameScene));
     engine::HeadlessRunner::RunFrames(2);
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);

@@ -8,6 +8,7 @@
 
 #include "game/Scenes/BoardFraming.h"
 #include "game/Scenes/BoardTemplates.h"
+#include "game/Scenes/PauseMenu.h"
 
 using namespace engine;
 
@@ -87,7 +88,7 @@ protected:
     {
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Screen::SetSize(width, height);
         Start(Stages(kLevel));
         EXPECT_TRUE(UntilReady());
@@ -230,7 +231,7 @@ TEST_F(HudRotationTest, TurningDuringTheGoalPanelSequenceSendsThePanelToItsNewPl
         // Portrait, as the fixture's screen is.
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Start(Stages(kLevel));
         ASSERT_GE(FramesUntil([this] { return ui->IsIntroRunning(); }), 0);
         Frames(frames);

@@ -5,6 +5,8 @@
 
 #include "engine/ui/UISystem.h"
 
+#include "game/Scenes/PauseMenu.h"
+
 namespace {
 
 engine::Vector3 Centre(const engine::Component* c)
@@ -46,7 +48,7 @@ TEST_F(HudScreensTest, InPlayNoHudElementCoversTheBoardTheShelfOrTheBoostStrip)
         for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
             ResetEngine();
             GameManager::InstanceToNull();
-            game::RegisterGameScene();
+            RegisterGameScene();
             engine::Screen::SetSize(w, h);
             int32_t cols = 0, rows = 0;
             ASSERT_TRUE(LevelData::GridDimensions(static_cast<Enums::GridSize>(size), cols, rows));
@@ -238,7 +240,7 @@ TEST_F(HudScreensTest, OnLandscapeScreensTheHudStandsAtTheSidesAndTheBoardTakesT
     for (int size = 0; size < Enums::kGridSizeCount; ++size) {
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         engine::Screen::SetSize(1280, 720);
         int32_t cols = 0, rows = 0;
         ASSERT_TRUE(LevelData::GridDimensions(static_cast<Enums::GridSize>(size), cols, rows));

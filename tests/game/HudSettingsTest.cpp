@@ -2,15 +2,16 @@
 
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
+
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Settings.h"
 #include "game/Scenes/HudLayout.h"
+#include "game/Scenes/PauseMenu.h"
 
 using namespace engine;
 
 namespace {
-template <class T>
-T* Named(const char* name)
+template <class T> T* Named(const char* name)
 {
     GameObject* go = GameObject::Find(name);
     return go ? go->GetComponent<T>() : nullptr;

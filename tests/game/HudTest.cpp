@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HudFixture.h"
+#include "UiCalls.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ TEST_F(HudTest, LowTimeWarningStartsOnceHoweverOftenItIsCalled)
         Frames(1);
         alphas.push_back(frame->Alpha());
     }
-    EXPECT_EQ(std::count(ui->calls.begin(), ui->calls.end(), "LowTimeWarning"), 1);
+    const auto& calls = gametest::UiCalls(ui);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "LowTimeWarning"), 1);
     EXPECT_TRUE(Shown(frame));
     EXPECT_TRUE(Shown(ui->timerRedIcon.Get()));
     EXPECT_EQ(ui->timerText->outlineColor, Hex("#FF4517"));
@@ -319,7 +321,7 @@ TEST_F(HudTest, StagePanelSitsUnderTheBoardsHookHalfWayFromItsPlace)
         }
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Start(Record(R"({"level": 7, "gridSize": )" + std::to_string(size) + R"(, "gridSlots": ")" +
                      std::string(static_cast<size_t>(cols * rows), 'E') + R"(", "gridSlotLevel": [)" + levels +
                      R"(], "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
@@ -341,7 +343,7 @@ TEST_F(HudTest, DebugLabelShowsOnlyInDebugMode)
     for (bool debug : {false, true}) {
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
         gm->isDebug = debug;
         Frames(1);

@@ -37,7 +37,7 @@ protected:
                                                     : probe->GetComponent<GameManager>()->GetLevelData(n);
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
         return record;
     }
 };

@@ -5,6 +5,7 @@
 
 #include "LevelSceneFixture.h"
 #include "LevelSet.h"
+#include "UiCalls.h"
 
 namespace {
 
@@ -19,13 +20,14 @@ std::vector<std::string> PossibleIDs(const LevelManager* level)
 
 int CountCalls(const UIManager* ui, const std::string& call)
 {
-    return static_cast<int>(std::count(ui->calls.begin(), ui->calls.end(), call));
+    const auto& calls = gametest::UiCalls(ui);
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
 bool HasCallStartingWith(const UIManager* ui, const std::string& prefix)
 {
-    return std::any_of(ui->calls.begin(), ui->calls.end(),
-                       [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    const auto& calls = gametest::UiCalls(ui);
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
 }
 
 } // namespace
@@ -150,7 +152,7 @@ TEST_F(LevelControllerTest, RandomGoalsAreDistinctPossibleGoods)
         EXPECT_EQ(level->currentGoal[2].itemID, "Cola");
         ResetEngine();
         GameManager::InstanceToNull();
-        game::RegisterGameScene();
+        RegisterGameScene();
     }
 }
 
@@ -159,10 +161,10 @@ TEST_F(LevelControllerTest, GoalStepCountsEveryMatchingGoalAndTellsTheInterface)
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Water", "count": 5},
                      {"itemID": "Water", "count": 3}]}])"));
     Frames(1);
-    ui->calls.clear();
+    gametest::UiCalls(ui).clear();
 
     Pack("Milk");
-    EXPECT_TRUE(ui->calls.empty()) << "a good no goal names changes no goal and no bar";
+    EXPECT_TRUE(gametest::UiCalls(ui).empty()) << "a good no goal names changes no goal and no bar";
 
     Pack("Water");
     EXPECT_EQ(level->currentGoal[1].count, 4);
@@ -170,7 +172,7 @@ TEST_F(LevelControllerTest, GoalStepCountsEveryMatchingGoalAndTellsTheInterface)
     EXPECT_EQ(CountCalls(ui, "UpdateGoal Water 4"), 1);
     EXPECT_EQ(CountCalls(ui, "UpdateGoal Water 2"), 1);
     // Nine boxes wanted at the stage's start; the second goal step has counted two of them.
-    EXPECT_EQ(ui->calls.back(), "UpdateBar 0 0.22222222");
+    EXPECT_EQ(gametest::UiCalls(ui).back(), "UpdateBar 0 0.22222222");
 
     Pack("Cola");
     EXPECT_TRUE(level->currentGoal[0].isCompleted);
@@ -185,7 +187,7 @@ TEST_F(LevelControllerTest, ProgressIsTheShareOfTheStageCountCollected)
     Frames(1);
     Pack("Cola");
     Pack("Water");
-    EXPECT_EQ(ui->calls.back(), "UpdateBar 0 0.25");
+    EXPECT_EQ(gametest::UiCalls(ui).back(), "UpdateBar 0 0.25");
     EXPECT_TRUE(log->HasDebug("Update Bar 0 0.25"));
 }
 

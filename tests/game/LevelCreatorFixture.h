@@ -41,17 +41,17 @@ protected:
         store->OpenInMemory();
         GameManager::SetStore(store.get());
         GameManager::InstanceToNull();
-        game::ForgetLevelCreatorSession();
-        game::RegisterGameScene();
-        game::RegisterLevelCreatorScene();
+        ForgetLevelCreatorSession();
+        RegisterGameScene();
+        RegisterLevelCreatorScene();
         log = std::make_unique<engine::LogCapture>();
     }
 
     void TearDown() override
     {
         ResetEngine();
-        game::SetGameScenePresetLevel(nullptr);
-        game::ForgetLevelCreatorSession();
+        SetGameScenePresetLevel(nullptr);
+        ForgetLevelCreatorSession();
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
         engine::Assets::SetRoot("");
@@ -74,7 +74,7 @@ protected:
     // Builds the scene and waits until its board is shown and started.
     void Open()
     {
-        ASSERT_TRUE(engine::SceneManager::LoadScene(game::kLevelCreatorScene));
+        ASSERT_TRUE(engine::SceneManager::LoadScene(kLevelCreatorScene));
         creator = engine::FindObjectOfType<LevelCreator>();
         ASSERT_NE(creator, nullptr);
         Frames(6);

@@ -149,7 +149,7 @@ TEST_F(LevelCreatorSceneTest, PlayRunsTheBoardAsBuiltAndTheWayBackRestoresIt)
 
     script.Press(Path("Play"));
     Frames(3);
-    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kGameScene);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), kGameScene);
     LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->levelData);
@@ -163,7 +163,7 @@ TEST_F(LevelCreatorSceneTest, PlayRunsTheBoardAsBuiltAndTheWayBackRestoresIt)
 
     script.Press(Path("Back to the creator"));
     Frames(8);
-    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kLevelCreatorScene);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), kLevelCreatorScene);
     creator = engine::FindObjectOfType<LevelCreator>();
     ASSERT_NE(creator, nullptr);
     EXPECT_FALSE(creator->levelData) << "playing does not make the board a recorded level";
@@ -173,7 +173,7 @@ TEST_F(LevelCreatorSceneTest, PlayRunsTheBoardAsBuiltAndTheWayBackRestoresIt)
     EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
 
     // Back in the creator, the game scene no longer plays the creator's board.
-    engine::SceneManager::LoadScene(game::kGameScene);
+    engine::SceneManager::LoadScene(kGameScene);
     Frames(2);
     ASSERT_TRUE(LevelManager::Instance()->levelData);
     EXPECT_NE(LevelManager::Instance()->levelData->gridSlots, built->gridSlots);
@@ -187,7 +187,7 @@ TEST_F(LevelCreatorSceneTest, PlayRefusesSettingsThatMakeNoLevel)
     log->Clear();
     script.Press(Path("Play"));
     Frames(2);
-    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), game::kLevelCreatorScene);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), kLevelCreatorScene);
     ASSERT_EQ(log->ErrorLines().size(), 1u);
     EXPECT_EQ(log->ErrorLines()[0], "Level not played: subLevels[0].time: 0 is below 1");
 }
@@ -196,7 +196,7 @@ TEST_F(LevelCreatorSceneTest, PlayRefusesSettingsThatMakeNoLevel)
 
 TEST_F(LevelCreatorSceneTest, OpensTheLevelAskedForOnTheCommandLineOnce)
 {
-    game::SetLevelCreatorStartLevel(28);
+    SetLevelCreatorStartLevel(28);
     Open();
     ASSERT_TRUE(creator->levelData);
     EXPECT_EQ(creator->level, 28);
@@ -264,7 +264,7 @@ TEST_F(LevelCreatorSceneTest, ALevelPlayedFromHereStillSavesOverItsOwnFile)
     creator->CycleBoxType(1);
     script.Press(Path("Play"));
     Frames(3);
-    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kGameScene);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), kGameScene);
     script.Press(Path("Back to the creator"));
     Frames(8);
     creator = engine::FindObjectOfType<LevelCreator>();

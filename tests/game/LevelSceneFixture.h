@@ -46,13 +46,13 @@ protected:
         GameManager::SetStore(store.get());
         GameManager::InstanceToNull();
         log = std::make_unique<engine::LogCapture>();
-        game::RegisterGameScene();
+        RegisterGameScene();
     }
 
     void TearDown() override
     {
         ResetEngine();
-        game::SetGameScenePresetLevel(nullptr);
+        SetGameScenePresetLevel(nullptr);
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
         log.reset();
@@ -107,8 +107,8 @@ protected:
         store->SetInt(StoreKeys::kTutorial, tutorial ? 1 : 0);
         store->SetInt(StoreKeys::kCurrentLevel, record ? record->level : storedLevel);
         store->Save();
-        game::SetGameScenePresetLevel(record);
-        ASSERT_TRUE(engine::SceneManager::LoadScene(game::kGameScene));
+        SetGameScenePresetLevel(record);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(kGameScene));
         Bind();
     }
 

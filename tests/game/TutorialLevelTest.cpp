@@ -155,7 +155,7 @@ TEST_F(TutorialTest, HandSitsOnItsOwnCanvasWithTheFingertipOnThePoint)
     ASSERT_NE(tutorial->transform->Parent(), nullptr);
     auto* canvas = tutorial->transform->Parent()->gameObject->GetComponent<engine::Canvas>();
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->sortingOrder, game::TutorialLayout::kSortingOrder);
+    EXPECT_EQ(canvas->sortingOrder, TutorialLayout::kSortingOrder);
     EXPECT_EQ(Hand()->transform->Parent(), tutorial->transform);
     EXPECT_FALSE(Hand()->raycastTarget);
     Seconds(0.7f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TutorialFixture.h"
+#include "UiCalls.h"
 
 #include "engine/core/Engine.h"
 #include "engine/data/Localization.h"
@@ -16,7 +17,8 @@ namespace {
 
 int CountCalls(const UIManager* ui, const std::string& call)
 {
-    return static_cast<int>(std::count(ui->calls.begin(), ui->calls.end(), call));
+    const auto& calls = gametest::UiCalls(ui);
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
 // Triggers raised after the tutorial's own first frame has raised 1.

@@ -57,7 +57,7 @@ public:
         HeadlessGame::ResetEngine();
         GameManager::SetStore(nullptr);
         GameManager::InstanceToNull();
-        game::SetGameScenePresetLevel(nullptr);
+        SetGameScenePresetLevel(nullptr);
         engine::Screen::SetSize(1080, 1920);
         for (const std::string& line : _log.ErrorLines()) {
             ++_tally.errors[line];
@@ -80,9 +80,9 @@ public:
         _store.SetInt(StoreKeys::kTutorial, _game.level == 0 ? 1 : 0);
         _store.SetInt(StoreKeys::kCurrentLevel, record ? record->level : std::max(_game.level, 1));
         _store.Save();
-        game::SetGameScenePresetLevel(record);
-        game::RegisterGameScene();
-        if (!engine::SceneManager::LoadScene(game::kGameScene)) {
+        SetGameScenePresetLevel(record);
+        RegisterGameScene();
+        if (!engine::SceneManager::LoadScene(kGameScene)) {
             engine::Log::Error("Random player: the scene \"Game\" could not be built");
             return;
         }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/app/Window.h"
+#include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/InputEvents.h"

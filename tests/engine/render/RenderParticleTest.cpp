@@ -248,3 +248,26 @@ TEST_F(RenderTest, EffectsRepeatWithTheirSeedAndLeaveTheGameRandomAlone)
     Random::InitState(99);
     EXPECT_EQ(a.back(), float(Random::Range(0, 1000000)));
 }
+
+TEST_F(RenderTest, EmitAddsParticlesAtOnceAndSimulateAgesThemWithoutFrames)
+{
+    ParticleSystem* ps = MakeEffect("effect", false);
+    ps->main.startLifetime = 1;
+    ps->gameObject->SetActive(true);
+    ASSERT_FALSE(ps->IsPlaying());
+    ps->Emit(5);
+    ps->Emit(0);
+    EXPECT_EQ(ps->ParticleCount(), 5) << "a stopped effect emits when asked";
+    ps->Simulate(0.5f);
+    EXPECT_EQ(ps->ParticleCount(), 5) << "half their life";
+    ps->Simulate(0.6f);
+    EXPECT_EQ(ps->ParticleCount(), 0) << "past their life";
+
+    // A playing effect simulated for a second emits what a second of frames would.
+    ps->main.loop = true;
+    ps->main.startLifetime = 10;
+    ps->emission.rateOverTime = 30;
+    ps->Play();
+    ps->Simulate(1);
+    EXPECT_NEAR(ps->ParticleCount(), 30, 1);
+}

@@ -42,7 +42,7 @@ constexpr const char* kLevel4x6 = R"({
   "level": 1,
   "gridSize": "Grid_4x6",
   "gridSlots": "EEEE EXEE EEOE EIEE EEXE DEEE",
-  "gridSlotLevel": [-1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -2, -1, -1, -1],
+  "gridSlotLevel": [-1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -2, -1, -1],
   "subLevels": [
     {"time": 240, "goals": [{"itemID": "Random", "count": 2}, {"itemID": "Random", "count": 2}]},
     {"time": 240, "goals": [{"itemID": "Random", "count": 3}, {"itemID": "Random", "count": 1}]},

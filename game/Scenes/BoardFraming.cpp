@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -17,6 +19,35 @@
 #include "game/Scenes/HudLayout.h"
 
 using namespace engine;
+
+namespace {
+// Everything the search below depends on, and what it found: a restart, or the next level on a
+// board of the same size, frames the board again without searching (tens of milliseconds on a
+// slow machine, inside the level's first frame).
+struct FramingKey {
+    int rows, cols, width, height;
+    bool landscape;
+    float sideShare, fieldOfView, orthographicSize, nearClip, farClip;
+    bool orthographic;
+    Rect pixelRect;
+
+    auto Tied() const
+    {
+        return std::tie(rows, cols, width, height, landscape, sideShare, fieldOfView, orthographicSize, nearClip,
+                        farClip, orthographic, pixelRect.x, pixelRect.y, pixelRect.width, pixelRect.height);
+    }
+    bool operator<(const FramingKey& o) const { return Tied() < o.Tied(); }
+};
+struct FramingFound {
+    bool fits;
+    float distance, targetZ;
+};
+std::map<FramingKey, FramingFound>& FoundFramings()
+{
+    static std::map<FramingKey, FramingFound> found;
+    return found;
+}
+} // namespace
 
 void BoardFraming::Start()
 {
@@ -107,6 +138,34 @@ bool BoardFraming::Frame(int rows, int cols)
         return worst;
     };
 
+    // A camera under a parent depends on more than the key holds: it searches every time.
+    const bool keyed = transform->Parent() == nullptr;
+    const FramingKey key{rows,
+                         cols,
+                         Screen::width,
+                         Screen::height,
+                         HudLayout::IsLandscape(),
+                         HudLayout::IsLandscape() ? HudLayout::SideColumnShare() : 0.0f,
+                         camera->fieldOfView,
+                         camera->orthographicSize,
+                         camera->nearClipPlane,
+                         camera->farClipPlane,
+                         camera->orthographic,
+                         camera->pixelRect};
+    if (keyed) {
+        if (auto it = FoundFramings().find(key); it != FoundFramings().end()) {
+            place(it->second.distance, it->second.targetZ);
+            return it->second.fits;
+        }
+    }
+    auto found = [&](bool fits, float distance, float targetZ) {
+        place(distance, targetZ);
+        if (keyed) {
+            FoundFramings()[key] = {fits, distance, targetZ};
+        }
+        return fits;
+    };
+
     // From close in outwards: the first distance at which the outline fits is the one that shows
     // the goods largest. At each distance aim where the outline has the most room.
     for (float distance = Layout::kCameraDistance * kNearestShare; distance <= Layout::kCameraDistance * 10.0f;
@@ -120,10 +179,8 @@ bool BoardFraming::Frame(int rows, int cols)
             }
         }
         if (best >= 0) {
-            place(distance, bestZ);
-            return true;
+            return found(true, distance, bestZ);
         }
     }
-    place(Layout::kCameraDistance, Layout::kCameraTarget.z);
-    return false;
+    return found(false, Layout::kCameraDistance, Layout::kCameraTarget.z);
 }

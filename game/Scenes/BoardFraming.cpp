@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <map>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -20,34 +21,32 @@
 using namespace engine;
 
 namespace {
-
-// The search below tries a few thousand camera placements. Its answer depends only on what the
-// key holds, so a restart, the next level of the same size, the bot and the benches reuse it.
+// Everything the search below depends on, and what it found: a restart, or the next level on a
+// board of the same size, frames the board again without searching (tens of milliseconds on a
+// slow machine, inside the level's first frame).
 struct FramingKey {
     int rows, cols, width, height;
     bool landscape;
-    float sideShare, fieldOfView, nearClip, farClip;
+    float sideShare, fieldOfView, orthographicSize, nearClip, farClip;
     bool orthographic;
-    float orthographicSize;
     Rect pixelRect;
-    bool operator==(const FramingKey&) const = default;
-};
 
-struct FramingAnswer {
-    FramingKey key;
-    float distance, targetZ;
+    auto Tied() const
+    {
+        return std::tie(rows, cols, width, height, landscape, sideShare, fieldOfView, orthographicSize, nearClip,
+                        farClip, orthographic, pixelRect.x, pixelRect.y, pixelRect.width, pixelRect.height);
+    }
+    bool operator<(const FramingKey& o) const { return Tied() < o.Tied(); }
+};
+struct FramingFound {
     bool fits;
+    float distance, targetZ;
 };
-
-std::vector<FramingAnswer>& FramingAnswers()
+std::map<FramingKey, FramingFound>& FoundFramings()
 {
-    static std::vector<FramingAnswer> answers;
-    return answers;
+    static std::map<FramingKey, FramingFound> found;
+    return found;
 }
-
-// Enough for every board size in both orientations of a window or two.
-constexpr size_t kMaxFramingAnswers = 32;
-
 } // namespace
 
 void BoardFraming::Start()
@@ -80,7 +79,7 @@ bool BoardFraming::Frame(int rows, int cols)
     if (!camera || rows <= 0 || cols <= 0) {
         return false;
     }
-    using Layout = GameSceneLayout;
+    using Layout = game::GameSceneLayout;
     const float spacing = BoardTemplates::kSlotSpacing;
     // The outline that must show: the board's far corners (with the crates on them), its near
     // corners, and the shelf's front corners.
@@ -139,32 +138,31 @@ bool BoardFraming::Frame(int rows, int cols)
         return worst;
     };
 
-    const Rect pixelRect = camera->pixelRect;
+    // A camera under a parent depends on more than the key holds: it searches every time.
+    const bool keyed = transform->Parent() == nullptr;
     const FramingKey key{rows,
                          cols,
                          Screen::width,
                          Screen::height,
                          HudLayout::IsLandscape(),
-                         HudLayout::SideColumnShare(),
+                         HudLayout::IsLandscape() ? HudLayout::SideColumnShare() : 0.0f,
                          camera->fieldOfView,
+                         camera->orthographicSize,
                          camera->nearClipPlane,
                          camera->farClipPlane,
                          camera->orthographic,
-                         camera->orthographicSize,
-                         pixelRect};
-    for (const FramingAnswer& a : FramingAnswers()) {
-        if (a.key == key) {
-            place(a.distance, a.targetZ);
-            return a.fits;
+                         camera->pixelRect};
+    if (keyed) {
+        if (auto it = FoundFramings().find(key); it != FoundFramings().end()) {
+            place(it->second.distance, it->second.targetZ);
+            return it->second.fits;
         }
     }
-    auto remember = [&](float distance, float targetZ, bool fits) {
-        auto& answers = FramingAnswers();
-        if (answers.size() >= kMaxFramingAnswers) {
-            answers.clear();
-        }
-        answers.push_back({key, distance, targetZ, fits});
+    auto found = [&](bool fits, float distance, float targetZ) {
         place(distance, targetZ);
+        if (keyed) {
+            FoundFramings()[key] = {fits, distance, targetZ};
+        }
         return fits;
     };
 
@@ -181,8 +179,8 @@ bool BoardFraming::Frame(int rows, int cols)
             }
         }
         if (best >= 0) {
-            return remember(distance, bestZ, true);
+            return found(true, distance, bestZ);
         }
     }
-    return remember(Layout::kCameraDistance, Layout::kCameraTarget.z, false);
+    return found(false, Layout::kCameraDistance, Layout::kCameraTarget.z);
 }

@@ -45,7 +45,9 @@ TEST_F(GameManagerTest, ConstructorDefaultsAndSceneValues)
     EXPECT_FALSE(bare.isAnalyticsActive);
     EXPECT_EQ(bare.CurrentLevel, 0);
     EXPECT_TRUE(bare.playTutorial);
-    EXPECT_EQ(bare.boostCounts, (std::array<int32_t, 3>{0, 0, 0}));
+    for (int32_t charges : bare.boostCounts) {
+        EXPECT_EQ(charges, 0);
+    }
     EXPECT_TRUE(bare.language.empty());
 
     engine::GameObject* go = GameManager::Template().Instantiate();
@@ -67,7 +69,9 @@ TEST_F(GameManagerTest, EmptyStoreGivesTheTutorialAndOneOfEachBoost)
     GameManager* manager = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
     EXPECT_TRUE(manager->playTutorial);
     EXPECT_EQ(manager->CurrentLevel, -1);
-    EXPECT_EQ(manager->boostCounts, (std::array<int32_t, 3>{1, 1, 1}));
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        EXPECT_EQ(*manager->BoostCount(row.type), 1) << row.name;
+    }
     // No device language under the C locale: English, written to the store without a flush.
     EXPECT_EQ(manager->language, "en");
     EXPECT_EQ(languages->CurrentLanguage(), "en");
@@ -111,7 +115,9 @@ TEST_F(GameManagerTest, StoredProgressIsRead)
     GameManager* manager = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
     EXPECT_FALSE(manager->playTutorial);
     EXPECT_EQ(manager->CurrentLevel, 7);
-    EXPECT_EQ(manager->boostCounts, (std::array<int32_t, 3>{3, 0, 5}));
+    EXPECT_EQ(*manager->BoostCount(Enums::Boosts::Freeze), 3);
+    EXPECT_EQ(*manager->BoostCount(Enums::Boosts::Bomb), 0);
+    EXPECT_EQ(*manager->BoostCount(Enums::Boosts::ReRoll), 5);
     EXPECT_EQ(manager->language, "de");
     EXPECT_EQ(languages->CurrentLanguage(), "de");
     // Reading writes nothing.

@@ -269,9 +269,9 @@ void RunStartUp(int width, int height, const char* label)
     store.SetInt(StoreKeys::kCurrentLevel, 1);
     GameManager::SetStore(&store);
     GameManager::InstanceToNull();
-    game::SetGameScenePresetLevel(bench::Level4x6());
+    SetGameScenePresetLevel(bench::Level4x6());
     RegisterInitScene();
-    game::RegisterGameScene();
+    RegisterGameScene();
 
     double t0 = Now();
     SceneManager::LoadScene(kInitScene);

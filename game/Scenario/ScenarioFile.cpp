@@ -6,6 +6,7 @@
 #include "engine/core/Printable.h"
 #include "engine/input/Key.h"
 
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Helpers/StoreKeys.h"
 
@@ -93,9 +94,13 @@ std::string ParseStore(const Json& json, ScenarioFile& out)
     if (!json.IsObject()) {
         return "store: must be an object of store keys";
     }
-    static const std::vector<std::string> intKeys = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel,
-                                                     StoreKeys::kFreezeBoost, StoreKeys::kBombBoost,
-                                                     StoreKeys::kRerollBoost};
+    static const std::vector<std::string> intKeys = [] {
+        std::vector<std::string> out = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel};
+        for (const BoostTypeRow& row : kBoostTypeRows) {
+            out.emplace_back(row.storeKey);
+        }
+        return out;
+    }();
     static const std::vector<std::string> floatKeys = {StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume};
     out.store.clear();
     for (const std::string& key : json.Keys()) {
@@ -233,8 +238,8 @@ std::string ParseStep(const Json& json, const std::string& where, ScenarioStep& 
     if (name == "boost") {
         step.kind = ScenarioStep::Kind::Boost;
         std::string boost = value.AsString();
-        if (boost != "Freeze" && boost != "Bomb" && boost != "ReRoll") {
-            return at + ": must be \"Freeze\", \"Bomb\" or \"ReRoll\"";
+        if (!BoostTypes::OfName(boost)) {
+            return at + ": must be " + BoostTypes::QuotedNames();
         }
         step.text = boost;
         return {};

@@ -79,7 +79,7 @@ bool BoardFraming::Frame(int rows, int cols)
     if (!camera || rows <= 0 || cols <= 0) {
         return false;
     }
-    using Layout = game::GameSceneLayout;
+    using Layout = GameSceneLayout;
     const float spacing = BoardTemplates::kSlotSpacing;
     // The outline that must show: the board's far corners (with the crates on them), its near
     // corners, and the shelf's front corners.

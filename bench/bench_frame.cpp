@@ -67,7 +67,7 @@ double PeakMemoryMiB()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-struct Result {
+struct SizeResult {
     double p99Ratio = 0;
     bool ok = false;
 };
@@ -91,9 +91,9 @@ bool OpenWindow(Window& window, std::unique_ptr<GLRenderBackend>& backend, int w
     return true;
 }
 
-Result RunSize(int width, int height, const char* label)
+SizeResult RunSize(int width, int height, const char* label)
 {
-    Result result;
+    SizeResult result;
     Window window;
     std::unique_ptr<GLRenderBackend> backend;
     if (!OpenWindow(window, backend, width, height, label)) {
@@ -356,15 +356,15 @@ int main(int argc, char** argv)
     SetUpGame();
     if (twoCores) {
         RunStartUp(540, 960, "540x960 2 cores");
-        Result r = RunSize(540, 960, "540x960 2 cores");
+        SizeResult r = RunSize(540, 960, "540x960 2 cores");
         if (r.ok) {
             std::printf("p99 ratio 540x960 on 2 cores: %.2f\n", r.p99Ratio);
         }
         return 0;
     }
     RunStartUp(1080, 1920, "1080x1920");
-    Result small = RunSize(540, 960, "540x960");
-    Result large = RunSize(1080, 1920, "1080x1920");
+    SizeResult small = RunSize(540, 960, "540x960");
+    SizeResult large = RunSize(1080, 1920, "1080x1920");
     if (spawnTwoCores) {
         SpawnTwoCoreRow();
     }

@@ -242,8 +242,8 @@ std::shared_ptr<LevelData> LevelCreator::BuildRecord(std::string* fault) const
     if (!game) {
         return fail("the creator's scene has no game manager to check the goods against");
     }
-    if (std::string invalid = LevelData::Validate(*record, game->itemCategories); !invalid.empty()) {
-        return fail(invalid);
+    if (engine::Result<void> valid = LevelData::Validate(*record, game->itemCategories); !valid) {
+        return fail(valid.Message());
     }
     // The format allows a stage without goals, but such a stage ends at its first pack.
     for (size_t s = 0; s < record->subLevels.size(); ++s) {

@@ -134,11 +134,10 @@ bool Png::Write(const std::string& path, const RgbaImage& image, std::string* re
     return true;
 }
 
-bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
+Result<RgbaImage> Png::Decode(const std::string& s)
 {
     if (s.size() < 8 || s.compare(0, 8, std::string(kSignature, 8)) != 0) {
-        error = "not a PNG file";
-        return false;
+        return Error{"", "not a PNG file"};
     }
     uint32_t width = 0, height = 0;
     int channels = 0;
@@ -146,31 +145,26 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
     bool ended = false;
     for (size_t at = 8; !ended;) {
         if (at + 12 > s.size()) {
-            error = "the file ends inside a chunk";
-            return false;
+            return Error{"", "the file ends inside a chunk"};
         }
         uint32_t length = Get32(s, at);
         if (length > s.size() - at - 12) {
-            error = "a chunk runs past the end of the file";
-            return false;
+            return Error{"", "a chunk runs past the end of the file"};
         }
         std::string type = s.substr(at + 4, 4);
         if (Get32(s, at + 8 + length) != Crc32(s, at + 4, length + 4)) {
-            error = "bad checksum in chunk " + type;
-            return false;
+            return Error{"", "bad checksum in chunk " + type};
         }
         const size_t data = at + 8;
         if (type == "IHDR") {
             if (length != 13) {
-                error = "bad IHDR chunk";
-                return false;
+                return Error{"", "bad IHDR chunk"};
             }
             width = Get32(s, data);
             height = Get32(s, data + 4);
             uint8_t depth = uint8_t(s[data + 8]), colour = uint8_t(s[data + 9]), interlace = uint8_t(s[data + 12]);
             if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0) {
-                error = "only 8-bit RGB or RGBA without interlacing is read";
-                return false;
+                return Error{"", "only 8-bit RGB or RGBA without interlacing is read"};
             }
             channels = colour == 6 ? 4 : 3;
         } else if (type == "IDAT") {
@@ -181,12 +175,10 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
         at = data + length + 4;
     }
     if (channels == 0 || width == 0 || height == 0 || width > 16384 || height > 16384) {
-        error = "missing or bad image header";
-        return false;
+        return Error{"", "missing or bad image header"};
     }
     if (z.size() < 6 || (uint8_t(z[0]) & 0x0F) != 8) {
-        error = "bad compressed data header";
-        return false;
+        return Error{"", "bad compressed data header"};
     }
     size_t rowBytes = size_t(width) * channels;
     size_t expected = (rowBytes + 1) * height;
@@ -196,23 +188,19 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
     int inflated = uncompress(reinterpret_cast<Bytef*>(raw.data()), &got, reinterpret_cast<const Bytef*>(z.data()),
                               static_cast<uLong>(z.size()));
     if (inflated == Z_BUF_ERROR && got < raw.size()) {
-        error = "compressed data ends early";
-        return false;
+        return Error{"", "compressed data ends early"};
     }
     if (inflated == Z_DATA_ERROR) {
-        error = "bad compressed data (or its Adler-32 checksum)";
-        return false;
+        return Error{"", "bad compressed data (or its Adler-32 checksum)"};
     }
     if (inflated != Z_OK && inflated != Z_BUF_ERROR) {
-        error = "compressed data cannot be read";
-        return false;
+        return Error{"", "compressed data cannot be read"};
     }
     if (got != expected) {
-        error = "pixel data has the wrong size";
-        return false;
+        return Error{"", "pixel data has the wrong size"};
     }
     raw.resize(expected);
-    image = RgbaImage(static_cast<int>(width), static_cast<int>(height));
+    RgbaImage image(static_cast<int>(width), static_cast<int>(height));
     std::string prev(rowBytes, '\0'), row(rowBytes, '\0');
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t filter = uint8_t(raw[y * (rowBytes + 1)]);
@@ -238,8 +226,7 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
                 x += Paeth(a, b, c);
                 break;
             default:
-                error = "unknown row filter " + std::to_string(filter);
-                return false;
+                return Error{"", "unknown row filter " + std::to_string(filter)};
             }
             row[i] = static_cast<char>(x & 0xFF);
         }
@@ -252,7 +239,7 @@ bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
         }
         std::swap(prev, row);
     }
-    return true;
+    return image;
 }
 
 bool Png::Read(const std::string& path, RgbaImage& image)
@@ -264,11 +251,12 @@ bool Png::Read(const std::string& path, RgbaImage& image)
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    std::string error;
-    if (!Decode(ss.str(), image, error)) {
-        Log::Error("PNG '" + path + "': " + error);
+    Result<RgbaImage> decoded = Decode(ss.str());
+    if (!decoded) {
+        Log::Error("PNG '" + path + "': " + decoded.Message());
         return false;
     }
+    image = *std::move(decoded);
     return true;
 }
 

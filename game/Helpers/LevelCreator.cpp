@@ -403,11 +403,10 @@ bool LevelCreator::RunBot()
         args.insert(args.end(), {"--jobs", std::to_string(botJobs)});
     }
     _bot = std::make_unique<engine::ChildProcess>();
-    std::string error;
-    if (!_bot->Start(args, (folder / "bot.log").string(), &error)) {
+    if (engine::Result<void> started = _bot->Start(args, (folder / "bot.log").string()); !started) {
         _bot.reset();
         fs::remove_all(folder, ec);
-        return Fail("Bot not started: " + error);
+        return Fail("Bot not started: " + started.Message());
     }
     _botFolder = folder.string();
     _botLevel = record->level;

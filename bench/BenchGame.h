@@ -58,17 +58,14 @@ constexpr const char* kLevel4x6 = R"({
 inline std::shared_ptr<LevelData> Level4x6()
 {
     static std::shared_ptr<LevelData> record = [] {
-        std::string error;
-        auto json = engine::Json::Parse(kLevel4x6, &error);
-        std::shared_ptr<LevelData> r;
-        if (json) {
-            r = LevelData::FromJson(*json, CatalogueLoader::Load(), &error);
-        }
+        auto json = engine::Json::Parse(kLevel4x6);
+        engine::Result<std::shared_ptr<LevelData>> r =
+            json ? LevelData::FromJson(*json, CatalogueLoader::Load()) : json.GetError();
         if (!r) {
-            std::fprintf(stderr, "bench: the 4x6 record is refused: %s\n", error.c_str());
+            std::fprintf(stderr, "bench: the 4x6 record is refused: %s\n", r.Message().c_str());
             std::exit(1);
         }
-        return r;
+        return *r;
     }();
     return record;
 }

@@ -82,7 +82,7 @@ double PeakMemoryMiB()
     return most;
 }
 
-struct Result {
+struct SizeResult {
     double p99Ratio = 0;
     bool ok = false;
 };
@@ -106,9 +106,9 @@ bool OpenWindow(Window& window, std::unique_ptr<GLRenderBackend>& backend, int w
     return true;
 }
 
-Result RunSize(int width, int height, const char* label)
+SizeResult RunSize(int width, int height, const char* label)
 {
-    Result result;
+    SizeResult result;
     Window window;
     std::unique_ptr<GLRenderBackend> backend;
     if (!OpenWindow(window, backend, width, height, label)) {
@@ -515,7 +515,7 @@ int main(int argc, char** argv)
     SetUpGame();
     if (memory) {
         // Playing at 1080 × 1920 in a fresh process: the peak is the game's alone.
-        Result r = RunSize(1080, 1920, "1080x1920 alone");
+        SizeResult r = RunSize(1080, 1920, "1080x1920 alone");
         if (r.ok) {
             std::printf("peak RSS playing 1080x1920: %.1f MiB (limit %.0f MiB)\n", PeakMemoryMiB(),
                         kPeakMemoryLimitMiB);
@@ -524,7 +524,7 @@ int main(int argc, char** argv)
     }
     if (twoCores) {
         RunStartUp(540, 960, "540x960 2 cores");
-        Result r = RunSize(540, 960, "540x960 2 cores");
+        SizeResult r = RunSize(540, 960, "540x960 2 cores");
         if (r.ok) {
             std::printf("p99 ratio 540x960 on 2 cores: %.2f\n", r.p99Ratio);
         }
@@ -532,8 +532,8 @@ int main(int argc, char** argv)
     }
     RunRealStartUp(1080, 1920, "1080x1920");
     RunStartUp(1080, 1920, "1080x1920");
-    Result small = RunSize(540, 960, "540x960");
-    Result large = RunSize(1080, 1920, "1080x1920");
+    SizeResult small = RunSize(540, 960, "540x960");
+    SizeResult large = RunSize(1080, 1920, "1080x1920");
     SpawnRow("--memory");
     if (spawnTwoCores) {
         SpawnRow("--two-cores");

@@ -36,7 +36,6 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
             << CatalogueLoader::kAssetName << ".json\n";
         return kUsage;
     }
-    std::string error;
     if (a.levels.empty()) {
         for (int n = 1; n <= kMostLevels && engine::Assets::JsonExists(GameManager::LevelAssetName(n)); ++n) {
             a.options.levels.push_back(n);
@@ -45,10 +44,10 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
             err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no level 1\n";
             return kUsage;
         }
-    } else if (std::optional<std::vector<int>> levels = LevelList::Parse(a.levels, error)) {
+    } else if (engine::Result<std::vector<int>> levels = LevelList::Parse(a.levels)) {
         a.options.levels = *levels;
     } else {
-        err << "crate-sort bot: --levels: " << error << '\n';
+        err << "crate-sort bot: --levels: " << levels.Message() << '\n';
         return kUsage;
     }
     if (a.options.runs < 1) {
@@ -64,8 +63,8 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
         return kUsage;
     }
     for (int level : a.options.levels) {
-        if (!BotRunner::FindRecord(a.options, level, error)) {
-            err << "crate-sort bot: " << error << '\n';
+        if (auto record = BotRunner::FindRecord(a.options, level); !record) {
+            err << "crate-sort bot: " << record.Message() << '\n';
             return kUsage;
         }
     }

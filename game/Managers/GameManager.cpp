@@ -278,10 +278,13 @@ std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetN
     std::shared_ptr<LevelData> record;
     // The validator reads the record while checking it; the asset loader writes its refusal as
     // one error line naming the file.
-    auto json = engine::Assets::LoadJson(assetName, [&](const engine::Json& json) {
-        std::string error;
-        record = LevelData::FromJson(json, itemCategories, &error);
-        return record ? std::string() : error;
+    auto json = engine::Assets::LoadJson(assetName, [&](const engine::Json& json) -> engine::Result<void> {
+        engine::Result<std::shared_ptr<LevelData>> read = LevelData::FromJson(json, itemCategories);
+        if (!read) {
+            return read.GetError();
+        }
+        record = *read;
+        return {};
     });
     return json ? record : nullptr;
 }

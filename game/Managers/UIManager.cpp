@@ -212,7 +212,7 @@ void UIManager::LowTimeWarning()
         engine::Text* label = timerText.Get();
         Tween::To<engine::Color>(
             label, [label] { return label->outlineColor; },
-            [label](engine::Color c) { label->outlineColor = Quantized(c); }, Utils::HexToColor(kWarningOutline),
+            [label](engine::Color c) { label->outlineColor = Quantized(c); }, engine::Color::Hex(kWarningOutline),
             kWarningSeconds);
     }
     SetShown(timerRedIcon ? timerRedIcon->gameObject : nullptr, true);
@@ -231,7 +231,7 @@ void UIManager::StopLowTimeWarning()
     lowTimeWarning = false;
     if (timerText) {
         Tween::Kill(timerText.Get());
-        timerText->outlineColor = Utils::HexToColor(kNormalOutline);
+        timerText->outlineColor = engine::Color::Hex(kNormalOutline);
     }
     SetShown(timerRedIcon ? timerRedIcon->gameObject : nullptr, false);
     if (redFrame) {

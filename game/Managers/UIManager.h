@@ -175,9 +175,9 @@ private:
     engine::Ref<engine::GameObject> outOfSpaceScreen;
     engine::Ref<engine::GameObject> tutorialScreen;
 
-    engine::Color _orange = Utils::HexToColor("#FF9500");
-    engine::Color _green = Utils::HexToColor("#BFDF20");
-    engine::Color _brown = Utils::HexToColor("#B2774D");
+    engine::Color _orange = engine::Color::Hex("#FF9500");
+    engine::Color _green = engine::Color::Hex("#BFDF20");
+    engine::Color _brown = engine::Color::Hex("#B2774D");
 
     engine::CoroutineHandle _intro;
     // Where the goal panel rests between its sequences (world position, screen pixels).

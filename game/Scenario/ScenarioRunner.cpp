@@ -422,10 +422,9 @@ void ScenarioRunner::SetScreenshot(const std::string& path)
 
 int ScenarioRunner::RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose)
 {
-    std::string error;
-    std::optional<std::string> text = engine::Assets::ReadRecordText(path, error);
+    engine::Result<std::string> text = engine::Assets::ReadRecordText(path);
     if (!text) {
-        err << error << '\n';
+        err << text.Message() << '\n';
         return kMalformed;
     }
     return RunText(*text, path, out, err, verbose);
@@ -435,10 +434,9 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
                             bool verbose)
 {
     const std::string shown = engine::Printable(source, engine::kPrintableWhole);
-    std::string syntax;
-    std::optional<engine::Json> json = engine::Json::Parse(text, &syntax);
+    engine::Result<engine::Json> json = engine::Json::Parse(text);
     if (!json) {
-        err << shown << ": JSON syntax: " << syntax << '\n';
+        err << shown << ": JSON syntax: " << json.Message() << '\n';
         return kMalformed;
     }
     const std::string& screenshot = ScreenshotPath();
@@ -454,8 +452,9 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
     // Runs must not depend on the machine's language: the device speaks English.
     EnvOverride locale("LC_ALL", "en_US.UTF-8");
 
-    ScenarioFile file;
-    std::string fault = ScenarioFile::Parse(*json, CatalogueLoader::Load(), file);
+    engine::Result<ScenarioFile> parsed = ScenarioFile::Parse(*json, CatalogueLoader::Load());
+    std::string fault = parsed.Message();
+    ScenarioFile file = parsed ? *std::move(parsed) : ScenarioFile();
     // The window outlives the run, so the scene goes while its GL context still exists.
     engine::OffscreenCapture capture;
     bool rendering = false;

@@ -22,13 +22,6 @@ using namespace engine;
 
 namespace {
 
-Color Hex(const char* hex)
-{
-    Color c;
-    Color::FromHex(hex, c);
-    return c;
-}
-
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
 {
     auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
@@ -114,8 +107,8 @@ GameObject* Explosion()
     burst->main.startLifetime = {0.5f, 0.9f};
     burst->main.startSpeed = {3.0f, 6.0f};
     burst->main.startSize = {0.15f, 0.35f};
-    burst->main.startColor = Hex("#FFD54F");
-    burst->main.startColor2 = Hex("#FF7043");
+    burst->main.startColor = Color::Hex("#FFD54F");
+    burst->main.startColor2 = Color::Hex("#FF7043");
     burst->main.gravityModifier = 0.5f;
     burst->main.simulationSpace = ParticleSystemSimulationSpace::World;
     burst->emission.rateOverTime = 0;
@@ -136,7 +129,7 @@ Boost* BuildButton(const BoostTypeRow& look, Transform* bar)
     auto* face = go->AddComponent<Image>();
     face->sprite = "button";
     face->type = ImageType::Sliced;
-    face->color = Hex(look.colour);
+    face->color = Color::Hex(look.colour);
     auto* button = go->AddComponent<Button>();
     button->targetGraphic = face;
 

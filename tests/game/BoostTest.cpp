@@ -313,9 +313,9 @@ TEST_F(BoostTest, TheBarHoldsOneButtonPerBoostInTableOrderOnEveryScreen)
             EXPECT_EQ(boost->transform->Parent(), bar);
             EXPECT_EQ(boost->gameObject->name, BoostButtonName(row));
             EXPECT_EQ(boost->levelToUnlock, row.unlockLevel);
-            engine::Color colour;
-            ASSERT_TRUE(engine::Color::FromHex(row.colour, colour));
-            EXPECT_EQ(boost->gameObject->GetComponent<engine::Image>()->color, colour);
+            engine::Result<engine::Color> colour = engine::Color::Parse(row.colour);
+            ASSERT_TRUE(colour) << colour.Message();
+            EXPECT_EQ(boost->gameObject->GetComponent<engine::Image>()->color, *colour);
             engine::Transform* icon = boost->transform->Find("Icon");
             ASSERT_NE(icon, nullptr);
             EXPECT_EQ(icon->gameObject->GetComponent<engine::Image>()->sprite, row.icon);

@@ -31,9 +31,8 @@ TEST(BotLevelListTest, ReadsNumbersRangesAndTheTutorial)
     };
     for (const Case& c : std::vector<Case>{
              {"1-3", {1, 2, 3}}, {"7", {7}}, {"tutorial,2", {-1, 2}}, {" 4 , 6-7", {4, 6, 7}}, {"5-5,1", {5, 1}}}) {
-        std::string error;
-        auto levels = LevelList::Parse(c.text, error);
-        ASSERT_TRUE(levels) << c.text << ": " << error;
+        auto levels = LevelList::Parse(c.text);
+        ASSERT_TRUE(levels) << c.text << ": " << levels.Message();
         EXPECT_EQ(*levels, c.levels) << c.text;
     }
 }
@@ -53,8 +52,8 @@ TEST(BotLevelListTest, RefusesAnythingElseNamingTheEntry)
                                            {"-3", "'-3'"},
                                            {"1-999999", "too long"},
                                            {"Tutorial", "'Tutorial'"}}) {
-        std::string error;
-        EXPECT_FALSE(LevelList::Parse(c.text, error)) << c.text;
+        std::string error = LevelList::Parse(c.text).Message();
+        EXPECT_NE(error, "") << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
     }
 }
@@ -205,9 +204,9 @@ TEST(BotRunTest, PlaysAShippedLevelToItsEndAtTheGivenPace)
     engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
     engine::LogCapture log;
     BotOptions options;
-    std::string error;
-    auto record = BotRunner::FindRecord(options, 1, error);
-    ASSERT_TRUE(record) << error;
+    auto found = BotRunner::FindRecord(options, 1);
+    ASSERT_TRUE(found) << found.Message();
+    std::shared_ptr<const LevelData> record = *found;
     for (float pace : {2.0f, 4.0f}) {
         RunResult a = BotRun(record, 9, BotRun::Settings{pace}).Play();
         RunResult b = BotRun(record, 9, BotRun::Settings{pace}).Play();
@@ -220,8 +219,9 @@ TEST(BotRunTest, PlaysAShippedLevelToItsEndAtTheGivenPace)
         EXPECT_EQ(a.won, b.won);
         EXPECT_EQ(a.timeLeft, b.timeLeft);
     }
-    EXPECT_EQ(BotRunner::FindRecord(options, 999, error), nullptr);
-    EXPECT_NE(error.find("level 999 has no record"), std::string::npos) << error;
+    auto missing = BotRunner::FindRecord(options, 999);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.Message().find("level 999 has no record"), std::string::npos) << missing.Message();
 }
 
 TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
@@ -235,9 +235,9 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
         "subLevels": [{"time": 150, "goals": [{"itemID": "Cola", "count": 60}]}],
         "itemsTypesInLevel": ["Drink", "RawFood"], "maxItemsInLevel": 6})");
     ASSERT_TRUE(parsed);
-    std::string error;
-    std::shared_ptr<const LevelData> record = LevelData::FromJson(*parsed, CatalogueLoader::Load(), &error);
-    ASSERT_TRUE(record) << error;
+    auto read = LevelData::FromJson(*parsed, CatalogueLoader::Load());
+    ASSERT_TRUE(read) << read.Message();
+    std::shared_ptr<const LevelData> record = *read;
     int used = 0, bombs = 0;
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         RunResult plain = BotRun(record, seed, BotRun::Settings{2.0f, false}).Play();
@@ -262,9 +262,9 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
     engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
     engine::LogCapture log;
     BotOptions options;
-    std::string error;
-    auto record = BotRunner::FindRecord(options, 1, error);
-    ASSERT_TRUE(record) << error;
+    auto found = BotRunner::FindRecord(options, 1);
+    ASSERT_TRUE(found) << found.Message();
+    std::shared_ptr<const LevelData> record = *found;
     engine::World::Get().Reset();
     engine::SceneManager::Reset();
     engine::KeyValueStore store;
@@ -301,11 +301,10 @@ TEST(BotRunTest, RunBotPlaysARecordInMemoryAndLeavesTheCallersWorldAlone)
     engine::Ref<engine::GameObject> kept = mine;
 
     BotOptions options;
-    std::string error;
-    auto shipped = BotRunner::FindRecord(options, 2, error);
-    ASSERT_TRUE(shipped) << error;
+    auto shipped = BotRunner::FindRecord(options, 2);
+    ASSERT_TRUE(shipped) << shipped.Message();
     // A level being edited: a number without a file, played from memory.
-    auto edited = std::make_shared<LevelData>(*shipped);
+    auto edited = std::make_shared<LevelData>(**shipped);
     edited->level = 77;
     options.records = {edited};
     options.levels = {77, 1};

@@ -143,8 +143,7 @@ TEST(BoostTypeTable, EveryBoostIsNamedStoredDrawnAndColoured)
         EXPECT_STREQ(Boost::StoreKey(row.type), row.storeKey);
         EXPECT_TRUE(BoostTypes::IsStoreKey(row.storeKey));
         EXPECT_TRUE(UiSprites::Has(row.icon)) << "UiSprites paints no \"" << row.icon << "\"";
-        engine::Color colour;
-        EXPECT_TRUE(engine::Color::FromHex(row.colour, colour)) << row.colour;
+        EXPECT_TRUE(engine::Color::Parse(row.colour)) << row.colour;
         EXPECT_NE(row.use, nullptr);
         EXPECT_NE(BoostTypes::QuotedNames().find(std::string("\"") + row.name + "\""), std::string::npos);
     }

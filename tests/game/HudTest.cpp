@@ -18,11 +18,6 @@ inline void PrintTo(const TimerCase& c, std::ostream* os)
     *os << c.name;
 }
 
-engine::Color Hex(const char* text)
-{
-    return Utils::HexToColor(text);
-}
-
 } // namespace
 
 class HudTimerText : public HudTest, public ::testing::WithParamInterface<TimerCase> {};
@@ -71,7 +66,7 @@ TEST_F(HudTest, LowTimeWarningStartsOnceHoweverOftenItIsCalled)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "LowTimeWarning"), 1);
     EXPECT_TRUE(Shown(frame));
     EXPECT_TRUE(Shown(ui->timerRedIcon.Get()));
-    EXPECT_EQ(ui->timerText->outlineColor, Hex("#FF4517"));
+    EXPECT_EQ(ui->timerText->outlineColor, engine::Color::Hex("#FF4517"));
     // Fades in to 1 over the first second, then towards 0.5: a warning restarted every frame
     // would never get near either end.
     EXPECT_NEAR(alphas[59], 1, 0.02f);
@@ -100,7 +95,7 @@ TEST_F(HudTest, RedFrameYoyosBetweenOneAndAHalfUntilTheNextStage)
     ASSERT_GE(FramesUntil([&] { return Shown(ui->dark.Get()); }, 60), 0);
     EXPECT_FALSE(Shown(ui->redFrame.Get()));
     EXPECT_FALSE(Shown(ui->timerRedIcon.Get()));
-    EXPECT_EQ(ui->timerText->outlineColor, Hex("#373737"));
+    EXPECT_EQ(ui->timerText->outlineColor, engine::Color::Hex("#373737"));
     EXPECT_FALSE(engine::Tween::IsTweening(ui->redFrame.Get()));
     EXPECT_FALSE(engine::Tween::IsTweening(ui->timerText.Get()));
     EXPECT_EQ(ui->timerText->text, "01:00");
@@ -108,7 +103,8 @@ TEST_F(HudTest, RedFrameYoyosBetweenOneAndAHalfUntilTheNextStage)
 
 TEST_F(HudTest, StageStripMarksTheCurrentStageOrangeTheDoneGreenTheRestBrown)
 {
-    const engine::Color orange = Hex("#FF9500"), green = Hex("#BFDF20"), brown = Hex("#B2774D");
+    const engine::Color orange = engine::Color::Hex("#FF9500"), green = engine::Color::Hex("#BFDF20"),
+                        brown = engine::Color::Hex("#B2774D");
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]},
                      {"time": 60, "goals": [{"itemID": "Water", "count": 1}]},
                      {"time": 60, "goals": [{"itemID": "Milk", "count": 1}]}])"));
@@ -155,7 +151,7 @@ TEST_F(HudTest, StageStripMarksTheCurrentStageOrangeTheDoneGreenTheRestBrown)
 // marks every stage met, including the last when the level is won, and no stage panel follows a win.
 TEST_F(HudTest, StagesMetAtOnceAreAllMarkedDone)
 {
-    const engine::Color orange = Hex("#FF9500"), green = Hex("#BFDF20");
+    const engine::Color orange = engine::Color::Hex("#FF9500"), green = engine::Color::Hex("#BFDF20");
     struct Case {
         int packs;
         int current;

@@ -79,10 +79,12 @@ protected:
     {
         auto parsed = engine::Json::Parse(json);
         EXPECT_TRUE(parsed) << json;
-        std::string error;
-        auto record = parsed ? LevelData::FromJson(*parsed, Catalogue(), &error) : nullptr;
-        EXPECT_TRUE(record) << error;
-        return record;
+        if (!parsed) {
+            return nullptr;
+        }
+        auto record = LevelData::FromJson(*parsed, Catalogue());
+        EXPECT_TRUE(record) << record.Message();
+        return record ? *record : nullptr;
     }
 
     // An all-empty board of the size with one stage of the goals (JSON list) and time.

@@ -23,28 +23,6 @@ concept Roundable = requires(T t)
 };
 } // namespace
 
-TEST(UtilsTest, HexToColor)
-{
-    struct Case {
-        const char* text;
-        Color expected;
-    } cases[] = {{"#FF9500", {1, 149 / 255.0f, 0, 1}},
-                 {"#373737", {55 / 255.0f, 55 / 255.0f, 55 / 255.0f, 1}},
-                 {"#F90", {1, 0.6f, 0, 1}},
-                 {"red", {1, 0, 0, 1}},
-                 {"#FF000080", {1, 0, 0, 128 / 255.0f}},
-                 {"nonsense", {1, 1, 1, 1}},
-                 {"#12345", {1, 1, 1, 1}},
-                 {"", {1, 1, 1, 1}}};
-    for (auto& c : cases) {
-        Color got = Utils::HexToColor(c.text);
-        EXPECT_NEAR(got.r, c.expected.r, 1e-5) << c.text;
-        EXPECT_NEAR(got.g, c.expected.g, 1e-5) << c.text;
-        EXPECT_NEAR(got.b, c.expected.b, 1e-5) << c.text;
-        EXPECT_NEAR(got.a, c.expected.a, 1e-5) << c.text;
-    }
-}
-
 TEST(UtilsTest, NumbersAndDirections)
 {
     EXPECT_EQ(Utils::Round(2.5, 0), 2.0);

@@ -267,7 +267,7 @@ TEST_F(BoostTest, TheButtonsFillTheHudBarOrElseACanvasOfTheirOwn)
     }
 
     // A scene without the HUD.
-    ResetEngine();
+    NextGame();
     engine::Transform* own = game::BuildBoostBar(nullptr);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->gameObject->name, game::BoostLayout::kBoostBar);

@@ -18,6 +18,7 @@
 #include "engine/timing/Timing.h"
 #include "engine/ui/Button.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Boost.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
@@ -71,21 +72,12 @@ class Session {
 public:
     Session(const ScenarioFile& file, std::ostream& out) : _file(file), _out(out) {}
 
-    ~Session()
-    {
-        HeadlessGame::ResetEngine();
-        GameManager::SetStore(nullptr);
-        GameManager::InstanceToNull();
-        SetGameScenePresetLevel(nullptr);
-        DisableMarketingMode();
-        engine::Screen::SetSize(1080, 1920);
-    }
+    ~Session() { ResetGame(); }
 
     // Empty when every step ran, else the fault of the step that could not.
     std::string Run()
     {
-        HeadlessGame::ResetEngine();
-        GameManager::InstanceToNull();
+        ResetGame();
         engine::Random::InitState(_file.seed);
         engine::Screen::SetSize(_file.width, _file.height);
 

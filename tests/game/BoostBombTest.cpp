@@ -229,9 +229,7 @@ TEST_F(BoostBombTest, TheAimedBombWaitsBetweenTheShelfAndItsButtonOnEveryScreen)
 {
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{720, 1600}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         engine::Screen::SetSize(w, h);
         PlayBomb();
         Aim();

@@ -271,7 +271,7 @@ TEST_F(BoostTest, TheButtonsFillTheHudBarOrElseACanvasOfTheirOwn)
     }
 
     // A scene without the HUD.
-    ResetEngine();
+    NextGame();
     engine::Transform* own = BuildBoostBar(nullptr);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->gameObject->name, BoostLayout::kBoostBar);

@@ -15,6 +15,7 @@
 #include "game/Bot/LevelList.h"
 #include "game/Bot/LevelMechanics.h"
 #include "game/Bot/MoveChooser.h"
+#include "game/GameReset.h"
 #include "game/Gameplay/Box.h"
 #include "game/Helpers/CatalogueLoader.h"
 #include "game/Helpers/LevelData.h"
@@ -265,8 +266,7 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
     auto found = BotRunner::FindRecord(options, 1);
     ASSERT_TRUE(found) << found.Message();
     std::shared_ptr<const LevelData> record = *found;
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
+    ResetGame();
     engine::KeyValueStore store;
     store.OpenInMemory();
     GameManager::SetStore(&store);
@@ -287,16 +287,13 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
             EXPECT_EQ(box->items[static_cast<size_t>(k)]->index, k);
         }
     }
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    GameManager::SetStore(nullptr);
-    GameManager::InstanceToNull();
+    ResetGame();
 }
 
 TEST(BotRunTest, RunBotPlaysARecordInMemoryAndLeavesTheCallersWorldAlone)
 {
     engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
-    engine::World::Get().Reset();
+    ResetGame();
     engine::GameObject* mine = engine::GameObject::Create("The caller's object");
     engine::Ref<engine::GameObject> kept = mine;
 
@@ -328,5 +325,5 @@ TEST(BotRunTest, RunBotPlaysARecordInMemoryAndLeavesTheCallersWorldAlone)
 
     options.levels = {78};
     EXPECT_NE(RunBot(options).error.find("level 78 has no record"), std::string::npos);
-    engine::World::Get().Reset();
+    ResetGame();
 }

@@ -89,8 +89,7 @@ TEST_F(GameManagerTest, DeviceLanguageIsTakenWhenTheTableHasIt)
     };
     for (Case c : {Case{"ru_RU.UTF-8", "ru"}, Case{"de", "de"}, Case{"pt_BR.UTF-8", "pt-br"}, Case{"ja_JP.UTF-8", "en"},
                    Case{"POSIX", "en"}}) {
-        engine::World::Get().Reset();
-        GameManager::InstanceToNull();
+        NextRun();
         store->DeleteKey("lang");
         ScopedEnv locale("LC_ALL", c.locale);
         GameManager* manager = CreateManager();
@@ -141,8 +140,7 @@ TEST_F(GameManagerTest, LevelToPlayFollowsTheTutorialFlag)
           Case{"tutorial done", 0, 7, false, 7, false}, Case{"nothing stored", std::nullopt, 9, false, -1, true},
           Case{"forced tutorial", 0, 9, true, -1, true},
           Case{"tutorial done, its level still stored", 0, -1, false, 1, false}}) {
-        engine::World::Get().Reset();
-        GameManager::InstanceToNull();
+        NextRun();
         store->DeleteKey("tutorial");
         if (c.tutorial) {
             store->SetInt("tutorial", *c.tutorial);
@@ -193,8 +191,7 @@ TEST_F(GameManagerTest, SaveTutorialMarksItDoneAndFlushes)
     EXPECT_EQ(store->CommittedValues().count("currentLevel"), 0u);
 
     // The next run starts past the tutorial, at level 1, even though no level move was stored.
-    engine::World::Get().Reset();
-    GameManager::InstanceToNull();
+    NextRun();
     GameManager* next = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
     EXPECT_FALSE(next->playTutorial);
     EXPECT_EQ(next->CurrentLevel, 1);
@@ -241,8 +238,7 @@ TEST_F(GameManagerTest, DebugModePlaysTheLevelControllersSceneLevel)
     for (Case c :
          {Case{"debug mode", true, false, 8, false}, Case{"debug mode after a forced tutorial", true, true, 8, true},
           Case{"no debug mode", false, false, 4, false}}) {
-        engine::World::Get().Reset();
-        GameManager::InstanceToNull();
+        NextRun();
         LevelManager::InstanceToNull();
         store->SetInt("tutorial", 0);
         store->SetInt("currentLevel", 4);

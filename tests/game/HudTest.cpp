@@ -315,9 +315,7 @@ TEST_F(HudTest, StagePanelSitsUnderTheBoardsHookHalfWayFromItsPlace)
         for (int i = 0; i < cols * rows; ++i) {
             levels += i ? ",-1" : "-1";
         }
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         Start(Record(R"({"level": 7, "gridSize": )" + std::to_string(size) + R"(, "gridSlots": ")" +
                      std::string(static_cast<size_t>(cols * rows), 'E') + R"(", "gridSlotLevel": [)" + levels +
                      R"(], "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
@@ -337,9 +335,7 @@ TEST_F(HudTest, StagePanelSitsUnderTheBoardsHookHalfWayFromItsPlace)
 TEST_F(HudTest, DebugLabelShowsOnlyInDebugMode)
 {
     for (bool debug : {false, true}) {
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
         gm->isDebug = debug;
         Frames(1);

@@ -35,9 +35,7 @@ protected:
         engine::GameObject* probe = GameManager::Template().Instantiate();
         std::shared_ptr<LevelData> record = n == -1 ? probe->GetComponent<GameManager>()->GetTutorialData()
                                                     : probe->GetComponent<GameManager>()->GetLevelData(n);
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         return record;
     }
 };

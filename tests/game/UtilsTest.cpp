@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 
+#include "game/GameReset.h"
+
 using namespace engine;
 
 namespace {
@@ -86,7 +88,7 @@ TEST(UtilsTest, ListsAndEnums)
 
 TEST(UtilsTest, RectangleEdges)
 {
-    World::Get().Reset();
+    ResetGame();
     GameObject* parent = GameObject::Create("p");
     auto* pr = parent->AddComponent<RectTransform>();
     pr->SetSizeDelta({400, 200});
@@ -100,5 +102,5 @@ TEST(UtilsTest, RectangleEdges)
     EXPECT_NEAR(rt->Size().y, 130, 1e-4);
     Utils::SetAnchoredPosY(rt, 5);
     EXPECT_NEAR(rt->AnchoredPosition().y, 5, 1e-4);
-    World::Get().Reset();
+    ResetGame();
 }

@@ -18,6 +18,7 @@
 #include "engine/timing/Timing.h"
 #include "engine/ui/Button.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Boost.h"
 #include "game/Gameplay/BoostTypes.h"
 #include "game/Gameplay/Box.h"
@@ -55,11 +56,7 @@ public:
 
     ~Round()
     {
-        HeadlessGame::ResetEngine();
-        GameManager::SetStore(nullptr);
-        GameManager::InstanceToNull();
-        SetGameScenePresetLevel(nullptr);
-        engine::Screen::SetSize(1080, 1920);
+        ResetGame();
         for (const std::string& line : _log.ErrorLines()) {
             ++_tally.errors[line];
         }
@@ -67,8 +64,7 @@ public:
 
     void Play()
     {
-        HeadlessGame::ResetEngine();
-        GameManager::InstanceToNull();
+        ResetGame();
         engine::Random::InitState(_game.seed);
         engine::Screen::SetSize(_game.width, _game.height);
         _store.OpenInMemory();

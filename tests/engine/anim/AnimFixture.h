@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 
@@ -17,7 +18,7 @@ class AnimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::World::Get().Reset();
+        engine::ResetEngine();
         engine::AnimationLibrary::Clear();
         std::string pattern = (std::filesystem::temp_directory_path() / "crate-sort-anim-XXXXXX").string();
         _root = mkdtemp(pattern.data());
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        engine::World::Get().Reset();
+        engine::ResetEngine();
         engine::AnimationLibrary::Clear();
         engine::Assets::SetRoot("");
         std::error_code ec;

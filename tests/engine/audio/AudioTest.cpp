@@ -3,6 +3,7 @@
 
 #include "support/ScopedEnv.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
@@ -14,14 +15,10 @@ using namespace engine;
 namespace {
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        World::Get().Reset();
-        AudioDevice::ClearPlayed();
-    }
+    void SetUp() override { engine::ResetEngine(); }
     void TearDown() override
     {
-        World::Get().Reset();
+        engine::ResetEngine();
         AudioDevice::Close();
     }
     static void Frames(int n)

@@ -111,14 +111,10 @@ struct LoopState {
     void SaveScreenshot()
     {
         RgbaImage image;
-        std::string reason;
-        if (!backend.ReadPixels(image)) {
-            reason = "the frame could not be read back";
-        } else {
-            Png::Write(options.screenshot, image, &reason);
-        }
-        if (!reason.empty()) {
-            Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
+        Result<void> written = backend.ReadPixels(image) ? Png::Write(options.screenshot, image)
+                                                         : Error{"", "the frame could not be read back"};
+        if (!written) {
+            Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + written.Message());
             exitCode = GameLoop::kExitScreenshotFailed;
         } else {
             Log::Debug("screenshot: " + options.screenshot + " after " + std::to_string(frames) + " frames");
@@ -150,8 +146,9 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
         return kExitNoDisplay;
     }
 
-    if (std::string reason; screenshot && !OffscreenCapture::CanWrite(options.screenshot, reason)) {
-        Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
+    if (Result<void> writable = screenshot ? OffscreenCapture::CanWrite(options.screenshot) : Result<void>();
+        !writable) {
+        Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + writable.Message());
         return kExitScreenshotFailed;
     }
 

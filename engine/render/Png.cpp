@@ -8,7 +8,6 @@
 #include <system_error>
 #include <zlib.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 
 namespace engine {
@@ -107,16 +106,9 @@ std::string Png::Encode(const RgbaImage& image)
     return out;
 }
 
-bool Png::Write(const std::string& path, const RgbaImage& image, std::string* reason)
+Result<void> Png::Write(const std::string& path, const RgbaImage& image)
 {
-    auto fail = [&](const std::string& why) {
-        if (reason) {
-            *reason = why;
-        } else {
-            Log::Error("PNG '" + Printable(path, kPrintableWhole) + "': " + why);
-        }
-        return false;
-    };
+    auto fail = [](std::string why) { return Error{"", std::move(why)}; };
     if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         return fail("the image is empty");
     }
@@ -131,7 +123,7 @@ bool Png::Write(const std::string& path, const RgbaImage& image, std::string* re
     if (!f) {
         return fail(errno != 0 ? std::generic_category().message(errno) : "writing failed");
     }
-    return true;
+    return {};
 }
 
 Result<RgbaImage> Png::Decode(const std::string& s)
@@ -242,22 +234,20 @@ Result<RgbaImage> Png::Decode(const std::string& s)
     return image;
 }
 
-bool Png::Read(const std::string& path, RgbaImage& image)
+Result<RgbaImage> Png::Read(const std::string& path)
 {
+    const std::string shown = "PNG '" + Printable(path, kPrintableWhole) + "': ";
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        Log::Error("PNG '" + path + "': cannot open the file");
-        return false;
+        return Error{"", shown + "cannot open the file"};
     }
     std::stringstream ss;
     ss << f.rdbuf();
     Result<RgbaImage> decoded = Decode(ss.str());
     if (!decoded) {
-        Log::Error("PNG '" + path + "': " + decoded.Message());
-        return false;
+        return Error{"", shown + decoded.Message()};
     }
-    image = *std::move(decoded);
-    return true;
+    return decoded;
 }
 
 } // namespace engine

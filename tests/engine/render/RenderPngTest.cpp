@@ -79,10 +79,11 @@ TEST(RenderPngTest, WrittenImagesReadBackExactly)
     }
     testsupport::TempDir dir("crate-sort-png");
     std::string path = dir / "pattern.png";
-    ASSERT_TRUE(Png::Write(path, Pattern(17, 9)));
-    RgbaImage back;
-    ASSERT_TRUE(Png::Read(path, back));
-    EXPECT_EQ(back.rgba, Pattern(17, 9).rgba);
+    Result<void> written = Png::Write(path, Pattern(17, 9));
+    ASSERT_TRUE(written) << written.Message();
+    Result<RgbaImage> back = Png::Read(path);
+    ASSERT_TRUE(back) << back.Message();
+    EXPECT_EQ(back->rgba, Pattern(17, 9).rgba);
 }
 
 TEST(RenderPngTest, ReadsEveryRowFilterAndRgb)
@@ -138,13 +139,13 @@ TEST(RenderPngTest, BrokenFilesGiveOneClearReason)
         EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got '" << error << "'";
     }
     EXPECT_FALSE(Png::Decode(badAdler));
-    RgbaImage img;
 
+    // A file that cannot be read or written is a result for the caller to report, not a log line.
     LogCapture log;
-    EXPECT_FALSE(Png::Read("/nonexistent/dir/x.png", img));
-    EXPECT_FALSE(Png::Write("/nonexistent/dir/x.png", Pattern(2, 2)));
-    EXPECT_EQ(log.ErrorLines().size(), 2u);
-    EXPECT_TRUE(log.ErrorContains("/nonexistent/dir/x.png"));
+    EXPECT_EQ(Png::Read("/nonexistent/dir/x.png").Message(), "PNG '/nonexistent/dir/x.png': cannot open the file");
+    EXPECT_EQ(Png::Write("/nonexistent/dir/x.png", Pattern(2, 2)).Message(), "No such file or directory");
+    EXPECT_EQ(Png::Write("/nonexistent/dir/x.png", RgbaImage()).Message(), "the image is empty");
+    EXPECT_TRUE(log.ErrorLines().empty());
 }
 
 TEST(RenderTextureTest, PixelsAreAddressedFromTheBottomLeft)

@@ -53,8 +53,8 @@ int main(int argc, char** argv)
     auto* seedOption = cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)");
     cli.add_option("--window", window, "Window size WxH (default 540x960)");
     cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame to this PNG and exit");
-    auto* framesOption = cli.add_option("--frames", framesText,
-                                        "Frames to render before the screenshot (default: up to the first playable frame)");
+    auto* framesOption = cli.add_option(
+        "--frames", framesText, "Frames to render before the screenshot (default: up to the first playable frame)");
     cli.add_flag("--verbose", options.verbose, "Show debug log lines on stderr");
     cli.add_flag("--marketing", marketing, "Play with the marketing capture mode");
 
@@ -93,9 +93,13 @@ int main(int argc, char** argv)
         return UsageError(engine::Printable(e.what(), engine::kPrintableWhole) +
                           " (crate-sort --help lists the options)");
     }
-    if (!window.empty() && !engine::ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
-        return UsageError("--window must be WxH with sizes 64..8192, e.g. 540x960 (got '" + engine::Printable(window) +
-                          "')");
+    if (!window.empty()) {
+        engine::Result<engine::WindowSize> size = engine::ParseWindowSize(window);
+        if (!size) {
+            return UsageError("--window " + size.Message() + " (got '" + engine::Printable(window) + "')");
+        }
+        options.windowWidth = size->width;
+        options.windowHeight = size->height;
     }
     if (*framesOption) {
         long long frames = 0;

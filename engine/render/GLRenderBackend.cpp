@@ -937,8 +937,8 @@ GLRenderBackend::~GLRenderBackend() = default;
 bool GLRenderBackend::Init()
 {
     Impl& s = *_impl;
-    if (std::string offered; !gl::ContextSupported(offered)) {
-        Log::Error("GL: OpenGL 3.3 or newer is needed; the context offers " + offered);
+    if (Result<void> supported = gl::ContextSupported(); !supported) {
+        Log::Error("GL: " + supported.Message());
         return false;
     }
     s.renderer = gl::RendererName();

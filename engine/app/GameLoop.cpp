@@ -110,9 +110,9 @@ struct LoopState {
 
     void SaveScreenshot()
     {
-        RgbaImage image;
-        Result<void> written = backend.ReadPixels(image) ? Png::Write(options.screenshot, image)
-                                                         : Error{"", "the frame could not be read back"};
+        Result<RgbaImage> image = backend.ReadPixels();
+        Result<void> written = image ? Png::Write(options.screenshot, *image)
+                                     : Error{"", "the frame could not be read back (" + image.Message() + ")"};
         if (!written) {
             Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + written.Message());
             exitCode = GameLoop::kExitScreenshotFailed;

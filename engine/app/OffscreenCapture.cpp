@@ -56,11 +56,14 @@ Result<void> OffscreenCapture::Open(int width, int height)
 
 Result<void> OffscreenCapture::Save(const std::string& path)
 {
-    RgbaImage image;
-    if (!_impl->render || !_impl->backend->ReadPixels(image)) {
+    if (!_impl->render) {
         return Error{"", "the frame could not be read back"};
     }
-    return Png::Write(path, image);
+    Result<RgbaImage> image = _impl->backend->ReadPixels();
+    if (!image) {
+        return Error{"", "the frame could not be read back (" + image.Message() + ")"};
+    }
+    return Png::Write(path, *image);
 }
 
 Result<void> OffscreenCapture::CanWrite(const std::string& path)

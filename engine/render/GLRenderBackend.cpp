@@ -1049,11 +1049,11 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     }
 }
 
-bool GLRenderBackend::ReadPixels(RgbaImage& out)
+Result<RgbaImage> GLRenderBackend::ReadPixels()
 {
     Impl& s = *_impl;
     if (!s.haveFrame) {
-        return false;
+        return Error{"", "no frame has been drawn"};
     }
     int w = s.lastWidth, h = s.lastHeight;
     if (!s.captureFbo || s.captureWidth != w || s.captureHeight != h) {
@@ -1079,7 +1079,7 @@ bool GLRenderBackend::ReadPixels(RgbaImage& out)
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
     }
-    out = RgbaImage(w, h);
+    RgbaImage out(w, h);
     std::vector<uint8_t> rows(out.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -1093,7 +1093,10 @@ bool GLRenderBackend::ReadPixels(RgbaImage& out)
     for (size_t i = 3; i < out.rgba.size(); i += 4) {
         out.rgba[i] = 255;
     }
-    return glGetError() == GL_NO_ERROR;
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        return Error{"", "GL error " + std::to_string(err) + " while reading the frame back"};
+    }
+    return out;
 }
 
 void GLRenderBackend::Finish()

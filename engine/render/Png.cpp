@@ -68,7 +68,7 @@ int Paeth(int a, int b, int c)
 
 } // namespace
 
-std::string Png::Encode(const RgbaImage& image)
+Result<std::string> Png::Encode(const RgbaImage& image)
 {
     // Each row Paeth-filtered against the one above (the row above the first reads as zeros),
     // which leaves the flat and gently shaded areas of a rendered frame as runs of small
@@ -91,7 +91,7 @@ std::string Png::Encode(const RgbaImage& image)
     std::string z(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
                   static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-        return "";
+        return Error{"", "the pixels could not be compressed"};
     }
     z.resize(size);
 
@@ -112,13 +112,17 @@ Result<void> Png::Write(const std::string& path, const RgbaImage& image)
     if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         return fail("the image is empty");
     }
+    // Encoded before the file is opened, so a failure leaves the old file as it was.
+    Result<std::string> bytes = Encode(image);
+    if (!bytes) {
+        return bytes.GetError();
+    }
     errno = 0;
     std::ofstream f(path, std::ios::binary);
     if (!f) {
         return fail(errno != 0 ? std::generic_category().message(errno) : "cannot open the file for writing");
     }
-    std::string bytes = Encode(image);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     f.close();
     if (!f) {
         return fail(errno != 0 ? std::generic_category().message(errno) : "writing failed");

@@ -16,8 +16,8 @@ struct Png {
     static Result<void> Write(const std::string& path, const RgbaImage& image);
     // The image, or what is wrong with the file, naming it.
     static Result<RgbaImage> Read(const std::string& path);
-    // The file's bytes; exposed for tests of the format.
-    static std::string Encode(const RgbaImage& image);
+    // The file's bytes, or why the pixels could not be compressed; exposed for tests of the format.
+    static Result<std::string> Encode(const RgbaImage& image);
     // The image, or what is wrong with the bytes.
     static Result<RgbaImage> Decode(const std::string& bytes);
 };

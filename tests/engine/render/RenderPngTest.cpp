@@ -69,8 +69,9 @@ TEST(RenderPngTest, WrittenImagesReadBackExactly)
     // Small, odd-sized, and big enough to need several stored blocks.
     for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{300, 200}}) {
         RgbaImage img = Pattern(w, h);
-        std::string bytes = Png::Encode(img);
-        Result<RgbaImage> decoded = Png::Decode(bytes);
+        Result<std::string> bytes = Png::Encode(img);
+        ASSERT_TRUE(bytes) << bytes.Message();
+        Result<RgbaImage> decoded = Png::Decode(*bytes);
         ASSERT_TRUE(decoded) << decoded.Message();
         const RgbaImage& back = *decoded;
         EXPECT_EQ(back.width, w);
@@ -117,7 +118,8 @@ TEST(RenderPngTest, ReadsEveryRowFilterAndRgb)
 
 TEST(RenderPngTest, BrokenFilesGiveOneClearReason)
 {
-    std::string good = Png::Encode(Pattern(4, 4));
+    std::string good = Png::Encode(Pattern(4, 4)).ValueOr({});
+    ASSERT_FALSE(good.empty());
     std::string badCrc = good;
     badCrc[20] ^= 1; // inside the header chunk
     std::string badAdler = good;
@@ -180,9 +182,10 @@ TEST(RenderPngTest, WrittenImagesAreCompressed)
             p[3] = 255;
         }
     }
-    std::string bytes = Png::Encode(img);
-    EXPECT_LT(bytes.size(), img.rgba.size() / 20) << "a few kilobytes, not the raw pixels";
-    Result<RgbaImage> back = Png::Decode(bytes);
+    Result<std::string> bytes = Png::Encode(img);
+    ASSERT_TRUE(bytes) << bytes.Message();
+    EXPECT_LT(bytes->size(), img.rgba.size() / 20) << "a few kilobytes, not the raw pixels";
+    Result<RgbaImage> back = Png::Decode(*bytes);
     ASSERT_TRUE(back) << back.Message();
     EXPECT_EQ(back->rgba, img.rgba);
 }

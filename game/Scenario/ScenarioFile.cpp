@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Printable.h"
 #include "engine/data/JsonReader.h"
@@ -60,9 +62,12 @@ Result<ScenarioFile::Fill> ParseFill(const JsonReader& json, const std::vector<I
     return json.List([&](const JsonReader& goods) { return ParseGoods(goods, catalogue); });
 }
 
+// A number written as an integer within int (3, not 3.0): one beyond int would otherwise read as 0.
 bool IsWhole(const Json& json)
 {
-    return json.IsNumber() && json.IsInt();
+    constexpr std::int64_t outside = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = json.IsNumber() && json.IsInt() ? json.AsInt64(outside) : outside;
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
@@ -78,7 +83,9 @@ Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
         bool isInt = std::find(intKeys.begin(), intKeys.end(), key) != intKeys.end();
         bool isFloat = std::find(floatKeys.begin(), floatKeys.end(), key) != floatKeys.end();
         if (isInt) {
-            ENGINE_TRY(member.Whole("must be an integer"));
+            if (!IsWhole(value)) {
+                return member.Fail("must be an integer");
+            }
             out.store.emplace_back(key, Json(value.AsInt()));
         } else if (isFloat) {
             ENGINE_TRY(member.Number());

@@ -170,30 +170,26 @@ const char* const kProbeKey = "\x01crate-sort-write-check";
 
 using Entries = std::map<std::string, KeyValueStore::Value>;
 
-// A failed SQLite call: its message, with its result code for the callers that choose by it.
-Error SqlFailure(sqlite3* db, int rc)
-{
-    return Error{"", sqlite3_errmsg(db), rc};
-}
-
-// Every entry, or why the table cannot be read.
-Result<Entries> ReadEntries(sqlite3* db)
+// Reads every entry; false (with the reason) when the table cannot be read.
+bool ReadEntries(sqlite3* db, Entries& out, int& rc, std::string& reason)
 {
     Statement select(db, "SELECT key, value FROM entries");
     if (!select) {
-        return SqlFailure(db, sqlite3_errcode(db));
+        rc = sqlite3_errcode(db);
+        reason = sqlite3_errmsg(db);
+        return false;
     }
-    Entries out;
-    int rc = SQLITE_OK;
+    out.clear();
     while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
         if (auto value = ReadColumn(select.stmt, 1)) {
             out[ColumnText(select.stmt, 0)] = std::move(*value);
         }
     }
     if (rc != SQLITE_DONE) {
-        return SqlFailure(db, rc);
+        reason = sqlite3_errmsg(db);
+        return false;
     }
-    return out;
+    return true;
 }
 
 // What can still be read of a damaged table: rows in order up to the first unreadable page, and
@@ -224,24 +220,26 @@ Entries Salvage(sqlite3* db)
     return entries;
 }
 
-Result<void> Exec(sqlite3* db, const char* sql)
+bool Exec(sqlite3* db, const char* sql, int& rc, std::string& reason)
 {
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        return SqlFailure(db, rc);
+        reason = sqlite3_errmsg(db);
+        return false;
     }
-    return {};
+    return true;
 }
 
-// The rows of PRAGMA integrity_check other than "ok", or why the check itself cannot run.
-Result<std::vector<std::string>> IntegrityProblems(sqlite3* db)
+// The rows of PRAGMA integrity_check other than "ok"; false when the check itself cannot run.
+bool IntegrityProblems(sqlite3* db, std::vector<std::string>& problems, int& rc, std::string& reason)
 {
-    std::vector<std::string> problems;
+    problems.clear();
     Statement check(db, "PRAGMA integrity_check");
     if (!check) {
-        return SqlFailure(db, sqlite3_errcode(db));
+        rc = sqlite3_errcode(db);
+        reason = sqlite3_errmsg(db);
+        return false;
     }
-    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(check.stmt)) == SQLITE_ROW) {
         std::string row = ColumnText(check.stmt, 0);
         // Headers of a group of problems ("*** in database main ***") are not problems.
@@ -250,9 +248,10 @@ Result<std::vector<std::string>> IntegrityProblems(sqlite3* db)
         }
     }
     if (rc != SQLITE_DONE) {
-        return SqlFailure(db, rc);
+        reason = sqlite3_errmsg(db);
+        return false;
     }
-    return problems;
+    return true;
 }
 
 // Whether every problem is one that rebuilding the indexes mends: the table's pages are sound
@@ -436,64 +435,53 @@ struct KeyValueStore::Impl {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
-        if (mode == Mode::NoSharedMemory) {
-            if (Result<void> exclusive = Exec(db, "PRAGMA locking_mode=EXCLUSIVE"); !exclusive) {
-                return FailWith(exclusive.GetError().code, file);
-            }
+        std::string reason;
+        if (mode == Mode::NoSharedMemory && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", rc, reason)) {
+            return FailWith(rc, file);
         }
 
         Found found;
-        Result<std::vector<std::string>> checked = IntegrityProblems(db);
-        if (!checked) {
-            return FailWith(checked.GetError().code, file);
+        std::vector<std::string> problems;
+        if (!IntegrityProblems(db, problems, rc, reason)) {
+            return FailWith(rc, file);
         }
-        if (!checked->empty()) {
-            std::string first = ProblemText(*checked);
-            if (mode == Mode::Immutable || !OnlyIndexProblems(*checked)) {
+        if (!problems.empty()) {
+            std::string first = ProblemText(problems);
+            if (mode == Mode::Immutable || !OnlyIndexProblems(problems)) {
                 return Fail(Fault::Damaged, "integrity check failed: " + first, true);
             }
             // The rows are sound and only the index of keys disagrees: rebuild it from them.
-            Result<void> reindexed = Exec(db, "REINDEX entries");
-            Result<std::vector<std::string>> again = reindexed ? IntegrityProblems(db) : reindexed.GetError();
-            if (!again || !again->empty()) {
+            if (!Exec(db, "REINDEX entries", rc, reason) || !IntegrityProblems(db, problems, rc, reason) ||
+                !problems.empty()) {
                 return Fail(Fault::Damaged, "integrity check failed: " + first + ", and rebuilding the index failed",
                             true);
             }
             found.repaired = "its index of keys did not match its entries (" + first + "); rebuilt the index";
         }
 
-        Result<std::string> foreign = Foreign();
-        if (!foreign) {
-            return FailWith(foreign.GetError().code, file);
+        std::string foreign;
+        if (!CheckSchema(foreign, rc)) {
+            return FailWith(rc, file);
         }
-        if (!foreign->empty()) {
-            return Fail(Fault::Damaged, *foreign, _hasTable);
+        if (!foreign.empty()) {
+            return Fail(Fault::Damaged, foreign, _hasTable);
         }
-        if (!_hasTable && mode != Mode::Immutable) {
-            if (Result<void> created = Exec(db, kCreateTable); !created) {
-                return FailWith(created.GetError().code, file);
-            }
+        if (!_hasTable && mode != Mode::Immutable && !Exec(db, kCreateTable, rc, reason)) {
+            return FailWith(rc, file);
         }
-        if (_hasTable) {
-            Result<Entries> entries = ReadEntries(db);
-            if (!entries) {
-                Fault fault = Classify(entries.GetError().code, file);
-                return Fail(fault == Fault::None ? Fault::Failed : fault, entries.GetError().reason,
-                            fault == Fault::Damaged);
-            }
-            committed = *std::move(entries);
+        if (_hasTable && !ReadEntries(db, committed, rc, reason)) {
+            Fault fault = Classify(rc, file);
+            return Fail(fault == Fault::None ? Fault::Failed : fault, reason, fault == Fault::Damaged);
         }
 
         readOnly = mode == Mode::Immutable || sqlite3_db_readonly(db, "main") == 1;
         if (!readOnly) {
             // A write rolled back at once: a file that refuses it would refuse every save.
-            if (Result<void> probed = Probe(); !probed) {
-                const int code = probed.GetError().code;
-                if ((code & 0xff) == SQLITE_READONLY) {
-                    readOnly = true;
-                } else if (!PassingTrouble(code)) {
-                    return Fail(Fault::Damaged, "it refuses writes (" + probed.GetError().reason + ")", true);
-                }
+            rc = Probe(reason);
+            if ((rc & 0xff) == SQLITE_READONLY) {
+                readOnly = true;
+            } else if (rc != SQLITE_OK && !PassingTrouble(rc)) {
+                return Fail(Fault::Damaged, "it refuses writes (" + reason + ")", true);
             }
         }
         if (readOnly && mode != Mode::Immutable && HeaderMarksReadOnly(file)) {
@@ -503,16 +491,23 @@ struct KeyValueStore::Impl {
             // Only now that the file is known to be ours may it be changed. WAL keeps the last
             // committed transaction readable when the process dies mid-write; where the file
             // system refuses WAL, the rollback journal gives the same guarantee.
-            (void)Exec(db, "PRAGMA journal_mode=WAL");
-            (void)Exec(db, "PRAGMA synchronous=FULL");
+            std::string ignored;
+            Exec(db, "PRAGMA journal_mode=WAL", rc, ignored);
+            Exec(db, "PRAGMA synchronous=FULL", rc, ignored);
         }
         persistent = true;
         return found;
     }
 
-    // What the file holds that is not ours, as the fault to report; empty when it holds our
-    // table of entries and nothing else (or nothing at all). Fails when the schema cannot be read.
-    Result<std::string> Foreign()
+    // `foreign` stays empty when the file holds our table of entries and nothing else (or
+    // nothing at all); false with the result code when the schema cannot be read.
+    bool CheckSchema(std::string& foreign, int& rc)
+    {
+        foreign = Foreign(rc);
+        return rc == SQLITE_DONE;
+    }
+
+    std::string Foreign(int& rc)
     {
         _hasTable = false;
         std::vector<std::pair<std::string, std::string>> objects; // type and name
@@ -520,9 +515,9 @@ struct KeyValueStore::Impl {
         {
             Statement list(db, "SELECT type, name, sql FROM sqlite_master");
             if (!list) {
-                return SqlFailure(db, sqlite3_extended_errcode(db));
+                rc = sqlite3_extended_errcode(db);
+                return {};
             }
-            int rc = SQLITE_OK;
             while ((rc = sqlite3_step(list.stmt)) == SQLITE_ROW) {
                 std::string type = ColumnText(list.stmt, 0);
                 std::string name = ColumnText(list.stmt, 1);
@@ -534,7 +529,7 @@ struct KeyValueStore::Impl {
                 }
             }
             if (rc != SQLITE_DONE) {
-                return SqlFailure(db, rc);
+                return {};
             }
         }
         std::string others;
@@ -553,21 +548,21 @@ struct KeyValueStore::Impl {
                        : "it holds other tables (" + objects.front().second + ") and no key-value entries";
         }
         if (tableSql != kCreateTable) {
-            return std::string("its table of entries has an unexpected layout");
+            return "its table of entries has an unexpected layout";
         }
         if (!others.empty()) {
             // A trigger, view or index of another program: saves would run into it.
             return "it holds a " + others + " besides the key-value entries";
         }
-        return std::string();
+        return {};
     }
 
-    // Fails with SQLite's code and message when the file refuses a write.
-    Result<void> Probe()
+    int Probe(std::string& reason)
     {
-        ENGINE_TRY(Exec(db, "SAVEPOINT probe"));
         int rc = SQLITE_OK;
-        std::string reason;
+        if (!Exec(db, "SAVEPOINT probe", rc, reason)) {
+            return rc;
+        }
         {
             Statement upsert(db, "INSERT INTO entries (key, value) VALUES (?1, 0) "
                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -585,16 +580,15 @@ struct KeyValueStore::Impl {
                 }
             }
         }
-        (void)Exec(db, "ROLLBACK TO probe");
-        (void)Exec(db, "RELEASE probe");
+        std::string ignored;
+        int ignoredRc = SQLITE_OK;
+        Exec(db, "ROLLBACK TO probe", ignoredRc, ignored);
+        Exec(db, "RELEASE probe", ignoredRc, ignored);
         if (!sqlite3_get_autocommit(db)) {
             // Releasing can fail on a sick disk; no transaction may outlive the probe.
-            (void)Exec(db, "ROLLBACK");
+            Exec(db, "ROLLBACK", ignoredRc, ignored);
         }
-        if (rc != SQLITE_OK) {
-            return Error{"", reason, rc};
-        }
-        return {};
+        return rc;
     }
 
     bool OpenMemory()
@@ -868,18 +862,19 @@ bool KeyValueStore::HasPendingChanges() const
 
 namespace {
 
-// Commits every pending write and delete in one transaction; otherwise fails with SQLite's code
-// and message, with the transaction rolled back.
-Result<void> Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore::Value>>& pending)
+// Commits every pending write and delete in one transaction; the failing result code and its
+// reason otherwise, with the transaction rolled back.
+int Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore::Value>>& pending, std::string& reason)
 {
+    int rc = SQLITE_OK;
     if (!sqlite3_get_autocommit(db)) {
         // A transaction left open by a failed statement would make BEGIN fail as if the file
         // were at fault.
-        (void)Exec(db, "ROLLBACK");
+        Exec(db, "ROLLBACK", rc, reason);
     }
-    ENGINE_TRY(Exec(db, "BEGIN IMMEDIATE"));
-    int rc = SQLITE_OK;
-    std::string reason;
+    if (!Exec(db, "BEGIN IMMEDIATE", rc, reason)) {
+        return rc;
+    }
     {
         Statement upsert(db, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -903,18 +898,14 @@ Result<void> Commit(sqlite3* db, const std::map<std::string, std::optional<KeyVa
         }
     }
     if (rc == SQLITE_OK) {
-        if (Result<void> done = Exec(db, "COMMIT"); !done) {
-            rc = done.GetError().code;
-            reason = done.GetError().reason;
-        }
+        Exec(db, "COMMIT", rc, reason);
     }
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
-        (void)Exec(db, "ROLLBACK");
+        std::string ignored;
+        int ignoredRc = SQLITE_OK;
+        Exec(db, "ROLLBACK", ignoredRc, ignored);
     }
-    if (rc != SQLITE_OK) {
-        return Error{"", reason, rc};
-    }
-    return {};
+    return rc;
 }
 
 std::function<void()>& SavedListener()
@@ -935,21 +926,22 @@ bool KeyValueStore::Save()
     }
     const std::string where =
         s.persistent ? "Key-value store " + OneLine(s.path) : std::string("Key-value store in memory");
-    Result<void> committed = Commit(s.db, s.pending);
-    if (!committed && s.persistent && !PassingTrouble(committed.GetError().code)) {
+    std::string reason;
+    int rc = Commit(s.db, s.pending, reason);
+    if (rc != SQLITE_OK && s.persistent && !PassingTrouble(rc)) {
         // The file refuses the save for a reason of its own, which would repeat at every save:
         // its values and the pending ones go into a new store in its place.
         Entries values = s.committed;
-        const std::string why = "cannot be saved to (" + OneLine(committed.GetError().reason) + ")";
+        const std::string why = "cannot be saved to (" + OneLine(reason) + ")";
         s.CloseDatabase();
         if (!s.Replace(why, values)) {
             return false;
         }
-        committed = Commit(s.db, s.pending);
+        rc = Commit(s.db, s.pending, reason);
     }
-    if (!committed) {
+    if (rc != SQLITE_OK) {
         // One line for each new failure, not one for every save while the disk stays full.
-        std::string failure = OneLine(committed.GetError().reason);
+        std::string failure = OneLine(reason);
         if (failure != s.lastSaveFailure) {
             Log::Error(where + ": cannot save (" + failure + "); the values stay pending");
             s.lastSaveFailure = failure;
@@ -981,8 +973,13 @@ std::map<std::string, KeyValueStore::Value> KeyValueStore::CommittedValues() con
     if (!_impl->db) {
         return {};
     }
-    Result<Entries> entries = ReadEntries(_impl->db);
-    return entries ? *std::move(entries) : _impl->committed;
+    Entries entries;
+    int rc = SQLITE_OK;
+    std::string reason;
+    if (!ReadEntries(_impl->db, entries, rc, reason)) {
+        return _impl->committed;
+    }
+    return entries;
 }
 
 } // namespace engine

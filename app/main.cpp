@@ -12,7 +12,6 @@
 #include "engine/app/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
-#include "engine/core/Result.h"
 
 #include "game/Bot/BotCommand.h"
 #include "game/GameSetup.h"
@@ -23,16 +22,12 @@
 
 namespace {
 // The whole text as a number of that type: digits only (a leading minus for signed types), no
-// sign, space, fraction or exponent, and within the type's range. The callers say which range.
-template <class T> engine::Result<T> ParseWhole(const std::string& text)
+// sign, space, fraction or exponent, and within the type's range.
+template <class T> bool ParseWhole(const std::string& text, T& out)
 {
-    T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) {
-        return engine::Error{"", "not a whole number within range"};
-    }
-    return value;
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
 }
 
 int UsageError(const std::string& message)
@@ -107,9 +102,8 @@ int main(int argc, char** argv)
         options.windowHeight = size->height;
     }
     if (*framesOption) {
-        engine::Result<long long> parsed = ParseWhole<long long>(framesText);
-        const long long frames = parsed.ValueOr(0);
-        if (!parsed || frames > std::numeric_limits<int>::max()) {
+        long long frames = 0;
+        if (!ParseWhole(framesText, frames) || frames > std::numeric_limits<int>::max()) {
             return UsageError("--frames must be a whole number from 1 to " +
                               std::to_string(std::numeric_limits<int>::max()) + " (got '" +
                               engine::Printable(framesText) + "')");
@@ -128,12 +122,12 @@ int main(int argc, char** argv)
         };
     }
     if (*seedOption) {
-        engine::Result<uint32_t> seed = ParseWhole<uint32_t>(seedText);
-        if (!seed) {
+        uint32_t seed = 0;
+        if (!ParseWhole(seedText, seed)) {
             return UsageError("--seed must be a whole number from 0 to 4294967295 (got '" +
                               engine::Printable(seedText) + "')");
         }
-        options.seed = *seed;
+        options.seed = seed;
     }
     if (*scenario) {
         std::error_code ec;

@@ -93,9 +93,13 @@ int main(int argc, char** argv)
         return UsageError(engine::Printable(e.what(), engine::kPrintableWhole) +
                           " (crate-sort --help lists the options)");
     }
-    if (!window.empty() && !engine::ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
-        return UsageError("--window must be WxH with sizes 64..8192, e.g. 540x960 (got '" + engine::Printable(window) +
-                          "')");
+    if (!window.empty()) {
+        engine::Result<engine::WindowSize> size = engine::ParseWindowSize(window);
+        if (!size) {
+            return UsageError("--window " + size.Message() + " (got '" + engine::Printable(window) + "')");
+        }
+        options.windowWidth = size->width;
+        options.windowHeight = size->height;
     }
     if (*framesOption) {
         long long frames = 0;

@@ -50,7 +50,7 @@ void ArtLibrary::Clear()
     *this = ArtLibrary();
 }
 
-bool ArtLibrary::FindLook(const std::string& id, ItemTemplate::Look& look)
+std::optional<ItemTemplate::Look> ArtLibrary::FindLook(const std::string& id)
 {
     if (_looks.find(id) == _looks.end() && !_catalogueRead) {
         _catalogueRead = true;
@@ -64,10 +64,9 @@ bool ArtLibrary::FindLook(const std::string& id, ItemTemplate::Look& look)
     }
     auto it = _looks.find(id);
     if (it == _looks.end()) {
-        return false;
+        return std::nullopt;
     }
-    look = it->second;
-    return true;
+    return it->second;
 }
 
 std::shared_ptr<engine::Mesh> ArtLibrary::GoodMesh(const std::string& id)
@@ -75,14 +74,15 @@ std::shared_ptr<engine::Mesh> ArtLibrary::GoodMesh(const std::string& id)
     Good& good = _goods[id];
     if (!good.built) {
         good.built = true;
-        ItemTemplate::Look look;
         if (id == Item::kEmptyID) {
             return nullptr;
         }
-        if (!FindLook(id, look)) {
+        std::optional<ItemTemplate::Look> found = FindLook(id);
+        if (!found) {
             engine::Log::Error("Art: no look for the good '" + id + "' (not in the catalogue)");
             return nullptr;
         }
+        const ItemTemplate::Look& look = *found;
         // Leaning in its place and pressed down by the pack, a good stays below the shut flaps.
         good.mesh = GoodsArt::BuildMesh(id, look, GoodLean(),
                                         (BoxArt::kHeight - 0.01f) / BoxArt::kPackedGoodsSquash - BoxArt::kFloor);
@@ -236,8 +236,7 @@ void ArtLibrary::AttachShelfVisual(GameObject& shelf)
 
 std::string ArtLibrary::IdOfIcon(const std::string& idOrIcon)
 {
-    ItemTemplate::Look look;
-    if (FindLook(idOrIcon, look)) {
+    if (FindLook(idOrIcon)) {
         return idOrIcon;
     }
     auto it = _iconToId.find(idOrIcon);

@@ -78,6 +78,15 @@ protected:
         Frames(6);
     }
 
+    // The record the creator makes of the shown board; null, with a test failure naming the fault,
+    // when it refuses.
+    std::shared_ptr<LevelData> BuiltRecord() const
+    {
+        engine::Result<std::shared_ptr<LevelData>> built = creator->BuildRecord();
+        EXPECT_TRUE(built) << built.Message();
+        return built ? *built : nullptr;
+    }
+
     // A stage setting every record check accepts.
     void PlayableSettings()
     {

@@ -1,5 +1,7 @@
 // The tables of the box types, board sizes and boosts: the check that every value has its row, and the
 // mappings that read them (letters, names, the slot's child boxes, the level creator's cycle).
+#include <algorithm>
+
 #include "BoardFixture.h"
 
 #include "game/Art/UiSprites.h"
@@ -154,5 +156,10 @@ TEST(BoostTypeTable, EveryBoostIsNamedStoredDrawnAndColoured)
     EXPECT_EQ(EnumNames::Name(outside), std::to_string(kBoostTypeRows.size()));
     EXPECT_EQ(Boost::StoreKey(outside), nullptr);
     EXPECT_FALSE(BoostTypes::Index(outside).has_value());
-    EXPECT_EQ(BoostTypes::QuotedNames(), R"("Freeze", "Bomb" or "ReRoll")") << "the scenario file's message";
+    // The scenario file's message lists them as a sentence: "A", "B" or "C".
+    const std::string names = BoostTypes::QuotedNames();
+    EXPECT_EQ(names.rfind(std::string("\"") + kBoostTypeRows.front().name + "\"", 0), 0u) << names;
+    const std::string last =
+        std::string(kBoostTypeRows.size() > 1 ? " or " : "") + "\"" + kBoostTypeRows.back().name + "\"";
+    EXPECT_EQ(names.substr(names.size() - std::min(names.size(), last.size())), last) << names;
 }

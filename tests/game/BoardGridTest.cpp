@@ -10,6 +10,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 
+#include "game/Gameplay/BoxTypes.h"
+
 namespace {
 
 constexpr float kSlack = 2.5f / 60;
@@ -264,6 +266,26 @@ TEST_F(BoardTest, BlastOpensOpenableThenFillsItLater)
     EXPECT_EQ(slot->DefaultBox.Get(), standBy);
     float filled = SecondsUntil([&] { return slot->DefaultBox.Get() != standBy; });
     EXPECT_NEAR(filled, 0.5f, kSlack);
+}
+
+// The bot aims the bomb where it takes most: what Grid::BlastTakes tells it must be what a blast
+// does to a lone box of every type.
+TEST_F(BoardTest, BlastTakesTheTypesABlastChanges)
+{
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        SCOPED_TRACE(row.name);
+        StartLevel();
+        if (row.type == BoxType::Default) {
+            Put(1, 1, "AB");
+        } else {
+            SetBoxType(1, 1, row.read);
+        }
+        Frames(1);
+        ASSERT_EQ(At(1, 1)->currentBoxType, row.type);
+        grid->DestroySurroundingBoxes(1, 1);
+        Seconds(3);
+        EXPECT_EQ(At(1, 1)->currentBoxType != row.type, Grid::BlastTakes(row.type));
+    }
 }
 
 TEST_F(BoardTest, BombTargetsAreTheFreeAndTheFilledSlots)

@@ -4,6 +4,8 @@
 
 #include "BoardFixture.h"
 
+#include "engine/render/MeshFilter.h"
+
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/Boost.h"
 #include "game/Gameplay/BoostTypes.h"
@@ -99,7 +101,7 @@ TEST(BoxTypeTable, LevelCreatorCyclesThroughEveryTypeOnce)
     EXPECT_EQ(LevelCreator::NextBoxType(static_cast<BoxType>(17)), BoxType::Default);
 }
 
-// Every type but Empty has its own child box on the slot template, built as that type.
+// Every type but Empty has its own child box on the slot template, built as that type and drawn.
 TEST_F(BoardTest, SlotTemplateCarriesAChildBoxForEveryType)
 {
     StartLevel();
@@ -116,6 +118,12 @@ TEST_F(BoardTest, SlotTemplateCarriesAChildBoxForEveryType)
         EXPECT_EQ(box->boxType, row.type) << row.name;
         EXPECT_EQ(box->gameObject->name, row.childName);
         EXPECT_EQ(box->gameObject->transform->Parent(), copy->transform) << row.name;
+        // Its body is drawn with the row's mesh, built with something in it.
+        auto* filter = box->GetComponent<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr) << row.name;
+        ASSERT_NE(filter->sharedMesh, nullptr) << row.name;
+        EXPECT_EQ(filter->sharedMesh->name, row.mesh);
+        EXPECT_GT(filter->sharedMesh->VertexCount(), 0) << row.name;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "game/Gameplay/BoxTypes.h"
+#include "game/Helpers/GridSizes.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool LostShown(const UIManager* ui)
 
 TEST_F(BoardTest, BoardsOfEverySizeNumberTheirSlotsRowByRow)
 {
-    for (int s = 0; s < Enums::kGridSizeCount; ++s) {
+    for (int s = 0; s < static_cast<int>(GridSizes::kCount); ++s) {
         auto size = static_cast<Enums::GridSize>(s);
         StartLevel(size);
         int32_t cols = 0, rows = 0;

@@ -37,7 +37,7 @@ TEST(EnumTable, NamedValuesAreToldFromNumbers)
     EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Sample>(3)>());
     EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Sample>(-1)>());
     EXPECT_TRUE(enum_table::IsNamedValue<Enums::GridSize::Grid_4x6>());
-    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Enums::GridSize>(6)>());
+    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Enums::GridSize>(GridSizes::kCount)>());
 }
 
 TEST(EnumTable, AValueWithoutItsRowIsCaught)
@@ -140,7 +140,7 @@ TEST(GridSizeTable, EverySizeIsNamedAndMeasured)
         EXPECT_EQ(std::string(row.name), "Grid_" + std::to_string(row.cols) + "x" + std::to_string(row.rows));
     }
     EXPECT_FALSE(EnumNames::ParseGridSize("Grid_5x5").has_value());
-    EXPECT_EQ(EnumNames::Name(static_cast<Enums::GridSize>(6)), "6");
+    EXPECT_EQ(EnumNames::Name(static_cast<Enums::GridSize>(GridSizes::kCount)), std::to_string(GridSizes::kCount));
 }
 
 TEST(BoostTypeTable, EveryBoostIsNamedStoredDrawnAndColoured)

@@ -5,6 +5,8 @@
 
 #include "engine/ui/UISystem.h"
 
+#include "game/Helpers/GridSizes.h"
+
 namespace {
 
 engine::Vector3 Centre(const engine::Component* c)
@@ -42,7 +44,7 @@ protected:
 
 TEST_F(HudScreensTest, InPlayNoHudElementCoversTheBoardTheShelfOrTheBoostStrip)
 {
-    for (int size = 0; size < Enums::kGridSizeCount; ++size) {
+    for (int size = 0; size < static_cast<int>(GridSizes::kCount); ++size) {
         for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
             ResetEngine();
             GameManager::InstanceToNull();
@@ -235,7 +237,7 @@ TEST_F(HudScreensTest, ScreenFramesDrawAnEdgeWithAClearMiddle)
 
 TEST_F(HudScreensTest, OnLandscapeScreensTheHudStandsAtTheSidesAndTheBoardTakesTheHeight)
 {
-    for (int size = 0; size < Enums::kGridSizeCount; ++size) {
+    for (int size = 0; size < static_cast<int>(GridSizes::kCount); ++size) {
         ResetEngine();
         GameManager::InstanceToNull();
         game::RegisterGameScene();

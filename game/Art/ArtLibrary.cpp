@@ -160,7 +160,16 @@ std::shared_ptr<engine::Mesh> ArtLibrary::LidMesh(BoxType type)
 const std::shared_ptr<engine::Material>& ArtLibrary::BoxMaterial(BoxType type)
 {
     // The box of goods must share the platform's material: see ArtMaterials.
-    return type == BoxType::Indestructible ? ArtMaterials::Metal() : ArtMaterials::VertexLit();
+    switch (type) {
+    case BoxType::Indestructible:
+        return ArtMaterials::Metal();
+    case BoxType::Empty:
+    case BoxType::Default:
+    case BoxType::Destructible:
+    case BoxType::Openable:
+        break;
+    }
+    return ArtMaterials::VertexLit();
 }
 
 ArtLibrary::BoxParts ArtLibrary::AttachBoxVisual(GameObject& root, BoxType type)

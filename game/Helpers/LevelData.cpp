@@ -206,9 +206,10 @@ int32_t LevelData::SlotLevelOf(SlotType type, int32_t slotLevel)
         return slotLevel;
     case SlotType::EMPTY:
         return kEmptySlotLevel;
-    default:
-        return kDefaultSlotLevel;
+    case SlotType::DEFAULT:
+        break;
     }
+    return kDefaultSlotLevel;
 }
 
 SlotType LevelData::SlotTypeOfLevel(int32_t level)
@@ -229,9 +230,10 @@ int32_t LevelData::SettleSlotLevel(SlotType type, int32_t slotLevel)
         return kEmptySlotLevel;
     case SlotType::DESTRUCTIBLE:
         return std::max(slotLevel, 0);
-    default:
-        return kDefaultSlotLevel;
+    case SlotType::DEFAULT:
+        break;
     }
+    return kDefaultSlotLevel;
 }
 
 Result<void> LevelData::Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue)

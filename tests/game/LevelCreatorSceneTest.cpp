@@ -138,8 +138,8 @@ TEST_F(LevelCreatorSceneTest, PlayRunsTheBoardAsBuiltAndTheWayBackRestoresIt)
     ShowBoard(Enums::GridSize::Grid_4x4);
     PlayableSettings();
     creator->level = 2; // a taken number: played as built, not the file's level
-    creator->CycleBoxType(0);
-    creator->CycleBoxType(5), creator->CycleBoxType(5), creator->CycleBoxType(5), creator->CycleBoxType(5);
+    CycleBoxTypeTo(0, BoxType::Destructible);
+    CycleBoxTypeTo(5, BoxType::Empty);
     for (int k = 0; k < 3; ++k) {
         creator->CycleSlotLevel(10);
     }

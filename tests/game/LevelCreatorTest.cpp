@@ -185,14 +185,10 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     Open();
     ShowBoard(Enums::GridSize::Grid_4x5);
     creator->level = 71;
-    creator->CycleBoxType(1);                           // X
-    creator->CycleBoxType(6), creator->CycleBoxType(6); // I
-    for (int k = 0; k < 3; ++k) {
-        creator->CycleBoxType(9); // O
-    }
-    for (int k = 0; k < 4; ++k) {
-        creator->CycleBoxType(19); // E
-    }
+    CycleBoxTypeTo(1, BoxType::Destructible);
+    CycleBoxTypeTo(6, BoxType::Indestructible);
+    CycleBoxTypeTo(9, BoxType::Openable);
+    CycleBoxTypeTo(19, BoxType::Empty);
     for (int k = 0; k < 4; ++k) {
         creator->CycleSlotLevel(7); // crack level 3
     }

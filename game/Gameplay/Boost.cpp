@@ -204,8 +204,8 @@ void Boost::Start()
         gameObject->SetActive(false);
     }
     ShowLock(true);
-    SetShown(adImg, false);
-    SetShown(countText, false);
+    SetShown(adImg.Get(), false);
+    SetShown(countText.Get(), false);
 
     const int* saved = SavedCount();
     count = saved ? *saved : 0;
@@ -223,7 +223,7 @@ void Boost::Start()
             button->interactable = false;
         }
         ShowLock(true);
-        SetShown(countText, false);
+        SetShown(countText.Get(), false);
     } else {
         isUnlocked = true;
         if (button) {
@@ -236,14 +236,14 @@ void Boost::Start()
     if (darkImg) {
         Deactivate(darkImg->gameObject);
     }
-    Deactivate(bombImg);
+    Deactivate(bombImg.Get());
 }
 
 void Boost::ShowLock(bool shown)
 {
-    SetShown(lockImg, shown);
-    SetShown(lockBadge, shown);
-    SetShown(lockText, shown);
+    SetShown(lockImg.Get(), shown);
+    SetShown(lockBadge.Get(), shown);
+    SetShown(lockText.Get(), shown);
     if (shown && lockText) {
         lockText->text = std::to_string(levelToUnlock);
     }
@@ -280,8 +280,8 @@ void Boost::UpdateCount()
         return;
     }
     count = 0;
-    SetShown(countText, false);
-    SetShown(adImg, true);
+    SetShown(countText.Get(), false);
+    SetShown(adImg.Get(), true);
 }
 
 void Boost::SaveBoost()
@@ -447,7 +447,7 @@ void Boost::EndAiming()
     if (darkImg) {
         Deactivate(darkImg->gameObject);
     }
-    Deactivate(bombParticle);
+    Deactivate(bombParticle.Get());
     if (LevelManager* level = LevelManager::Instance()) {
         level->onBoostDeselect.Invoke();
     }

@@ -405,6 +405,7 @@ engine::Coroutine UIManager::SetNewGoalUI()
     }
     co_await engine::Seconds(kIntroLead);
 
+    panel = goalContainer ? goalContainer->transform : nullptr;
     int old = panel ? panel->ChildCount() : 0;
     for (int i = 0; i < old; ++i) {
         engine::Transform* child = panel->GetChild(i);

@@ -32,7 +32,7 @@ TEST_F(BoardTest, BoardsOfEverySizeNumberTheirSlotsRowByRow)
         EXPECT_EQ(grid->numOfRows, rows);
         ASSERT_NE(grid->uiHook, nullptr);
         for (int i = 0; i < cols * rows; ++i) {
-            Slot* slot = grid->slots[i];
+            Slot* slot = grid->slots[i].Get();
             EXPECT_EQ(slot->index, i);
             EXPECT_EQ(slot->row, i / cols);
             EXPECT_EQ(slot->col, i % cols);
@@ -256,7 +256,7 @@ TEST_F(BoardTest, BlastOpensOpenableThenFillsItLater)
     SetBoxType(2, 1, 'O');
     Frames(1);
     Slot* slot = At(2, 1);
-    Box* standBy = slot->DefaultBox;
+    Box* standBy = slot->DefaultBox.Get();
     log->Clear();
     grid->DestroySurroundingBoxes(1, 1);
     EXPECT_EQ(slot->currentBoxType, BoxType::Default);

@@ -3,7 +3,6 @@
 #include "BoardFixture.h"
 
 #include "engine/core/Layers.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -291,8 +290,8 @@ TEST_F(BoardTest, BombTargetsAreTheFreeAndTheFilledSlots)
     for (const auto& slot : grid->slots) {
         EXPECT_FALSE(slot->isHighlighted);
     }
+    // The fixture's reset clears the input; the installed system is the test's own to take away.
     engine::InputSystem::Uninstall();
-    engine::Input::Reset();
 }
 
 // The reset hides the boxes of goods and gives holes back the platform of the level's start.

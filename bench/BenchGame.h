@@ -85,7 +85,6 @@ inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> r
     store.SetInt(StoreKeys::kCurrentLevel, record ? record->level : levelNumber);
     store.Save();
     GameManager::SetStore(&store);
-    GameManager::InstanceToNull();
     game::SetGameScenePresetLevel(record);
     game::RegisterGameScene();
     engine::SceneManager::LoadScene(game::kGameScene);

@@ -41,7 +41,7 @@ namespace bench {
 constexpr const char* kLevel4x6 = R"({
   "level": 1,
   "gridSize": "Grid_4x6",
-  "gridSlots": "EEEE EXEE EEOE EIEE EEXE DEEE",
+  "gridSlots": "EEEE EXEE EEOE EIEE EEXE EDEE",
   "gridSlotLevel": [-1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -2, -1, -1, -1],
   "subLevels": [
     {"time": 240, "goals": [{"itemID": "Random", "count": 2}, {"itemID": "Random", "count": 2}]},

@@ -354,6 +354,9 @@ int main(int argc, char** argv)
     Log::SetQuiet(true);
     bench::FindAssets();
     SetUpGame();
+    if (!bench::Level4x6()) {
+        return 1; // figures of another board would not be this benchmark's
+    }
     if (twoCores) {
         RunStartUp(540, 960, "540x960 2 cores");
         Result r = RunSize(540, 960, "540x960 2 cores");

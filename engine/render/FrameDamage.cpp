@@ -206,7 +206,9 @@ void FrameDamage::AddOverlayItems(const RenderFrame& f)
     const auto& vertices = list.Vertices();
     const auto& indices = list.Indices();
     uint64_t ordinal = 0;
+    _commandRects.clear();
     for (const OverlayCommand& c : list.Commands()) {
+        PixelRect reach{};
         Hasher command;
         command.Add(uint64_t{7});
         command.Add(c.texture.get());
@@ -244,7 +246,11 @@ void FrameDamage::AddOverlayItems(const RenderFrame& f)
                 r = Clamp(clip, f.width, f.height);
             }
             _current.push_back({h.h, r});
+            if (r.x1 > r.x0 && r.y1 > r.y0) {
+                reach = reach.x1 > reach.x0 ? Union(reach, r) : r;
+            }
         }
+        _commandRects.push_back(reach);
     }
 }
 
@@ -307,6 +313,11 @@ void FrameDamage::JoinRects(const RenderFrame& f)
 bool FrameDamage::InstanceTouches(size_t index, const PixelRect& area) const
 {
     return index >= _instanceRects.size() || Overlap(_instanceRects[index], area);
+}
+
+bool FrameDamage::CommandTouches(size_t index, const PixelRect& area) const
+{
+    return index >= _commandRects.size() || Overlap(_commandRects[index], area);
 }
 
 void FrameDamage::Update(const RenderFrame& frame, bool forceFull)

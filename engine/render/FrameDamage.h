@@ -36,6 +36,8 @@ public:
     // Whether the mesh instance at `index` of the last updated frame's instances may reach into
     // `area`; what cannot is left out of that area's redraw.
     bool InstanceTouches(size_t index, const PixelRect& area) const;
+    // The same for the overlay command at `index` of the last updated frame's overlay.
+    bool CommandTouches(size_t index, const PixelRect& area) const;
 
 private:
     struct Item {
@@ -65,6 +67,7 @@ private:
     std::vector<Item> _previous, _current;
     std::vector<PixelRect> _rects;
     std::vector<PixelRect> _instanceRects;             // by index into the frame's instances
+    std::vector<PixelRect> _commandRects;              // by index into the overlay's commands
     std::unordered_map<uint64_t, LocalBounds> _bounds; // by mesh id
 };
 

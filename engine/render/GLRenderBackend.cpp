@@ -964,7 +964,11 @@ struct GLRenderBackend::Impl {
         glUniform2f(overlay.U(kUScreen), static_cast<float>(frame.width), static_cast<float>(frame.height));
         glUniform1i(overlay.U(kUTexture), 0);
         glBindVertexArray(overlayVao);
-        for (const OverlayCommand& c : list.Commands()) {
+        for (size_t i = 0; i < list.Commands().size(); ++i) {
+            const OverlayCommand& c = list.Commands()[i];
+            if (area && !damage.CommandTouches(i, *area)) {
+                continue;
+            }
             if (c.clipped || area) {
                 int x0 = c.clipped ? static_cast<int>(c.clip.x) : 0;
                 int y0 = c.clipped ? static_cast<int>(c.clip.y) : 0;

@@ -38,16 +38,20 @@ struct Mover : Component {
     }
 };
 
-// A panel that climbs the screen a little every frame.
+// A panel that climbs the screen a little every frame, over a still veil.
 struct ClimbingPanel : RenderOverlay, Component {
     float y = 40;
     void OnEnable() override { RenderOverlay::Add(this); }
     void OnDisable() override { RenderOverlay::Remove(this); }
     void Update() override { y += 25; }
-    void DrawOverlay(OverlayDrawList& list, int, int) override
+    void DrawOverlay(OverlayDrawList& list, int w, int) override
     {
         list.AddQuad({20, y, 120, 40}, Color{0.1f, 0.9f, 0.2f, 0.8f});
+        // A still veil across the slider's way, under another texture so it is a draw of its
+        // own: where the slider moves it has to be drawn again over it.
+        list.AddQuad({0, 150, static_cast<float>(w), 350}, Color{1, 1, 1, 0.35f}, veil);
     }
+    std::shared_ptr<Texture2D> veil = std::make_shared<Texture2D>(1, 1);
 };
 
 // Ground, a still row of boxes, a box that slides through the row's gap, one that vanishes and

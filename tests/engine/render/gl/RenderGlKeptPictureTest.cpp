@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 #include "RenderGlSupport.h"
 
@@ -56,9 +58,11 @@ struct ClimbingPanel : RenderOverlay, Component {
 
 // Ground, a still row of boxes, a box that slides through the row's gap, one that vanishes and
 // an overlay panel that moves: every kind of change a kept picture has to redraw.
-void BuildScene(bool partial, bool shadows)
+void BuildScene(bool partial, bool shadows, int samples)
 {
     RenderSettings::partialRedraw = partial;
+    RenderSettings::antiAliasing = samples;
+    RenderSettings::antiAliasingOnSoftware = samples > 1;
     auto ground = std::make_shared<Material>("Ground", Color{0.8f, 0.8f, 0.75f});
     auto still = std::make_shared<Material>("Still", Color{0.2f, 0.3f, 0.9f});
     auto moving = std::make_shared<Material>("Moving", Color{0.9f, 0.2f, 0.1f});
@@ -82,18 +86,20 @@ void BuildScene(bool partial, bool shadows)
 
 } // namespace
 
-class RenderGlKeptPictureTest : public ::testing::TestWithParam<bool> {};
+class RenderGlKeptPictureTest : public ::testing::TestWithParam<std::tuple<bool, int>> {};
 
 TEST_P(RenderGlKeptPictureTest, RedrawingOnlyWhatChangedGivesTheWholeRedrawsPicture)
 {
     constexpr int kFrames = 12;
-    const bool shadows = GetParam();
-    const std::string name = shadows ? "kept-picture-shadows-" : "kept-picture-";
+    const bool shadows = std::get<0>(GetParam());
+    const int samples = std::get<1>(GetParam());
+    const std::string name =
+        std::string(shadows ? "kept-picture-shadows-" : "kept-picture-") + std::to_string(samples) + "-";
     RgbaImage whole, kept;
     RENDER_OR_SKIP(
-        name + "whole", [&] { BuildScene(false, shadows); }, kFrames, 360, 640, whole);
+        name + "whole", [&] { BuildScene(false, shadows, samples); }, kFrames, 360, 640, whole);
     RENDER_OR_SKIP(
-        name + "kept", [&] { BuildScene(true, shadows); }, kFrames, 360, 640, kept);
+        name + "kept", [&] { BuildScene(true, shadows, samples); }, kFrames, 360, 640, kept);
     ASSERT_EQ(whole.width, kept.width);
     ASSERT_EQ(whole.height, kept.height);
     int differing = 0, worst = 0;
@@ -117,7 +123,7 @@ TEST_P(RenderGlKeptPictureTest, RedrawingOnlyWhatChangedGivesTheWholeRedrawsPict
     // again, and the panel left its first place.
     World::Get().Reset();
     Screen::SetSize(360, 640);
-    BuildScene(true, shadows);
+    BuildScene(true, shadows, samples);
     Camera* cam = Camera::Main();
     Vector3 start = cam->WorldToScreenPoint({-5, 1, -1.2f});
     Vector3 gone = cam->WorldToScreenPoint({2, 1, 2});
@@ -134,5 +140,7 @@ TEST_P(RenderGlKeptPictureTest, RedrawingOnlyWhatChangedGivesTheWholeRedrawsPict
 }
 
 // Without shadows only the changed parts are drawn again; with them, a moving caster redraws
-// the whole picture, which must come out the same as well.
-INSTANTIATE_TEST_SUITE_P(Shadows, RenderGlKeptPictureTest, ::testing::Bool());
+// the whole picture, which must come out the same as well. Multisampled, the kept picture is
+// the multisampled target itself.
+INSTANTIATE_TEST_SUITE_P(ShadowsAndSamples, RenderGlKeptPictureTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(0, 4)));

@@ -547,7 +547,7 @@ struct GLRenderBackend::Impl {
             glGenRenderbuffers(1, &sceneColor);
             glGenRenderbuffers(1, &sceneDepth);
         }
-        // Without multisampling the kept picture is a plain target of the window's format.
+        // Without multisampling the kept picture is a plain eight-bit colour target.
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, wanted ? gl::kSceneColorFormat : GL_RGBA8, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);

@@ -513,6 +513,9 @@ int main(int argc, char** argv)
     Log::SetQuiet(true);
     bench::FindAssets();
     SetUpGame();
+    if (!bench::Level4x6()) {
+        return 1; // figures of another board would not be this benchmark's
+    }
     if (memory) {
         // Playing at 1080 × 1920 in a fresh process: the peak is the game's alone.
         SizeResult r = RunSize(1080, 1920, "1080x1920 alone");

@@ -115,6 +115,9 @@ BENCHMARK(PlayLevel)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Us
 int main(int argc, char** argv)
 {
     bench::FindAssets();
+    if (!bench::Level4x6()) {
+        return 1; // figures of another board would not be this benchmark's
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/GLApi.h"
 #include "engine/render/MipChain.h"
 #include "engine/render/RenderPreload.h"
@@ -20,6 +21,14 @@ namespace {
 bool MsaaForced()
 {
     const char* v = std::getenv("CRATE_SORT_MSAA");
+    return v && std::string(v) == "1";
+}
+
+// CRATE_SORT_FULL_REDRAW=1 draws every frame whole, to rule the kept picture out when a
+// picture looks wrong.
+bool FullRedrawForced()
+{
+    const char* v = std::getenv("CRATE_SORT_FULL_REDRAW");
     return v && std::string(v) == "1";
 }
 } // namespace
@@ -333,6 +342,10 @@ struct GLRenderBackend::Impl {
     int sceneWidth = 0, sceneHeight = 0, sceneSamples = 0, samples = -1;
     GLint maxSamples = -1;
     GLuint lastTarget = 0;
+    // The scene target keeps the last picture, and only what changed is drawn again.
+    bool keepPicture = false;
+    bool targetRebuilt = false;
+    FrameDamage damage;
     GLuint captureFbo = 0, captureColor = 0;
     int captureWidth = 0, captureHeight = 0;
 
@@ -584,19 +597,22 @@ struct GLRenderBackend::Impl {
         }
         wanted = wanted <= 1 ? 0 : std::min(wanted, static_cast<int>(maxSamples));
         samples = wanted;
-        if (wanted == 0) {
+        keepPicture = RenderSettings::partialRedraw && !FullRedrawForced();
+        if (wanted == 0 && !keepPicture) {
             return 0;
         }
         if (sceneFbo && w == sceneWidth && h == sceneHeight && wanted == sceneSamples) {
             return sceneFbo;
         }
+        targetRebuilt = true;
         if (!sceneFbo) {
             glGenFramebuffers(1, &sceneFbo);
             glGenRenderbuffers(1, &sceneColor);
             glGenRenderbuffers(1, &sceneDepth);
         }
+        // Without multisampling the kept picture is a plain eight-bit colour target.
         glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, gl::kSceneColorFormat, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, wanted ? gl::kSceneColorFormat : GL_RGBA8, w, h);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_DEPTH_COMPONENT24, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
@@ -672,6 +688,32 @@ struct GLRenderBackend::Impl {
                               reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     }
 
+    // Draws only the batch's instances that may reach into `area` (all without one), in
+    // their order, as few draws of neighbouring instances.
+    void DrawBatchIn(const DrawBatch& b, const FrameDamage::PixelRect* area)
+    {
+        if (!area) {
+            DrawBatchGeometry(b);
+            return;
+        }
+        DrawBatch run = b;
+        uint32_t end = b.firstInstance + b.instanceCount;
+        for (uint32_t i = b.firstInstance; i < end;) {
+            while (i < end && !damage.InstanceTouches(i, *area)) {
+                ++i;
+            }
+            uint32_t first = i;
+            while (i < end && damage.InstanceTouches(i, *area)) {
+                ++i;
+            }
+            if (i > first) {
+                run.firstInstance = first;
+                run.instanceCount = i - first;
+                DrawBatchGeometry(run);
+            }
+        }
+    }
+
     void DrawBatchGeometry(const DrawBatch& b)
     {
         GpuMesh* g = MeshFor(b.mesh);
@@ -703,7 +745,8 @@ struct GLRenderBackend::Impl {
         }
     }
 
-    void ShadowPass(const RenderFrame& frame)
+    // True when the map was drawn again (what receives shadows may look different).
+    bool ShadowPass(const RenderFrame& frame)
     {
         int size = frame.light.shadowMapSize > 0 ? std::clamp(frame.light.shadowMapSize, 64, 8192)
                                                  : std::clamp(RenderSettings::shadowMapSize, 64, 8192);
@@ -715,7 +758,7 @@ struct GLRenderBackend::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         // Nothing that casts moved: the map from before still holds.
         if (shadowDrawn && frame.light.shadowCasterKey != 0 && frame.light.shadowCasterKey == shadowKey) {
-            return;
+            return false;
         }
         shadowKey = frame.light.shadowCasterKey;
         shadowDrawn = true;
@@ -734,6 +777,7 @@ struct GLRenderBackend::Impl {
             DrawBatchGeometry(b);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        return true;
     }
 
     Program* Variant(int flags)
@@ -773,7 +817,8 @@ struct GLRenderBackend::Impl {
         glUniform1i(p.U(kUShadowMap), 1);
     }
 
-    void ScenePass(const RenderFrame& frame, bool shadows)
+    // With `area`, only what may reach into it is drawn.
+    void ScenePass(const RenderFrame& frame, bool shadows, const FrameDamage::PixelRect* area)
     {
         const Rect& vp = frame.viewport;
         glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
@@ -791,7 +836,7 @@ struct GLRenderBackend::Impl {
         glDisable(GL_BLEND);
         for (const DrawBatch& b : frame.opaque) {
             if (ApplyMaterial(frame, *b.material, b.receiveShadows && shadows, shadows)) {
-                DrawBatchGeometry(b);
+                DrawBatchIn(b, area);
             }
         }
         glEnable(GL_BLEND);
@@ -803,7 +848,7 @@ struct GLRenderBackend::Impl {
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
             if (ApplyMaterial(frame, *b.material, b.receiveShadows && shadows, shadows)) {
-                DrawBatchGeometry(b);
+                DrawBatchIn(b, area);
             }
         }
         glDepthMask(GL_TRUE);
@@ -999,7 +1044,24 @@ struct GLRenderBackend::Impl {
         glFinish();
     }
 
-    void OverlayPass(const RenderFrame& frame)
+    void UploadOverlay(const RenderFrame& frame)
+    {
+        const OverlayDrawList& list = frame.overlay;
+        if (list.Empty()) {
+            return;
+        }
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(OverlayVertex)),
+                     list.Vertices().data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
+                     list.Indices().data(), GL_STREAM_DRAW);
+        glBindVertexArray(0);
+    }
+
+    // Draws the uploaded overlay; with `area`, nothing outside it.
+    void OverlayPass(const RenderFrame& frame, const FrameDamage::PixelRect* area)
     {
         const OverlayDrawList& list = frame.overlay;
         if (list.Empty()) {
@@ -1014,18 +1076,27 @@ struct GLRenderBackend::Impl {
         glUniform2f(overlay.U(kUScreen), static_cast<float>(frame.width), static_cast<float>(frame.height));
         glUniform1i(overlay.U(kUTexture), 0);
         glBindVertexArray(overlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(OverlayVertex)),
-                     list.Vertices().data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
-                     list.Indices().data(), GL_STREAM_DRAW);
-        for (const OverlayCommand& c : list.Commands()) {
-            if (c.clipped) {
+        for (size_t i = 0; i < list.Commands().size(); ++i) {
+            const OverlayCommand& c = list.Commands()[i];
+            if (area && !damage.CommandTouches(i, *area)) {
+                continue;
+            }
+            if (c.clipped || area) {
+                int x0 = c.clipped ? static_cast<int>(c.clip.x) : 0;
+                int y0 = c.clipped ? static_cast<int>(c.clip.y) : 0;
+                int x1 = c.clipped ? x0 + static_cast<int>(std::max(0.0f, c.clip.width)) : frame.width;
+                int y1 = c.clipped ? y0 + static_cast<int>(std::max(0.0f, c.clip.height)) : frame.height;
+                if (area) {
+                    x0 = std::max(x0, area->x0);
+                    y0 = std::max(y0, area->y0);
+                    x1 = std::min(x1, area->x1);
+                    y1 = std::min(y1, area->y1);
+                }
+                if (x1 <= x0 || y1 <= y0) {
+                    continue;
+                }
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y),
-                          static_cast<GLsizei>(std::max(0.0f, c.clip.width)),
-                          static_cast<GLsizei>(std::max(0.0f, c.clip.height)));
+                glScissor(x0, y0, x1 - x0, y1 - y0);
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
@@ -1122,22 +1193,52 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     s.UploadInstances(frame);
 
     bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows && !frame.shadowCasters.empty();
-    if (shadows) {
-        s.ShadowPass(frame);
+    bool shadowRedrawn = shadows && s.ShadowPass(frame);
+    s.UploadOverlay(frame);
+
+    // With a kept picture only what changed since the last frame is cleared and drawn again;
+    // a preload draws into the target, so that frame is drawn whole.
+    bool keep = target != 0 && s.keepPicture;
+    bool whole = !keep || s.targetRebuilt || shadowRedrawn || RenderPreload::Pending() > 0;
+    s.targetRebuilt = false;
+    if (keep) {
+        s.damage.Update(frame, whole);
+        whole = s.damage.Full();
+    } else {
+        s.damage.Invalidate();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.width, frame.height);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    s.Preload(frame, target);
-    if (frame.hasCamera) {
-        s.ScenePass(frame, shadows);
-        glFrontFace(GL_CCW);
+    auto drawPicture = [&](const FrameDamage::PixelRect* area) {
+        if (area) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glViewport(0, 0, frame.width, frame.height);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!area) {
+            s.Preload(frame, target);
+        }
+        if (frame.hasCamera) {
+            s.ScenePass(frame, shadows, area);
+            glFrontFace(GL_CCW);
+        }
+        s.OverlayPass(frame, area); // sets its own scissor per run
+    };
+    if (whole) {
+        drawPicture(nullptr);
+    } else {
+        for (const FrameDamage::PixelRect& r : s.damage.Rects()) {
+            drawPicture(&r);
+        }
     }
-    s.OverlayPass(frame);
+    glDisable(GL_SCISSOR_TEST);
 
     if (target != 0) {
         // Resolve onto the window's framebuffer, which the window swaps afterwards.

@@ -17,6 +17,9 @@ struct RenderSettings {
     // On a software rasterizer multisampling costs several times the whole scene, so it stays
     // off there unless asked for (the environment's CRATE_SORT_MSAA=1 asks too).
     static inline bool antiAliasingOnSoftware = false;
+    // The back end keeps the last picture and draws again only the parts of the screen that
+    // changed; off, every frame is drawn whole.
+    static inline bool partialRedraw = true;
     // Width and height of the shadow map in texels.
     static inline int shadowMapSize = 1024;
     // Shadows are cast only within this distance of the camera (world units).
@@ -32,6 +35,7 @@ struct RenderSettings {
         ambientGroundColor = {0.20f, 0.19f, 0.18f, 1};
         antiAliasing = 4;
         antiAliasingOnSoftware = false;
+        partialRedraw = true;
         shadowMapSize = 1024;
         shadowDistance = 60;
         shadowCasterMinRadius = 0;

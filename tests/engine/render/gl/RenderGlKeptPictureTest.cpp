@@ -1,0 +1,146 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+
+#include "RenderGlSupport.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderOverlay.h"
+
+using namespace engine;
+using rendertest::At;
+using rendertest::Rgb;
+
+namespace {
+
+MeshRenderer* Box(const char* name, Vector3 position, Vector3 scale, std::shared_ptr<Material> material)
+{
+    GameObject* go = GameObject::Create(name);
+    go->transform->SetPosition(position);
+    go->transform->SetLocalScale(scale);
+    go->AddComponent<MeshFilter>(Primitives::Cube());
+    return go->AddComponent<MeshRenderer>(std::move(material));
+}
+
+// Slides its box to the right every frame and hides another one on the fourth.
+struct Mover : Component {
+    GameObject* hide = nullptr;
+    int frames = 0;
+    void Update() override
+    {
+        transform->SetPosition(transform->Position() + Vector3{0.6f, 0, 0});
+        if (++frames == 4 && hide) {
+            hide->SetActive(false);
+        }
+    }
+};
+
+// A panel that climbs the screen a little every frame, over a still veil.
+struct ClimbingPanel : RenderOverlay, Component {
+    float y = 40;
+    void OnEnable() override { RenderOverlay::Add(this); }
+    void OnDisable() override { RenderOverlay::Remove(this); }
+    void Update() override { y += 25; }
+    void DrawOverlay(OverlayDrawList& list, int w, int) override
+    {
+        list.AddQuad({20, y, 120, 40}, Color{0.1f, 0.9f, 0.2f, 0.8f});
+        // A still veil across the slider's way, under another texture so it is a draw of its
+        // own: where the slider moves it has to be drawn again over it.
+        list.AddQuad({0, 150, static_cast<float>(w), 350}, Color{1, 1, 1, 0.35f}, veil);
+    }
+    std::shared_ptr<Texture2D> veil = std::make_shared<Texture2D>(1, 1);
+};
+
+// Ground, a still row of boxes, a box that slides through the row's gap, one that vanishes and
+// an overlay panel that moves: every kind of change a kept picture has to redraw.
+void BuildScene(bool partial, bool shadows, int samples)
+{
+    RenderSettings::partialRedraw = partial;
+    RenderSettings::antiAliasing = samples;
+    RenderSettings::antiAliasingOnSoftware = samples > 1;
+    auto ground = std::make_shared<Material>("Ground", Color{0.8f, 0.8f, 0.75f});
+    auto still = std::make_shared<Material>("Still", Color{0.2f, 0.3f, 0.9f});
+    auto moving = std::make_shared<Material>("Moving", Color{0.9f, 0.2f, 0.1f});
+    Box("Ground", {0, -0.05f, 0}, {14, 0.1f, 14}, ground);
+    for (float x : {-4.0f, 0.0f, 4.0f}) {
+        Box("Still", {x, 0.5f, -2}, {1, 1, 1}, still);
+    }
+    MeshRenderer* gone = Box("Gone", {2, 0.5f, 2}, {1, 1, 1}, still);
+    MeshRenderer* slider = Box("Slider", {-5, 0.5f, -1.2f}, {1, 1, 1}, moving);
+    slider->gameObject->AddComponent<Mover>()->hide = gone->gameObject;
+    GameObject::Create("Panel")->AddComponent<ClimbingPanel>();
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform->SetPosition({0, 9, 7});
+    cam->transform->SetEulerAngles({-52, 0, 0});
+    cam->AddComponent<Camera>()->fieldOfView = 50;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform->SetEulerAngles({-50, 30, 0});
+    sun->AddComponent<Light>()->shadows = shadows ? LightShadows::Soft : LightShadows::None;
+}
+
+} // namespace
+
+class RenderGlKeptPictureTest : public ::testing::TestWithParam<std::tuple<bool, int>> {};
+
+TEST_P(RenderGlKeptPictureTest, RedrawingOnlyWhatChangedGivesTheWholeRedrawsPicture)
+{
+    constexpr int kFrames = 12;
+    const bool shadows = std::get<0>(GetParam());
+    const int samples = std::get<1>(GetParam());
+    const std::string name =
+        std::string(shadows ? "kept-picture-shadows-" : "kept-picture-") + std::to_string(samples) + "-";
+    RgbaImage whole, kept;
+    RENDER_OR_SKIP(
+        name + "whole", [&] { BuildScene(false, shadows, samples); }, kFrames, 360, 640, whole);
+    RENDER_OR_SKIP(
+        name + "kept", [&] { BuildScene(true, shadows, samples); }, kFrames, 360, 640, kept);
+    ASSERT_EQ(whole.width, kept.width);
+    ASSERT_EQ(whole.height, kept.height);
+    int differing = 0, worst = 0;
+    for (int y = 0; y < whole.height; ++y) {
+        for (int x = 0; x < whole.width; ++x) {
+            const uint8_t* a = whole.Pixel(x, y);
+            const uint8_t* b = kept.Pixel(x, y);
+            int d = 0;
+            for (int c = 0; c < 3; ++c) {
+                d = std::max(d, std::abs(a[c] - b[c]));
+            }
+            // The kept picture goes through a target of its own, whose blending may round
+            // the other way.
+            differing += d > 1;
+            worst = std::max(worst, d);
+        }
+    }
+    EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
+
+    // The picture did change over the run: the vanished box and the slider's start are ground
+    // again, and the panel left its first place.
+    World::Get().Reset();
+    Screen::SetSize(360, 640);
+    BuildScene(true, shadows, samples);
+    Camera* cam = Camera::Main();
+    Vector3 start = cam->WorldToScreenPoint({-5, 1, -1.2f});
+    Vector3 gone = cam->WorldToScreenPoint({2, 1, 2});
+    Vector3 ground = cam->WorldToScreenPoint({-5, 0, 4});
+    World::Get().Reset();
+    Rgb g = At(kept, ground.x, ground.y);
+    for (Vector3 p : {start, gone}) {
+        Rgb c = At(kept, p.x, p.y);
+        EXPECT_NEAR(c.r, g.r, 40);
+        EXPECT_NEAR(c.b, g.b, 40);
+    }
+    Rgb panelStart = At(kept, 80, 60);
+    EXPECT_LT(panelStart.g - panelStart.r, 100) << "the panel's first place still shows it";
+}
+
+// Without shadows only the changed parts are drawn again; with them, a moving caster redraws
+// the whole picture, which must come out the same as well. Multisampled, the kept picture is
+// the multisampled target itself.
+INSTANTIATE_TEST_SUITE_P(ShadowsAndSamples, RenderGlKeptPictureTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(0, 4)));

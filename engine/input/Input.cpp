@@ -40,6 +40,8 @@ struct State {
     std::string typed;
     std::function<bool(Vector2)> uiHitTest;
     std::set<std::string> reportedNames;
+    // The channels that changed in the frame being latched; kept so latching allocates nothing.
+    std::vector<int> changed;
 };
 
 State& S()
@@ -137,9 +139,17 @@ void Input::Latch()
         t.deltaPosition = {};
     }
 
-    std::set<int> changed;
+    std::vector<int>& changed = s.changed;
+    changed.clear();
+    auto has = [&](int channel) { return std::find(changed.begin(), changed.end(), channel) != changed.end(); };
     // True when the channel already changed this frame: the event and all after it wait.
-    auto once = [&](int channel) { return changed.insert(channel).second; };
+    auto once = [&](int channel) {
+        if (has(channel)) {
+            return false;
+        }
+        changed.push_back(channel);
+        return true;
+    };
     auto movePointer = [&](Vector2 to) {
         s.motion = s.motion + (to - s.pointer);
         s.pointer = to;
@@ -235,13 +245,13 @@ void Input::Latch()
             // Everything is released together, or not at all this frame.
             bool blocked = false;
             for (int i = 0; i < kKeyCount; ++i) {
-                blocked |= s.keys[i].held && changed.count(KeyChannel(i));
+                blocked |= s.keys[i].held && has(KeyChannel(i));
             }
             for (int b = 0; b < kMouseButtons; ++b) {
-                blocked |= s.mouse[b].held && changed.count(MouseChannel(b));
+                blocked |= s.mouse[b].held && has(MouseChannel(b));
             }
             for (const Touch& t : s.touches) {
-                blocked |= t.phase != TouchPhase::Ended && changed.count(FingerChannel(t.fingerId));
+                blocked |= t.phase != TouchPhase::Ended && has(FingerChannel(t.fingerId));
             }
             if (blocked) {
                 deferred = true;

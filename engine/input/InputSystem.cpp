@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include <deque>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -56,19 +57,28 @@ void InputSystem::Send(GameObject* target, void (Component::*event)())
     if (!target->ActiveInHierarchy()) {
         return;
     }
-    // Handlers may add, disable or destroy components (or the object): hold them weakly.
-    std::vector<Ref<Component>> receivers;
+    // Handlers may add, disable or destroy components (or the object): hold them weakly. A
+    // handler may send again; each depth keeps its own list, so a drag frame allocates nothing.
+    static std::deque<std::vector<Ref<Component>>> lists;
+    static size_t depth = 0;
+    if (lists.size() == depth) {
+        lists.emplace_back();
+    }
+    std::vector<Ref<Component>>& receivers = lists[depth];
     for (auto& c : target->Components()) {
         if (c.get() != target->transform) {
             receivers.emplace_back(c.get());
         }
     }
+    ++depth;
     for (Ref<Component>& r : receivers) {
         Component* c = r.Get();
         if (c && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
             (c->*event)();
         }
     }
+    --depth;
+    receivers.clear();
 }
 
 void InputSystem::Input()

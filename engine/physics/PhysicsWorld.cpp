@@ -232,6 +232,7 @@ struct PhysicsWorld::Impl {
     bool topologyDirty = false;
     bool matrixDirty = false;
     Vector3 gravity;
+    std::vector<ShapePart> inertiaParts;
 
     Impl()
     {
@@ -437,10 +438,11 @@ struct PhysicsWorld::Impl {
         c.forcePose = false;
     }
 
-    btVector3 Inertia(const BodyProxy& b, float mass) const
+    btVector3 Inertia(const BodyProxy& b, float mass)
     {
-        std::vector<ShapePart> parts;
-        parts.reserve(b.members.size());
+        // A dragged body's mass is set again every step: the parts' list is kept.
+        std::vector<ShapePart>& parts = inertiaParts;
+        parts.clear();
         for (const ColliderProxy* m : b.members) {
             parts.push_back({m->collider->Shape(), m->dims, m->localPos, m->localRot});
         }

@@ -30,14 +30,16 @@ void UISystem::SceneUnloaded()
 
 Graphic* UISystem::Raycast(Vector2 screenPoint) const
 {
-    auto canvases = Canvas::All();
+    std::vector<Canvas*>& canvases = _canvases;
+    Canvas::All(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
         if (!canvas->IsActiveAndEnabled()) {
             continue;
         }
         canvas->Refresh();
-        auto graphics = canvas->Graphics();
+        std::vector<Graphic*>& graphics = _graphics;
+        canvas->Graphics(graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             RectTransform* rect = (*g)->Rect();
             if ((*g)->raycastTarget && rect && rect->Contains(screenPoint)) {

@@ -215,10 +215,19 @@ btTransform WorldPose(const Transform* t)
 {
     return btTransform(Bt(t->Rotation()), Bt(t->Position()));
 }
+// Bullet's pools hold 4096 contact manifolds and pair algorithms (3.6 MiB, all of it written
+// when made); a played board has about ten at once, and any beyond the pool come from the heap.
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
 } // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

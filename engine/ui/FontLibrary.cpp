@@ -306,7 +306,8 @@ struct FontLibrary::Impl {
     {
         AtlasRecord& a = atlases[{face, px}];
         if (!a.atlas) {
-            int width = std::clamp(NextPowerOfTwo(px * 8), 256, 1024);
+            // Small to start with: most sizes hold a label or two, and the atlas doubles as it fills.
+            int width = std::clamp(NextPowerOfTwo(px * 2), 64, 1024);
             a.atlas = std::make_unique<GlyphAtlas>(width, width / 2, 2048);
         }
         a.lastUsed = frame;

@@ -1,6 +1,5 @@
 #include "engine/input/InputSystem.h"
 
-#include <deque>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -57,27 +56,21 @@ void InputSystem::Send(GameObject* target, void (Component::*event)())
     if (!target->ActiveInHierarchy()) {
         return;
     }
-    // Handlers may add, disable or destroy components (or the object): hold them weakly. A
-    // handler may send again; each depth keeps its own list, so a drag frame allocates nothing.
-    static std::deque<std::vector<Ref<Component>>> lists;
-    static size_t depth = 0;
-    if (lists.size() == depth) {
-        lists.emplace_back();
-    }
-    std::vector<Ref<Component>>& receivers = lists[depth];
+    // Handlers may add, disable or destroy components (or the object): hold them weakly. The
+    // list is kept, so a drag frame allocates nothing; only Input sends, so it is never nested.
+    std::vector<Ref<Component>>& receivers = _receivers;
+    receivers.clear();
     for (auto& c : target->Components()) {
         if (c.get() != target->transform) {
             receivers.emplace_back(c.get());
         }
     }
-    ++depth;
     for (Ref<Component>& r : receivers) {
         Component* c = r.Get();
         if (c && !c->IsDestroyPending() && c->IsActiveAndEnabled()) {
             (c->*event)();
         }
     }
-    --depth;
     receivers.clear();
 }
 

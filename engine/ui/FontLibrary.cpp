@@ -306,9 +306,11 @@ struct FontLibrary::Impl {
     {
         AtlasRecord& a = atlases[{face, px}];
         if (!a.atlas) {
-            // Small to start with: most sizes hold a label or two, and the atlas doubles as it fills.
-            int width = std::clamp(NextPowerOfTwo(px * 2), 64, 1024);
-            a.atlas = std::make_unique<GlyphAtlas>(width, width / 2, 2048);
+            // Short to start with: most sizes hold a label or two, and the atlas doubles as it fills
+            // (taller first, which keeps every glyph where it was). At least 256 wide, so small
+            // sizes place their glyphs where they always did and scaled small text filters alike.
+            int width = std::clamp(NextPowerOfTwo(px * 2), 256, 1024);
+            a.atlas = std::make_unique<GlyphAtlas>(width, width / 8, 2048);
         }
         a.lastUsed = frame;
         return a;

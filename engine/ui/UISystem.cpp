@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -26,6 +27,7 @@ void UISystem::SceneUnloaded()
 {
     _pressed = nullptr;
     _focus = nullptr;
+    FontLibrary::Main().SceneChanged();
 }
 
 Graphic* UISystem::Raycast(Vector2 screenPoint) const

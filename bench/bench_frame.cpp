@@ -230,9 +230,10 @@ SizeResult RunSize(int width, int height, const char* label)
                 Percentile(game, 0.5) / std::max(1e-9, Percentile(bare, 0.5)));
     std::printf("%s  draw calls median %.0f max %.0f  triangles median %.0f\n", label, Percentile(drawCalls, 0.5),
                 Percentile(drawCalls, 1), Percentile(triangles, 0.5));
-    std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f\n", label,
-                Percentile(allocs, 0.5), Percentile(allocs, 0.99), Percentile(allocs, 1), Percentile(idleAllocs, 0.5),
-                Percentile(idleAllocs, 1));
+    std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f (a "
+                "steady frame's limit 0)\n",
+                label, Percentile(allocs, 0.5), Percentile(allocs, 0.99), Percentile(allocs, 1),
+                Percentile(idleAllocs, 0.5), Percentile(idleAllocs, 1));
     std::printf("%s  scene build %.1f ms, its first frame %.1f ms; %d rebuilds, slowest %.1f ms\n", label, buildMs,
                 firstFrameMs, rebuilds, rebuildMs);
     std::printf("%s  restart or next level: slowest frame %.1f ms, median of %d restarts %.1f ms (limit %.0f ms at "

@@ -40,6 +40,8 @@ struct State {
     std::string typed;
     std::function<bool(Vector2)> uiHitTest;
     std::set<std::string> reportedNames;
+    // The channels that changed in the frame being latched; kept so latching allocates nothing.
+    std::vector<int> changed;
 };
 
 State& S()
@@ -141,7 +143,9 @@ void StartFrame(State& s)
 // next frame. Each Apply* returns false when its event has to wait.
 class FrameLatch {
 public:
-    explicit FrameLatch(State& s) : s(s) {}
+    // The list of changed channels is the state's own, kept between frames, so a frame's
+    // latch allocates nothing.
+    explicit FrameLatch(State& s) : s(s), changed(s.changed) { changed.clear(); }
 
     bool Apply(const Event& e)
     {
@@ -173,10 +177,19 @@ public:
 
 private:
     State& s;
-    std::set<int> changed;
+    std::vector<int>& changed;
+
+    bool Has(int channel) const { return std::find(changed.begin(), changed.end(), channel) != changed.end(); }
 
     // True when the channel already changed this frame: the event and all after it wait.
-    bool Once(int channel) { return changed.insert(channel).second; }
+    bool Once(int channel)
+    {
+        if (Has(channel)) {
+            return false;
+        }
+        changed.push_back(channel);
+        return true;
+    }
 
     void MovePointer(Vector2 to)
     {
@@ -269,13 +282,13 @@ private:
     {
         bool blocked = false;
         for (int i = 0; i < kKeyCount; ++i) {
-            blocked |= s.keys[i].held && changed.count(KeyChannel(i));
+            blocked |= s.keys[i].held && Has(KeyChannel(i));
         }
         for (int b = 0; b < kMouseButtons; ++b) {
-            blocked |= s.mouse[b].held && changed.count(MouseChannel(b));
+            blocked |= s.mouse[b].held && Has(MouseChannel(b));
         }
         for (const Touch& t : s.touches) {
-            blocked |= t.phase != TouchPhase::Ended && changed.count(FingerChannel(t.fingerId));
+            blocked |= t.phase != TouchPhase::Ended && Has(FingerChannel(t.fingerId));
         }
         if (blocked) {
             return false;

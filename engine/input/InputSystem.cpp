@@ -56,8 +56,10 @@ void InputSystem::Send(GameObject* target, void (Component::*event)())
     if (!target->ActiveInHierarchy()) {
         return;
     }
-    // Handlers may add, disable or destroy components (or the object): hold them weakly.
-    std::vector<Ref<Component>> receivers;
+    // Handlers may add, disable or destroy components (or the object): hold them weakly. The
+    // list is kept, so a drag frame allocates nothing; only Input sends, so it is never nested.
+    std::vector<Ref<Component>>& receivers = _receivers;
+    receivers.clear();
     for (auto& c : target->Components()) {
         if (c.get() != target->transform) {
             receivers.emplace_back(c.get());
@@ -69,6 +71,7 @@ void InputSystem::Send(GameObject* target, void (Component::*event)())
             (c->*event)();
         }
     }
+    receivers.clear();
 }
 
 void InputSystem::Input()

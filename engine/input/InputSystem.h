@@ -7,6 +7,8 @@
 // target destroyed meanwhile ends the drag without further calls.
 //
 // Install it before any system that reads Input (the UI), so they see this frame's state.
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
@@ -29,9 +31,10 @@ public:
 private:
     InputSystem() = default;
     GameObject* HitUnderPointer() const;
-    static void Send(GameObject* target, void (Component::*event)());
+    void Send(GameObject* target, void (Component::*event)());
 
     Ref<GameObject> _target;
+    std::vector<Ref<Component>> _receivers;
 };
 
 } // namespace engine

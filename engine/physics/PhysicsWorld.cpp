@@ -215,10 +215,19 @@ btTransform WorldPose(const Transform* t)
 {
     return btTransform(Bt(t->Rotation()), Bt(t->Position()));
 }
+// Bullet's pools hold 4096 contact manifolds and pair algorithms (3.6 MiB, all of it written
+// when made); a played board has about ten at once, and any beyond the pool come from the heap.
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
 } // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -232,6 +241,7 @@ struct PhysicsWorld::Impl {
     bool topologyDirty = false;
     bool matrixDirty = false;
     Vector3 gravity;
+    std::vector<ShapePart> inertiaParts;
 
     Impl()
     {
@@ -457,10 +467,11 @@ struct PhysicsWorld::Impl {
         c.forcePose = false;
     }
 
-    btVector3 Inertia(const BodyProxy& b, float mass) const
+    btVector3 Inertia(const BodyProxy& b, float mass)
     {
-        std::vector<ShapePart> parts;
-        parts.reserve(b.members.size());
+        // A dragged body's mass is set again every step: the parts' list is kept.
+        std::vector<ShapePart>& parts = inertiaParts;
+        parts.clear();
         for (const ColliderProxy* m : b.members) {
             parts.push_back({m->collider->Shape(), m->dims, m->localPos, m->localRot});
         }

@@ -179,9 +179,14 @@ void ParticleSystem::Step(float dt)
             emitDt -= used;
         }
         if (_delayLeft <= 0 && (emitDt > 0 || _time == 0)) {
-            std::vector<ParticleBurst> bursts = emission.bursts;
-            std::stable_sort(bursts.begin(), bursts.end(),
-                             [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+            std::vector<ParticleBurst>& bursts = _bursts;
+            bursts.assign(emission.bursts.begin(), emission.bursts.end());
+            // Stable, in place: there are only a few bursts, and stable_sort takes a buffer.
+            for (size_t i = 1; i < bursts.size(); ++i) {
+                for (size_t j = i; j > 0 && bursts[j].time < bursts[j - 1].time; --j) {
+                    std::swap(bursts[j], bursts[j - 1]);
+                }
+            }
             float duration = std::max(main.duration, 0.001f);
             float remaining = emitDt;
             // One pass per cycle crossed in this step (several only for long steps of short loops).

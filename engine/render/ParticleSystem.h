@@ -152,6 +152,8 @@ private:
     float _delayLeft = 0;
     float _rateCarry = 0;
     size_t _nextBurst = 0;
+    // The bursts in order of time, kept between steps so an emitting step allocates nothing.
+    std::vector<ParticleBurst> _bursts;
     uint64_t _random = 0;
     ParticleSystemSimulationSpace _space = ParticleSystemSimulationSpace::Local;
 };

@@ -24,6 +24,8 @@ namespace {
 constexpr float kFauxBoldEm = 1.0f / 28.0f;
 // An atlas nobody drew from for this many frames is dropped.
 constexpr uint64_t kAtlasIdleFrames = 600;
+// After a scene change, an atlas not drawn from in this many frames is dropped.
+constexpr uint64_t kSceneSettleFrames = 30;
 constexpr size_t kMaxAtlases = 48;
 // A new pixel size gets an atlas of its own after being asked for this many frames in a row;
 // until then a size within a fifth of it stands in.
@@ -73,6 +75,7 @@ struct FontLibrary::Impl {
     std::map<std::pair<int, int>, Streak> streaks;
     uint64_t frame = 1;
     uint64_t restarts = 0;
+    uint64_t sceneChangedFrame = 0;
 
     ~Impl()
     {
@@ -306,8 +309,11 @@ struct FontLibrary::Impl {
     {
         AtlasRecord& a = atlases[{face, px}];
         if (!a.atlas) {
-            int width = std::clamp(NextPowerOfTwo(px * 8), 256, 1024);
-            a.atlas = std::make_unique<GlyphAtlas>(width, width / 2, 2048);
+            // Short to start with: most sizes hold a label or two, and the atlas doubles as it fills
+            // (taller first, which keeps every glyph where it was). At least 256 wide, so small
+            // sizes place their glyphs where they always did and scaled small text filters alike.
+            int width = std::clamp(NextPowerOfTwo(px * 2), 256, 1024);
+            a.atlas = std::make_unique<GlyphAtlas>(width, width / 8, 2048);
         }
         a.lastUsed = frame;
         return a;
@@ -420,8 +426,10 @@ struct FontLibrary::Impl {
     void BeginFrame()
     {
         ++frame;
+        const bool settled = sceneChangedFrame > 0 && frame == sceneChangedFrame + kSceneSettleFrames;
         for (auto it = atlases.begin(); it != atlases.end();) {
-            if (it->second.lastUsed + kAtlasIdleFrames < frame) {
+            if (it->second.lastUsed + kAtlasIdleFrames < frame ||
+                (settled && it->second.lastUsed <= sceneChangedFrame)) {
                 it = atlases.erase(it);
             } else {
                 ++it;
@@ -522,6 +530,11 @@ int FontLibrary::PixelSizeFor(float pixels)
 void FontLibrary::BeginFrame()
 {
     _impl->BeginFrame();
+}
+
+void FontLibrary::SceneChanged()
+{
+    _impl->sceneChangedFrame = _impl->frame;
 }
 
 void FontLibrary::Publish()

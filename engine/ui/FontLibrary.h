@@ -86,6 +86,9 @@ public:
     // bumps Restarts(), and pictures fetched before that are stale.
     void BeginFrame();
     void Publish();
+    // A scene went: atlases that no label draws from in the next few frames go then, instead of
+    // lingering until they have been idle for long (a loading screen's large title, say).
+    void SceneChanged();
     uint64_t Restarts() const;
     int AtlasCount() const;
     // Forgets every face, glyph and atlas (tests).

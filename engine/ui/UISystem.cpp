@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -26,18 +27,21 @@ void UISystem::SceneUnloaded()
 {
     _pressed = nullptr;
     _focus = nullptr;
+    FontLibrary::Main().SceneChanged();
 }
 
 Graphic* UISystem::Raycast(Vector2 screenPoint) const
 {
-    auto canvases = Canvas::All();
+    std::vector<Canvas*>& canvases = _canvases;
+    Canvas::All(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
         if (!canvas->IsActiveAndEnabled()) {
             continue;
         }
         canvas->Refresh();
-        auto graphics = canvas->Graphics();
+        std::vector<Graphic*>& graphics = _graphics;
+        canvas->Graphics(graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             RectTransform* rect = (*g)->Rect();
             if ((*g)->raycastTarget && rect && rect->Contains(screenPoint)) {

@@ -3,6 +3,8 @@
 // target under the pointer (highest canvas first, then the last drawn) receives the press; the
 // first PointerHandler on its object or an ancestor gets down, drag, up and click. It also tells
 // the scene's input which presses the interface covers.
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 
 class UISystem : public System {
@@ -34,6 +37,9 @@ private:
     Ref<Component> _pressed;
     Ref<Component> _focus;
     PointerEventData _event;
+    // Kept between hit tests so a press allocates nothing.
+    mutable std::vector<Canvas*> _canvases;
+    mutable std::vector<Graphic*> _graphics;
 };
 
 } // namespace engine

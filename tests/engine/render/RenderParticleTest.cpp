@@ -32,11 +32,12 @@ TEST_F(RenderTest, BurstsFireOncePerCycle)
         float seconds;
         int expectedEmitted;
     } cases[] = {
-        {false, 1, {{0, 10}}, 5, 3, 10},           // one burst, never again
-        {true, 1, {{0, 10}}, 5, 2.5f, 30},         // at 0, 1 and 2 s
-        {false, 1, {{0, 4}, {0.5f, 6}}, 5, 1, 10}, // both bursts within the cycle
-        {false, 1, {{0.5f, 6}}, 5, 0.4f, 0},       // not yet
-        {false, 1, {{0, 8}}, 0.25f, 1, 0},         // emitted, then all died
+        {false, 1, {{0, 10}}, 5, 3, 10},             // one burst, never again
+        {true, 1, {{0, 10}}, 5, 2.5f, 30},           // at 0, 1 and 2 s
+        {false, 1, {{0, 4}, {0.5f, 6}}, 5, 1, 10},   // both bursts within the cycle
+        {false, 1, {{0.5f, 6}}, 5, 0.4f, 0},         // not yet
+        {false, 1, {{0.5f, 6}, {0, 4}}, 5, 0.4f, 4}, // listed out of order: the earlier one fires
+        {false, 1, {{0, 8}}, 0.25f, 1, 0},           // emitted, then all died
     };
     for (auto& c : cases) {
         engine::ResetEngine();

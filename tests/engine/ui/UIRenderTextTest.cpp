@@ -503,3 +503,28 @@ TEST_F(UIRenderTextTest, AChangedLabelDrawsLikeAFreshOne)
         }
     }
 }
+
+// A scene's own sizes (a loading screen's title, say) do not hold their atlases long after it
+// went; sizes the next scene draws keep theirs, and a size shown again gets a new one.
+TEST_F(UIRenderTextTest, AtlasesTheNextSceneDoesNotDrawFromGoSoonAfterTheChange)
+{
+    FontLibrary& fonts = FontLibrary::Main();
+    RectTransform* title = Element("title", nullptr, {0.5f, 0.5f}, {0, 400}, {1000, 300});
+    AddText(title, "Title", 150);
+    RectTransform* score = Element("score", nullptr, {0.5f, 0.5f}, {0, -400}, {600, 100});
+    AddText(score, "Score", 48);
+    Draw();
+    const int both = fonts.AtlasCount();
+    ASSERT_EQ(both, 2);
+
+    fonts.SceneChanged();
+    title->gameObject->SetActive(false);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(QuadsOf(Draw()).size(), 5u);
+    }
+    EXPECT_EQ(fonts.AtlasCount(), 1) << "the title's atlas went, the score's stayed";
+
+    title->gameObject->SetActive(true);
+    EXPECT_EQ(QuadsOf(Draw()).size(), 10u);
+    EXPECT_EQ(fonts.AtlasCount(), 2);
+}

@@ -3,6 +3,7 @@
 // do not move when the shipped levels change), the start of a fresh "Game" scene on an
 // in-memory store, and a scripted player that drags each shelf box to the free slot sharing
 // most goods with its neighbours.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,7 +43,7 @@ constexpr const char* kLevel4x6 = R"({
   "level": 1,
   "gridSize": "Grid_4x6",
   "gridSlots": "EEEE EXEE EEOE EIEE EEXE DEEE",
-  "gridSlotLevel": [-1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -2, -1, -1, -1],
+  "gridSlotLevel": [-1, -1, -1, -1, -1, -1, 0, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -2, -1],
   "subLevels": [
     {"time": 240, "goals": [{"itemID": "Random", "count": 2}, {"itemID": "Random", "count": 2}]},
     {"time": 240, "goals": [{"itemID": "Random", "count": 3}, {"itemID": "Random", "count": 1}]},
@@ -52,7 +53,8 @@ constexpr const char* kLevel4x6 = R"({
   "maxItemsInLevel": 6
 })";
 
-// The inline record, read against the catalogue; null (with the reason on stderr) if it broke.
+// The inline record, read against the catalogue. A refused record ends the run: measuring some
+// other board instead would print figures that look right and are not.
 inline std::shared_ptr<LevelData> Level4x6()
 {
     static std::shared_ptr<LevelData> record = [] {
@@ -64,6 +66,7 @@ inline std::shared_ptr<LevelData> Level4x6()
         }
         if (!r) {
             std::fprintf(stderr, "bench: the 4x6 record is refused: %s\n", error.c_str());
+            std::exit(1);
         }
         return r;
     }();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -46,6 +47,68 @@ void BoardFraming::FrameTheBoard()
 namespace {
 
 using Layout = GameSceneLayout;
+
+// The search below tries a few thousand camera placements. Its answer depends only on what the
+// key holds, so a restart, the next level of the same size, the bot and the benches reuse it.
+struct FramingKey {
+    int rows, cols, width, height;
+    bool landscape;
+    float sideShare, fieldOfView, nearClip, farClip;
+    bool orthographic;
+    float orthographicSize;
+    Rect pixelRect;
+    bool operator==(const FramingKey&) const = default;
+};
+
+struct FramingAnswer {
+    FramingKey key;
+    float distance, targetZ;
+    bool fits;
+};
+
+std::vector<FramingAnswer>& FramingAnswers()
+{
+    static std::vector<FramingAnswer> answers;
+    return answers;
+}
+
+// Enough for every board size in both orientations of a window or two.
+constexpr size_t kMaxFramingAnswers = 32;
+
+FramingKey KeyFor(const Camera& camera, int rows, int cols)
+{
+    return {rows,
+            cols,
+            Screen::width,
+            Screen::height,
+            HudLayout::IsLandscape(),
+            HudLayout::SideColumnShare(),
+            camera.fieldOfView,
+            camera.nearClipPlane,
+            camera.farClipPlane,
+            camera.orthographic,
+            camera.orthographicSize,
+            camera.pixelRect};
+}
+
+const FramingAnswer* KnownAnswer(const FramingKey& key)
+{
+    for (const FramingAnswer& a : FramingAnswers()) {
+        if (a.key == key) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+void Remember(const FramingAnswer& answer)
+{
+    std::vector<FramingAnswer>& answers = FramingAnswers();
+    if (answers.size() >= kMaxFramingAnswers) {
+        answers.clear();
+    }
+    answers.push_back(answer);
+}
 
 // The shares of the screen the board's outline must stay inside.
 struct ScreenLimits {
@@ -129,6 +192,28 @@ void Aim(Transform& camera, float distance, float targetZ)
     camera.SetPositionAndRotation(position, Quaternion::LookRotation(target - position));
 }
 
+// From close in outwards: the first distance at which the outline fits is the one that shows
+// the goods largest. At each distance aim where the outline has the most room.
+FramingAnswer Search(const FramingKey& key, Camera& camera, const std::array<Vector3, 6>& outline,
+                     const ScreenLimits& limits)
+{
+    for (float distance = Layout::kCameraDistance * BoardFraming::kNearestShare;
+         distance <= Layout::kCameraDistance * 10.0f; distance += 0.1f) {
+        float bestZ = 0, best = -1e9f;
+        for (float z = Layout::kCameraTarget.z - 2.5f; z <= Layout::kCameraTarget.z + 1.5f; z += 0.05f) {
+            Aim(*camera.transform, distance, z);
+            if (float m = Margin(camera, outline, limits); m > best) {
+                best = m;
+                bestZ = z;
+            }
+        }
+        if (best >= 0) {
+            return {key, distance, bestZ, true};
+        }
+    }
+    return {key, Layout::kCameraDistance, Layout::kCameraTarget.z, false};
+}
+
 } // namespace
 
 bool BoardFraming::Frame(int rows, int cols)
@@ -138,26 +223,12 @@ bool BoardFraming::Frame(int rows, int cols)
         return false;
     }
     const float shelfZ = PlaceShelf(rows * BoardTemplates::kSlotSpacing / 2);
-    const std::array<Vector3, 6> outline = Outline(rows, cols, shelfZ);
-    const ScreenLimits limits = LimitsForScreen();
-
-    // From close in outwards: the first distance at which the outline fits is the one that shows
-    // the goods largest. At each distance aim where the outline has the most room.
-    for (float distance = Layout::kCameraDistance * kNearestShare; distance <= Layout::kCameraDistance * 10.0f;
-         distance += 0.1f) {
-        float bestZ = 0, best = -1e9f;
-        for (float z = Layout::kCameraTarget.z - 2.5f; z <= Layout::kCameraTarget.z + 1.5f; z += 0.05f) {
-            Aim(*transform, distance, z);
-            if (float m = Margin(*camera, outline, limits); m > best) {
-                best = m;
-                bestZ = z;
-            }
-        }
-        if (best >= 0) {
-            Aim(*transform, distance, bestZ);
-            return true;
-        }
+    const FramingKey key = KeyFor(*camera, rows, cols);
+    const FramingAnswer* known = KnownAnswer(key);
+    if (!known) {
+        Remember(Search(key, *camera, Outline(rows, cols, shelfZ), LimitsForScreen()));
+        known = &FramingAnswers().back();
     }
-    Aim(*transform, Layout::kCameraDistance, Layout::kCameraTarget.z);
-    return false;
+    Aim(*transform, known->distance, known->targetZ);
+    return known->fits;
 }

@@ -122,5 +122,8 @@ TEST(UtilsTest, RectangleEdges)
     EXPECT_NEAR(rt->Size().y, 130, 1e-4);
     Utils::SetAnchoredPosY(rt, 5);
     EXPECT_NEAR(rt->AnchoredPosition().y, 5, 1e-4);
+    Utils::SetAnchoredPosX(rt, -7);
+    EXPECT_NEAR(rt->AnchoredPosition().x, -7, 1e-4);
+    EXPECT_NEAR(rt->AnchoredPosition().y, 5, 1e-4) << "the other coordinate is kept";
     World::Get().Reset();
 }

@@ -85,13 +85,14 @@ TEST_F(LanguageTest, SpriteTextTurnsRichTextOn)
     EXPECT_TRUE(label->TextLabel()->richText);
 }
 
-TEST_F(LanguageTest, ColourAndRectangleAreTheLabelsOwn)
+TEST_F(LanguageTest, TextColourAndRectangleAreTheLabelsOwn)
 {
     LocalizedFontSetter* label = Label("hello", 0);
     EXPECT_EQ(label->rectTransform(), nullptr);
     auto* rect = label->gameObject->AddComponent<RectTransform>();
     EXPECT_EQ(label->rectTransform(), rect);
 
+    EXPECT_EQ(label->GetText(), "Hello");
     label->SetColor(Color(0.2f, 0.4f, 0.6f, 1));
     EXPECT_EQ(label->TextLabel()->color, Color(0.2f, 0.4f, 0.6f, 1));
     label->TextLabel()->color = Color(1, 0, 0, 0.5f);
@@ -102,6 +103,7 @@ TEST_F(LanguageTest, ColourAndRectangleAreTheLabelsOwn)
     auto* setter = bare->AddComponent<LocalizedFontSetter>();
     setter->SetColor(Color(0, 0, 0, 1));
     EXPECT_EQ(setter->GetColor(), Color::White());
+    EXPECT_EQ(setter->GetText(), "");
 }
 
 TEST_F(LanguageTest, SecondDatabaseRemovesItself)

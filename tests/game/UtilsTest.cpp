@@ -127,3 +127,14 @@ TEST(UtilsTest, RectangleEdges)
     EXPECT_NEAR(rt->AnchoredPosition().y, 5, 1e-4) << "the other coordinate is kept";
     World::Get().Reset();
 }
+
+TEST(UtilsTest, AlphaKeepsTheColour)
+{
+    World::Get().Reset();
+    auto* image = GameObject::Create("i")->AddComponent<Image>();
+    image->color = Color(0.1f, 0.2f, 0.3f, 1);
+    Utils::SetAlpha(image, 0.25f);
+    EXPECT_EQ(image->color, Color(0.1f, 0.2f, 0.3f, 0.25f));
+    Utils::SetAlpha(nullptr, 0.5f);
+    World::Get().Reset();
+}

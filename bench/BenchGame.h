@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/timing/Timing.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -58,31 +59,26 @@ constexpr const char* kLevel4x6 = R"({
 inline std::shared_ptr<LevelData> Level4x6()
 {
     static std::shared_ptr<LevelData> record = [] {
-        std::string error;
-        auto json = engine::Json::Parse(kLevel4x6, &error);
-        std::shared_ptr<LevelData> r;
-        if (json) {
-            r = LevelData::FromJson(*json, CatalogueLoader::Load(), &error);
-        }
+        auto json = engine::Json::Parse(kLevel4x6);
+        engine::Result<std::shared_ptr<LevelData>> r =
+            json ? LevelData::FromJson(*json, CatalogueLoader::Load()) : json.GetError();
         if (!r) {
-            std::fprintf(stderr, "bench: the 4x6 record is refused: %s\n", error.c_str());
+            std::fprintf(stderr, "bench: the 4x6 record is refused: %s\n", r.Message().c_str());
             std::exit(1);
         }
-        return r;
+        return *r;
     }();
     return record;
-}
-
-inline void ResetEngine()
-{
-    HeadlessGame::ResetEngine();
 }
 
 // A fresh "Game" scene of the record (or of the shipped level `levelNumber` when the record is
 // null) on the given store, tutorial done.
 inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> record, int levelNumber, uint64_t seed)
 {
-    ResetEngine();
+    // A new game on the same window keeps the window's screen.
+    const int width = engine::Screen::width, height = engine::Screen::height;
+    ResetGame();
+    engine::Screen::SetSize(width, height);
     engine::Random::InitState(seed);
     store.OpenInMemory();
     store.SetInt(StoreKeys::kTutorial, 0);
@@ -97,10 +93,7 @@ inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> r
 
 inline void EndGame()
 {
-    engine::World::Get().Reset();
-    SetGameScenePresetLevel(nullptr);
-    GameManager::SetStore(nullptr);
-    GameManager::InstanceToNull();
+    ResetGame();
 }
 
 inline int Shared(const Box* a, const Box* b)

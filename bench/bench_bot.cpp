@@ -23,12 +23,12 @@ void BotRuns(benchmark::State& state)
     engine::Log::SetQuiet(true);
     const int level = static_cast<int>(state.range(0));
     BotOptions options;
-    std::string error;
-    auto record = BotRunner::FindRecord(options, level, error);
-    if (!record) {
-        state.SkipWithError(error.c_str());
+    auto found = BotRunner::FindRecord(options, level);
+    if (!found) {
+        state.SkipWithError(found.Message().c_str());
         return;
     }
+    std::shared_ptr<const LevelData> record = *found;
     int run = 0, wins = 0;
     for (auto _ : state) {
         BotRun bot(record, BotRunner::RunSeed(1, level, run++), BotRun::Settings{});

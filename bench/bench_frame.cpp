@@ -4,20 +4,25 @@
 // the same load of the machine. Each frame waits for the GPU before it is timed. Per window size:
 // median, 95th and 99th percentile of both, the ratio of the 99th percentiles, draw calls and
 // triangles, heap allocations per frame (played and idle), the scene's build time and its first
-// frame (kept out of the frame figures), the worst frame around a restart, and peak memory.
+// frame (kept out of the frame figures), the worst frames around restarts, and peak memory.
+// First the real start of the program (`crate-sort` beside the bench, timed frame by frame by
+// itself) and the same start inside the bench, each against its 50 ms limit; a process of its
+// own plays at 1080 × 1920 for the peak memory against 150 MiB (`--memory` runs just that).
 // A second process pinned to two cores repeats the small size (or `--two-cores` runs just that).
 // Runs offscreen without a display, or on the display given. The last two lines are
 // `p99 ratio 540x960: R` and `p99 ratio 1080x1920: R`.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sched.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -39,6 +44,11 @@ using namespace engine;
 namespace {
 
 constexpr int kBlock = 10;
+// What a player must never see: a start-up frame over 50 ms, a frame over 20 ms around a restart
+// or the move to the next level at 1080 × 1920, and more than 150 MiB while playing there.
+constexpr double kStartUpLimitMs = 50;
+constexpr double kLevelChangeLimitMs = 20;
+constexpr double kPeakMemoryLimitMiB = 150;
 constexpr int kWarmUpFrames = 30;
 constexpr float kDt = 1.0f / 60;
 
@@ -60,14 +70,19 @@ double Percentile(std::vector<double> v, double q)
     return v[i];
 }
 
+long PeakOf(pid_t pid);
+
+// The peak resident memory of this process (VmHWM; getrusage's figure would carry a parent's
+// peak into a spawned row).
 double PeakMemoryMiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    // The kernel's high-water mark can lag behind a peak that was given back; the most seen counts.
+    static double most = 0;
+    most = std::max(most, static_cast<double>(PeakOf(getpid())) / 1024.0);
+    return most;
 }
 
-struct Result {
+struct SizeResult {
     double p99Ratio = 0;
     bool ok = false;
 };
@@ -91,9 +106,9 @@ bool OpenWindow(Window& window, std::unique_ptr<GLRenderBackend>& backend, int w
     return true;
 }
 
-Result RunSize(int width, int height, const char* label)
+SizeResult RunSize(int width, int height, const char* label)
 {
-    Result result;
+    SizeResult result;
     Window window;
     std::unique_ptr<GLRenderBackend> backend;
     if (!OpenWindow(window, backend, width, height, label)) {
@@ -175,25 +190,33 @@ Result RunSize(int width, int height, const char* label)
     bench::traceAllocations = false;
     backend->Finish();
 
-    // A restart as the player asks for it: the load lands at the end of a frame.
-    double restartWorst = 0, restartLoad = 0;
+    // Restarts as the player asks for them (the next level loads the same way): the load lands
+    // at the end of a frame; the worst of the 30 frames after it counts. Several, so one slow
+    // moment of a shared machine shows as what it is.
+    constexpr int kRestarts = 5;
+    std::vector<double> restartWorsts;
+    double restartLoad = 0;
     std::string restartFrames;
-    for (int i = 0; i < 30; ++i) {
-        double s = Now();
-        if (i == 0) {
-            SceneManager::LoadScene(kGameScene);
-            restartLoad = (Now() - s) * 1e3;
+    for (int r = 0; r < kRestarts; ++r) {
+        double worst = 0;
+        for (int i = 0; i < 30; ++i) {
+            double s = Now();
+            if (i == 0) {
+                SceneManager::LoadScene(kGameScene);
+                restartLoad = std::max(restartLoad, (Now() - s) * 1e3);
+            }
+            World::Get().Frame(kDt);
+            window.SwapBuffers();
+            backend->Finish();
+            double ms = (Now() - s) * 1e3;
+            worst = std::max(worst, ms);
+            if (r == 0 && i < 6) {
+                char text[32];
+                std::snprintf(text, sizeof text, " %.1f", ms);
+                restartFrames += text;
+            }
         }
-        World::Get().Frame(kDt);
-        window.SwapBuffers();
-        backend->Finish();
-        double ms = (Now() - s) * 1e3;
-        restartWorst = std::max(restartWorst, ms);
-        if (i < 6) {
-            char text[32];
-            std::snprintf(text, sizeof text, " %.1f", ms);
-            restartFrames += text;
-        }
+        restartWorsts.push_back(worst);
     }
 
     double gameP99 = Percentile(game, 0.99), bareP99 = Percentile(bare, 0.99);
@@ -212,7 +235,9 @@ Result RunSize(int width, int height, const char* label)
                 Percentile(idleAllocs, 1));
     std::printf("%s  scene build %.1f ms, its first frame %.1f ms; %d rebuilds, slowest %.1f ms\n", label, buildMs,
                 firstFrameMs, rebuilds, rebuildMs);
-    std::printf("%s  restart: worst frame %.1f ms (the load %.1f ms; first frames%s ms)\n", label, restartWorst,
+    std::printf("%s  restart or next level: slowest frame %.1f ms, median of %d restarts %.1f ms (limit %.0f ms at "
+                "1080x1920); the load %.1f ms; first frames%s ms\n",
+                label, Percentile(restartWorsts, 1), kRestarts, Percentile(restartWorsts, 0.5), kLevelChangeLimitMs,
                 restartLoad, restartFrames.c_str());
     std::printf("%s  peak memory so far %.1f MiB\n", label, PeakMemoryMiB());
     std::fflush(stdout);
@@ -277,9 +302,9 @@ void RunStartUp(int width, int height, const char* label)
             switchMs = ms;
         }
     }
-    std::printf("%s  start-up: worst frame %.1f ms (frame %d of %d), %d frames over 50 ms; the game came in "
-                "frame %d, which took %.1f ms; the first frame holds the loading screen's build, %.1f ms\n",
-                label, worst, worstFrame, frames, over50, switchFrame, switchMs, initBuildMs);
+    std::printf("%s  start-up in the bench: slowest frame %.1f ms (frame %d of %d; limit %.0f ms), %d frames over "
+                "the limit; the game came in frame %d, which took %.1f ms; the loading screen's build %.1f ms\n",
+                label, worst, worstFrame, frames, kStartUpLimitMs, over50, switchFrame, switchMs, initBuildMs);
     if (!slow.empty()) {
         std::printf("%s  start-up frames over 50 ms (frame:ms):%s\n", label, slow.c_str());
     }
@@ -289,6 +314,135 @@ void RunStartUp(int width, int height, const char* label)
     render.reset();
     backend.reset();
     window.Close();
+}
+
+// The program beside the benchmark (or in a folder above it), or empty.
+std::string FindProgram()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+         dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "crate-sort")) {
+            return (dir / "crate-sort").string();
+        }
+    }
+    return "";
+}
+
+// VmHWM of a running process in KiB, or 0.
+long PeakOf(pid_t pid)
+{
+    std::string path = "/proc/" + std::to_string(pid) + "/status";
+    FILE* f = std::fopen(path.c_str(), "r");
+    long kib = 0;
+    char line[256];
+    while (f && std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) {
+            break;
+        }
+    }
+    if (f) {
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// The real start of `crate-sort` in a window of the size, on a fresh progress folder, timed frame
+// by frame by the program itself (CRATE_SORT_FRAME_TIMES), until the game scene has run for two
+// seconds; then the program is asked to quit.
+void RunRealStartUp(int width, int height, const char* label)
+{
+    std::string program = FindProgram();
+    if (program.empty() || !Window::HasDisplay()) {
+        std::printf("%s  start-up of crate-sort: not run (%s)\n", label,
+                    program.empty() ? "no crate-sort program beside the bench" : "needs a display, e.g. xvfb-run -a");
+        return;
+    }
+    char dataDir[] = "/tmp/bench-frame-XXXXXX";
+    if (!mkdtemp(dataDir)) {
+        std::printf("%s  start-up of crate-sort: not run (no temporary folder)\n", label);
+        return;
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return;
+    }
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::vector<std::string> argText{program, "--window", size, "--data-dir", dataDir};
+    std::vector<char*> args;
+    for (auto& a : argText) {
+        args.push_back(a.data());
+    }
+    args.push_back(nullptr);
+    std::vector<std::string> envText{"CRATE_SORT_FRAME_TIMES=1", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "CRATE_SORT_FRAME_TIMES=", 23) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) {
+            envText.emplace_back(*e);
+        }
+    }
+    std::vector<char*> env;
+    for (auto& e : envText) {
+        env.push_back(e.data());
+    }
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = 0;
+    std::fflush(stdout);
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        std::printf("%s  start-up of crate-sort: could not start %s\n", label, program.c_str());
+        return;
+    }
+    FILE* in = fdopen(pipeFds[0], "r");
+    double worst = 0, loadingWorst = 0, gameWorst = 0;
+    int worstFrame = -1, frames = 0, over = 0, gameFrames = 0;
+    long peakKiB = 0;
+    char line[512];
+    while (in && std::fgets(line, sizeof line, in)) {
+        int n = 0;
+        double ms = 0;
+        char scene[128] = {};
+        if (std::sscanf(line, "frame %d: %lf ms %127s", &n, &ms, scene) < 2) {
+            continue;
+        }
+        ++frames;
+        over += ms > kStartUpLimitMs;
+        if (ms > worst) {
+            worst = ms;
+            worstFrame = n;
+        }
+        if (std::strcmp(scene, kGameScene) == 0) {
+            gameWorst = std::max(gameWorst, ms);
+            if (++gameFrames == 120) {
+                peakKiB = PeakOf(pid);
+                kill(pid, SIGTERM);
+            }
+        } else {
+            loadingWorst = std::max(loadingWorst, ms);
+        }
+    }
+    if (in) {
+        std::fclose(in);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    std::printf("%s  start-up of crate-sort: slowest frame %.1f ms (frame %d of %d; limit %.0f ms), %d frames over "
+                "the limit; loading screen %.1f ms at worst, the game's first 2 s %.1f ms at worst\n",
+                label, worst, worstFrame, frames, kStartUpLimitMs, over, loadingWorst, gameWorst);
+    if (peakKiB > 0) {
+        std::printf("%s  peak RSS of crate-sort by its game's third second: %.1f MiB (limit %.0f MiB)\n", label,
+                    peakKiB / 1024.0, kPeakMemoryLimitMiB);
+    }
+    std::fflush(stdout);
 }
 
 // Keeps the first two processors this process may run on.
@@ -311,18 +465,20 @@ bool PinToTwoCores()
     return kept == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
 }
 
-// The two-core row in a process of its own, so the renderer's threads start with two cores.
-void SpawnTwoCoreRow()
+// The two-core row (or the memory row) in a process of its own, so the renderer's threads start
+// with two cores (or nothing that ran before counts in the peak).
+void SpawnRow(const char* which)
 {
     std::string frames = std::to_string(framesPerSize);
     char self[] = "/proc/self/exe";
-    char flag[] = "--two-cores";
+    std::string flagText = which;
+    char* flag = flagText.data();
     char framesFlag[] = "--frames";
     std::vector<char*> args{self, flag, framesFlag, frames.data(), nullptr};
     pid_t pid = 0;
     std::fflush(stdout);
     if (posix_spawn(&pid, self, nullptr, nullptr, args.data(), environ) != 0) {
-        std::printf("two cores: could not start; run `taskset -c 0,1 bench_frame --two-cores`\n");
+        std::printf("%s: could not start; run `taskset -c 0,1 bench_frame %s`\n", which, which);
         return;
     }
     int status = 0;
@@ -333,16 +489,19 @@ void SpawnTwoCoreRow()
 
 int main(int argc, char** argv)
 {
-    bool twoCores = false, spawnTwoCores = true;
+    bool twoCores = false, spawnTwoCores = true, memory = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--two-cores")) {
             twoCores = true;
+        } else if (!std::strcmp(argv[i], "--memory")) {
+            memory = true;
         } else if (!std::strcmp(argv[i], "--no-two-cores")) {
             spawnTwoCores = false;
         } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             framesPerSize = std::max(50, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores)\n",
+            std::fprintf(stderr,
+                         "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores, --memory)\n",
                          argv[i]);
             return 2;
         }
@@ -354,19 +513,30 @@ int main(int argc, char** argv)
     Log::SetQuiet(true);
     bench::FindAssets();
     SetUpGame();
+    if (memory) {
+        // Playing at 1080 × 1920 in a fresh process: the peak is the game's alone.
+        SizeResult r = RunSize(1080, 1920, "1080x1920 alone");
+        if (r.ok) {
+            std::printf("peak RSS playing 1080x1920: %.1f MiB (limit %.0f MiB)\n", PeakMemoryMiB(),
+                        kPeakMemoryLimitMiB);
+        }
+        return 0;
+    }
     if (twoCores) {
         RunStartUp(540, 960, "540x960 2 cores");
-        Result r = RunSize(540, 960, "540x960 2 cores");
+        SizeResult r = RunSize(540, 960, "540x960 2 cores");
         if (r.ok) {
             std::printf("p99 ratio 540x960 on 2 cores: %.2f\n", r.p99Ratio);
         }
         return 0;
     }
+    RunRealStartUp(1080, 1920, "1080x1920");
     RunStartUp(1080, 1920, "1080x1920");
-    Result small = RunSize(540, 960, "540x960");
-    Result large = RunSize(1080, 1920, "1080x1920");
+    SizeResult small = RunSize(540, 960, "540x960");
+    SizeResult large = RunSize(1080, 1920, "1080x1920");
+    SpawnRow("--memory");
     if (spawnTwoCores) {
-        SpawnTwoCoreRow();
+        SpawnRow("--two-cores");
     }
     if (small.ok) {
         std::printf("p99 ratio 540x960: %.2f\n", small.p99Ratio);

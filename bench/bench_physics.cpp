@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -31,7 +32,7 @@ Vector3 CrateStart(int index, float drop)
 
 std::vector<Rigidbody*> BuildBoard(float drop)
 {
-    World::Get().Reset();
+    ResetEngine();
     for (int i = 0; i < kCols * kRows; ++i) {
         GameObject* slot = GameObject::Create("slot");
         slot->layer = LayerMask::NameToLayer("Platform");
@@ -74,7 +75,7 @@ void BM_PhysicsStepFalling(benchmark::State& state)
             state.ResumeTiming();
         }
     }
-    World::Get().Reset();
+    ResetEngine();
 }
 BENCHMARK(BM_PhysicsStepFalling);
 
@@ -89,7 +90,7 @@ void BM_PhysicsStepRestingAwake(benchmark::State& state)
         }
         PhysicsWorld::Get().FixedStep(0.02f);
     }
-    World::Get().Reset();
+    ResetEngine();
 }
 BENCHMARK(BM_PhysicsStepRestingAwake);
 
@@ -101,7 +102,7 @@ void BM_PhysicsStepAsleep(benchmark::State& state)
     for (auto _ : state) {
         PhysicsWorld::Get().FixedStep(0.02f);
     }
-    World::Get().Reset();
+    ResetEngine();
 }
 BENCHMARK(BM_PhysicsStepAsleep);
 
@@ -128,7 +129,7 @@ void BM_Raycast1000Masked(benchmark::State& state)
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations() * 1000);
-    World::Get().Reset();
+    ResetEngine();
 }
 BENCHMARK(BM_Raycast1000Masked)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/app/EngineReset.h"
 #include "engine/app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -66,7 +67,6 @@ void Add(const char* name, Vector3 position, Vector3 scale, std::shared_ptr<Mesh
 
 void BuildBoard()
 {
-    World::Get().Reset();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     cam->transform->SetPosition({0, 11, 7});
@@ -171,7 +171,7 @@ void BM_BoardFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL 3.3 context");
         return;
     }
-    RenderSettings::Reset();
+    ResetEngine();
     RenderSettings::antiAliasing = static_cast<int>(state.range(0));
     BuildBoard();
     RenderSystem render(gl.backend);
@@ -199,8 +199,7 @@ void BM_BoardFrame(benchmark::State& state)
         state.counters["ratio_to_bare"] = Percentile(times, 0.5) / bareMedian;
     }
     World::Get().RemoveSystem(&render);
-    World::Get().Reset();
-    RenderSettings::Reset();
+    ResetEngine();
 }
 
 } // namespace

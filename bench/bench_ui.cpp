@@ -12,6 +12,7 @@
 #include "engine/render/RenderOverlay.h"
 #include "engine/ui/UIRenderer.h"
 
+#include "game/GameReset.h"
 #include "game/GameSetup.h"
 #include "game/Helpers/StoreKeys.h"
 #include "game/Managers/GameManager.h"
@@ -23,9 +24,7 @@ static void BM_DrawGameHud(benchmark::State& state)
 {
     Log::SetQuiet(true);
     bench::FindAssets();
-    Screen::SetSize(1080, 1920);
-    World::Get().Reset();
-    SceneManager::Reset();
+    ResetGame();
     KeyValueStore store;
     store.OpenInMemory();
     store.SetInt(StoreKeys::kTutorial, 1);
@@ -48,9 +47,7 @@ static void BM_DrawGameHud(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(list.Vertices().size());
     state.counters["glyphs"] = ui.LastStats().glyphs;
     state.counters["images"] = ui.LastStats().images;
-    World::Get().Reset();
-    GameManager::SetStore(nullptr);
-    GameManager::InstanceToNull();
+    ResetGame();
     Log::SetQuiet(false);
 }
 BENCHMARK(BM_DrawGameHud)->Unit(benchmark::kMicrosecond);

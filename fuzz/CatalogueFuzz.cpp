@@ -11,10 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::CheckLogLines();
-    std::string error;
-    std::optional<engine::Json> json = engine::Json::Parse(fuzz::Text(data, size), &error);
+    engine::Result<engine::Json> json = engine::Json::Parse(fuzz::Text(data, size));
     if (!json) {
-        fuzz::RequireOneLine(error, "a JSON syntax error");
+        fuzz::RequireOneLine(json.Message(), "a JSON syntax error");
         return 0;
     }
     std::vector<ItemCategory> catalogue = CatalogueLoader::FromJson(*json, "catalogue.json");

@@ -12,20 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::CheckLogLines();
     const auto& catalogue = fuzz::ShippedCatalogue();
-    std::string error;
-    std::optional<engine::Json> json = engine::Json::Parse(fuzz::Text(data, size), &error);
+    engine::Result<engine::Json> json = engine::Json::Parse(fuzz::Text(data, size));
     if (!json) {
-        fuzz::RequireOneLine(error, "a JSON syntax error");
+        fuzz::RequireOneLine(json.Message(), "a JSON syntax error");
         return 0;
     }
-    std::shared_ptr<LevelData> record = LevelData::FromJson(*json, catalogue, &error);
+    engine::Result<std::shared_ptr<LevelData>> record = LevelData::FromJson(*json, catalogue);
     if (!record) {
-        fuzz::RequireOneLine(error, "a refusal");
+        fuzz::RequireOneLine(record.Message(), "a refusal");
         return 0;
     }
-    std::shared_ptr<LevelData> back = LevelData::FromJson(record->ToJson(), catalogue, &error);
-    if (!back || back->ToJson() != record->ToJson()) {
-        std::fprintf(stderr, "an accepted record does not read back as itself: %s\n", error.c_str());
+    engine::Result<std::shared_ptr<LevelData>> back = LevelData::FromJson((*record)->ToJson(), catalogue);
+    if (!back || (*back)->ToJson() != (*record)->ToJson()) {
+        std::fprintf(stderr, "an accepted record does not read back as itself: %s\n", back.Message().c_str());
         std::abort();
     }
     return 0;

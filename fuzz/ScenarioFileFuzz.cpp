@@ -10,14 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::CheckLogLines();
     const auto& catalogue = fuzz::ShippedCatalogue();
-    std::string error;
-    std::optional<engine::Json> json = engine::Json::Parse(fuzz::Text(data, size), &error);
+    engine::Result<engine::Json> json = engine::Json::Parse(fuzz::Text(data, size));
     if (!json) {
-        fuzz::RequireOneLine(error, "a JSON syntax error");
+        fuzz::RequireOneLine(json.Message(), "a JSON syntax error");
         return 0;
     }
-    ScenarioFile file;
-    std::string fault = ScenarioFile::Parse(*json, catalogue, file);
-    fuzz::RequireOneLine(fault, "a refusal");
+    fuzz::RequireOneLine(ScenarioFile::Parse(*json, catalogue).Message(), "a refusal");
     return 0;
 }

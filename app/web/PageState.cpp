@@ -83,12 +83,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_play_board(const char* le
     static std::string error;
     error.clear();
     GameManager* game = GameManager::Instance();
-    std::optional<Json> json = Json::Parse(levelJson ? levelJson : "", &error);
+    engine::Result<Json> json = Json::Parse(levelJson ? levelJson : "");
     if (!game) {
         error = "the game is not running yet";
-    } else if (json) {
-        std::shared_ptr<LevelData> record = LevelData::FromJson(*json, game->itemCategories, &error);
-        if (record) {
+    } else if (!json) {
+        error = json.Message();
+    } else {
+        engine::Result<std::shared_ptr<LevelData>> read = LevelData::FromJson(*json, game->itemCategories);
+        error = read.Message();
+        if (read) {
+            std::shared_ptr<LevelData> record = *read;
             // The board plays as its own level number, and with no tutorial over it.
             game->CurrentLevel = record->level;
             GameManager::Store().SetInt(StoreKeys::kCurrentLevel, record->level);

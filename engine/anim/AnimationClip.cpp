@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/data/Json.h"
+#include "engine/data/JsonReader.h"
 
 namespace engine {
 
@@ -44,17 +45,6 @@ void Insert(std::vector<AnimationKey>& keys, const AnimationKey& key)
 Quaternion Quat(const float* v)
 {
     return {v[0], v[1], v[2], v[3]};
-}
-
-bool HasOnly(const Json& object, std::initializer_list<const char*> allowed, std::string& unknown)
-{
-    for (const std::string& key : object.Keys()) {
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
-            unknown = key;
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -170,116 +160,127 @@ std::optional<AnimatedProperty> AnimationClip::PropertyFromName(const std::strin
     return std::nullopt;
 }
 
-std::optional<AnimationClip> AnimationClip::FromJson(const Json& json, const std::string& name, std::string& error)
+namespace {
+
+// One key: [time, value] with the value's numbers for the property; times never go back.
+Result<AnimationKey> ReadKey(const JsonReader& json, AnimatedProperty property, const std::string& propName,
+                             const std::vector<AnimationKey>& before)
 {
-    auto fail = [&](const std::string& what) {
-        error = what;
-        return std::nullopt;
-    };
+    const Json& kj = json.Value();
+    if (!kj.IsArray() || kj.Size() != 2 || !kj.At(0).IsNumber()) {
+        return json.Fail("must be [time, value]");
+    }
+    AnimationKey key;
+    double time = kj.At(0).AsDouble();
+    if (time < 0 || !std::isfinite(time)) {
+        return json.Fail("time must not be negative");
+    }
+    if (!before.empty() && time < before.back().time) {
+        return json.Fail("time goes backwards");
+    }
+    key.time = static_cast<float>(time);
+    Json v = kj.At(1);
+    int arity = Arity(property);
+    if (arity == 1) {
+        if (!v.IsNumber()) {
+            return json.Fail("value of " + propName + " must be a number");
+        }
+        key.value[0] = v.AsFloat();
+        return key;
+    }
+    bool ok = v.IsArray() && v.Size() == std::size_t(arity);
+    for (int c = 0; ok && c < arity; ++c) {
+        ok = v.At(c).IsNumber();
+        key.value[c] = v.At(c).AsFloat();
+    }
+    if (!ok) {
+        return json.Fail("value of " + propName + " must be " + std::to_string(arity) + " numbers");
+    }
+    if (property == AnimatedProperty::Quaternion) {
+        Quaternion q = Quat(key.value);
+        if (Quaternion::Dot(q, q) < 1e-12f) {
+            return json.Fail("a rotation quaternion cannot be zero");
+        }
+        q = q.Normalized();
+        key.value[0] = q.x, key.value[1] = q.y, key.value[2] = q.z, key.value[3] = q.w;
+    }
+    return key;
+}
+
+// A track; `lastKey` rises to its last key's time as written.
+Result<AnimationTrack> ReadTrack(const JsonReader& json, double& lastKey)
+{
+    ENGINE_TRY(json.Object());
+    ENGINE_TRY(json.OnlyMembers({"path", "property", "keys"}));
+    AnimationTrack track;
+    if (json.Has("path")) {
+        ENGINE_TRY_SET(track.path, json.Get("path").Text());
+    }
+    const Json property = json.Value().Get("property");
+    std::string propName = property.AsString();
+    auto prop = AnimationClip::PropertyFromName(propName);
+    if (!prop) {
+        return json.Get("property")
+            .Fail("unknown property '" + (property.IsString() ? propName : property.Dump()) + "'");
+    }
+    track.property = *prop;
+    JsonReader keys = json.Get("keys");
+    if (!keys.Value().IsArray() || keys.Size() == 0) {
+        return keys.Fail("must be a non-empty array");
+    }
+    ENGINE_TRY(keys.EachElement([&](const JsonReader& key) -> Result<void> {
+        Result<AnimationKey> read = ReadKey(key, track.property, propName, track.keys);
+        if (!read) {
+            return read.GetError();
+        }
+        track.keys.push_back(*read);
+        lastKey = std::max(lastKey, key.Value().At(0).AsDouble());
+        return {};
+    }));
+    return track;
+}
+
+} // namespace
+
+Result<AnimationClip> AnimationClip::FromJson(const Json& json, const std::string& name)
+{
     if (!json.IsObject()) {
-        return fail("a clip must be a JSON object");
+        return Error{"", "a clip must be a JSON object"};
     }
-    std::string unknown;
-    if (!HasOnly(json, {"name", "length", "loop", "tracks"}, unknown)) {
-        return fail("unknown field '" + unknown + "'");
-    }
+    JsonReader root(json);
+    ENGINE_TRY(root.OnlyMembers({"name", "length", "loop", "tracks"}));
     AnimationClip clip;
     clip.name = name;
-    if (json.Contains("name")) {
-        if (!json.Get("name").IsString()) {
-            return fail("name: must be a text");
-        }
-        clip.name = json.Get("name").AsString();
+    if (root.Has("name")) {
+        ENGINE_TRY_SET(clip.name, root.Get("name").Text());
     }
-    if (json.Contains("loop")) {
-        if (!json.Get("loop").IsBool()) {
-            return fail("loop: must be true or false");
-        }
-        clip.loop = json.Get("loop").AsBool();
+    if (root.Has("loop")) {
+        ENGINE_TRY_SET(clip.loop, root.Get("loop").Bool());
     }
-    Json tracks = json.Get("tracks");
-    if (json.Contains("tracks") && !tracks.IsArray()) {
-        return fail("tracks: must be an array");
+    JsonReader tracks = root.Get("tracks");
+    if (tracks.Present()) {
+        ENGINE_TRY(tracks.Array());
     }
     double lastKey = 0;
-    for (std::size_t i = 0; i < tracks.Size(); ++i) {
-        std::string where = "tracks[" + std::to_string(i) + "]";
-        Json tj = tracks.At(i);
-        if (!tj.IsObject()) {
-            return fail(where + ": must be an object");
+    ENGINE_TRY(tracks.EachElement([&](const JsonReader& track) -> Result<void> {
+        Result<AnimationTrack> read = ReadTrack(track, lastKey);
+        if (!read) {
+            return read.GetError();
         }
-        if (!HasOnly(tj, {"path", "property", "keys"}, unknown)) {
-            return fail(where + ": unknown field '" + unknown + "'");
+        clip.tracks.push_back(std::move(*read));
+        return {};
+    }));
+    JsonReader length = root.Get("length");
+    if (length.Present()) {
+        Result<double> l = length.Number();
+        if (!l || !(*l > 0)) {
+            return length.Fail("must be a number above 0");
         }
-        if (tj.Contains("path") && !tj.Get("path").IsString()) {
-            return fail(where + ".path: must be a text");
-        }
-        std::string propName = tj.Get("property").AsString();
-        auto prop = PropertyFromName(propName);
-        if (!prop) {
-            return fail(where + ".property: unknown property '" +
-                        (tj.Get("property").IsString() ? propName : tj.Get("property").Dump()) + "'");
-        }
-        AnimationTrack track{tj.Get("path").AsString(), *prop, {}};
-        int arity = Arity(*prop);
-        Json keys = tj.Get("keys");
-        if (!keys.IsArray() || keys.Size() == 0) {
-            return fail(where + ".keys: must be a non-empty array");
-        }
-        for (std::size_t k = 0; k < keys.Size(); ++k) {
-            std::string kwhere = where + ".keys[" + std::to_string(k) + "]";
-            Json kj = keys.At(k);
-            if (!kj.IsArray() || kj.Size() != 2 || !kj.At(0).IsNumber()) {
-                return fail(kwhere + ": must be [time, value]");
-            }
-            AnimationKey key;
-            double time = kj.At(0).AsDouble();
-            if (time < 0 || !std::isfinite(time)) {
-                return fail(kwhere + ": time must not be negative");
-            }
-            if (!track.keys.empty() && time < track.keys.back().time) {
-                return fail(kwhere + ": time goes backwards");
-            }
-            key.time = static_cast<float>(time);
-            Json v = kj.At(1);
-            if (arity == 1) {
-                if (!v.IsNumber()) {
-                    return fail(kwhere + ": value of " + propName + " must be a number");
-                }
-                key.value[0] = v.AsFloat();
-            } else {
-                bool ok = v.IsArray() && v.Size() == std::size_t(arity);
-                for (int c = 0; ok && c < arity; ++c) {
-                    ok = v.At(c).IsNumber();
-                    key.value[c] = v.At(c).AsFloat();
-                }
-                if (!ok) {
-                    return fail(kwhere + ": value of " + propName + " must be " + std::to_string(arity) + " numbers");
-                }
-                if (*prop == AnimatedProperty::Quaternion) {
-                    Quaternion q = Quat(key.value);
-                    if (Quaternion::Dot(q, q) < 1e-12f) {
-                        return fail(kwhere + ": a rotation quaternion cannot be zero");
-                    }
-                    q = q.Normalized();
-                    key.value[0] = q.x, key.value[1] = q.y, key.value[2] = q.z, key.value[3] = q.w;
-                }
-            }
-            track.keys.push_back(key);
-            lastKey = std::max(lastKey, time);
-        }
-        clip.tracks.push_back(std::move(track));
-    }
-    if (json.Contains("length")) {
-        Json l = json.Get("length");
-        if (!l.IsNumber() || !(l.AsDouble() > 0)) {
-            return fail("length: must be a number above 0");
-        }
-        clip.length = l.AsDouble();
+        clip.length = *l;
     } else if (lastKey > 0) {
         clip.length = lastKey;
     } else {
-        return fail("length: missing, and the keys span no time");
+        return length.Fail("missing, and the keys span no time");
     }
     return clip;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -66,8 +67,8 @@ public:
     // looping, else held at the end.
     float ClipTime(double stateTime) const;
 
-    // Empty error and a clip, or no clip and "field: reason".
-    static std::optional<AnimationClip> FromJson(const Json& json, const std::string& name, std::string& error);
+    // The clip, or the first field of the file that is wrong and why.
+    static Result<AnimationClip> FromJson(const Json& json, const std::string& name);
     static std::optional<AnimatedProperty> PropertyFromName(const std::string& name);
 };
 

@@ -26,10 +26,13 @@ std::map<std::string, std::shared_ptr<const AnimatorController>>& Controllers()
 template <class T> std::shared_ptr<const T> Load(const std::string& asset, const std::string& name)
 {
     std::optional<T> parsed;
-    auto validator = [&](const Json& json) {
-        std::string error;
-        parsed = T::FromJson(json, name, error);
-        return parsed ? std::string() : error;
+    auto validator = [&](const Json& json) -> Result<void> {
+        Result<T> read = T::FromJson(json, name);
+        if (!read) {
+            return read.GetError();
+        }
+        parsed = *std::move(read);
+        return {};
     };
     if (!Assets::LoadJson(asset, validator) || !parsed) {
         return nullptr;

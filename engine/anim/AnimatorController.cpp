@@ -5,33 +5,30 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
+#include "engine/data/JsonReader.h"
 
 namespace engine {
 
-bool AnimatorController::Add(AnimatorState state, std::string& error)
+Result<void> AnimatorController::Add(AnimatorState state)
 {
     if (state.name.empty()) {
-        error = "a state needs a name";
-        return false;
+        return Error{"", "a state needs a name"};
     }
     if (FindState(state.name) >= 0) {
-        error = "state '" + state.name + "' is defined twice";
-        return false;
+        return Error{"", "state '" + state.name + "' is defined twice"};
     }
     if (state.layer < 0 || state.layer >= kMaxLayers) {
-        error = "state '" + state.name + "': layer must be 0.." + std::to_string(kMaxLayers - 1);
-        return false;
+        return Error{"", "state '" + state.name + "': layer must be 0.." + std::to_string(kMaxLayers - 1)};
     }
     _states.push_back(std::move(state));
-    return true;
+    return {};
 }
 
 AnimatorController& AnimatorController::AddState(const std::string& stateName, const std::string& clipName, int layer,
                                                  float speed)
 {
-    std::string error;
-    if (!Add(AnimatorState{stateName, clipName, nullptr, layer, speed}, error)) {
-        Log::Error("Animator controller '" + name + "': " + error);
+    if (Result<void> added = Add(AnimatorState{stateName, clipName, nullptr, layer, speed}); !added) {
+        Log::Error("Animator controller '" + name + "': " + added.Message());
     }
     return *this;
 }
@@ -39,10 +36,9 @@ AnimatorController& AnimatorController::AddState(const std::string& stateName, c
 AnimatorController& AnimatorController::AddState(const std::string& stateName,
                                                  std::shared_ptr<const AnimationClip> clip, int layer, float speed)
 {
-    std::string error;
     std::string clipName = clip ? clip->name : std::string();
-    if (!Add(AnimatorState{stateName, clipName, std::move(clip), layer, speed}, error)) {
-        Log::Error("Animator controller '" + name + "': " + error);
+    if (Result<void> added = Add(AnimatorState{stateName, clipName, std::move(clip), layer, speed}); !added) {
+        Log::Error("Animator controller '" + name + "': " + added.Message());
     }
     return *this;
 }
@@ -97,74 +93,80 @@ int AnimatorController::DefaultState(int layer) const
     return -1;
 }
 
-std::optional<AnimatorController> AnimatorController::FromJson(const Json& json, const std::string& name,
-                                                               std::string& error)
+namespace {
+// One state as written: a name, a clip by name, and a layer and speed when given.
+Result<AnimatorState> ReadState(const JsonReader& json)
 {
-    auto fail = [&](const std::string& what) {
-        error = what;
-        return std::nullopt;
-    };
-    if (!json.IsObject()) {
-        return fail("a controller must be a JSON object");
+    ENGINE_TRY(json.Object());
+    ENGINE_TRY(json.OnlyMembers({"name", "clip", "layer", "speed"}));
+    AnimatorState state;
+    ENGINE_TRY_SET(state.name, json.Get("name").Text());
+    JsonReader clip = json.Get("clip");
+    if (!clip.Value().IsString() || clip.Value().AsString().empty()) {
+        return clip.Fail("must name a clip");
     }
-    for (const std::string& key : json.Keys()) {
-        if (key != "states" && key != "default" && key != "name") {
-            return fail("unknown field '" + key + "'");
+    state.clipName = clip.Value().AsString();
+    if (json.Has("layer")) {
+        ENGINE_TRY(json.Get("layer").Whole());
+        state.layer = json.Get("layer").Value().AsInt(0);
+    }
+    if (json.Has("speed")) {
+        ENGINE_TRY(json.Get("speed").Number());
+        state.speed = json.Get("speed").Value().AsFloat(1);
+    }
+    return state;
+}
+
+// The state names "default" gives: one, a list (one per layer), or none.
+Result<std::vector<std::string>> ReadDefaults(const JsonReader& def)
+{
+    std::vector<std::string> names;
+    if (def.Value().IsString()) {
+        names.push_back(def.Value().AsString());
+    } else if (def.Value().IsArray()) {
+        for (std::size_t i = 0; i < def.Size(); ++i) {
+            if (!def.Value().At(i).IsString()) {
+                return def.Fail("must name states");
+            }
+            names.push_back(def.Value().At(i).AsString());
         }
+    } else if (!def.Value().IsNull()) {
+        return def.Fail("must name a state");
     }
+    return names;
+}
+} // namespace
+
+Result<AnimatorController> AnimatorController::FromJson(const Json& json, const std::string& name)
+{
+    if (!json.IsObject()) {
+        return Error{"", "a controller must be a JSON object"};
+    }
+    JsonReader root(json);
+    ENGINE_TRY(root.OnlyMembers({"states", "default", "name"}));
     AnimatorController controller;
     controller.name = json.Get("name").AsString(name);
-    Json states = json.Get("states");
-    if (!states.IsArray() || states.Size() == 0) {
-        return fail("states: must be a non-empty array");
+    JsonReader states = root.Get("states");
+    if (!states.Value().IsArray() || states.Size() == 0) {
+        return states.Fail("must be a non-empty array");
     }
-    for (std::size_t i = 0; i < states.Size(); ++i) {
-        std::string where = "states[" + std::to_string(i) + "]";
-        Json s = states.At(i);
-        if (!s.IsObject()) {
-            return fail(where + ": must be an object");
+    ENGINE_TRY(states.EachElement([&](const JsonReader& state) -> Result<void> {
+        Result<AnimatorState> read = ReadState(state);
+        if (!read) {
+            return read.GetError();
         }
-        for (const std::string& key : s.Keys()) {
-            if (key != "name" && key != "clip" && key != "layer" && key != "speed") {
-                return fail(where + ": unknown field '" + key + "'");
-            }
+        Result<void> added = controller.Add(*std::move(read));
+        if (!added) {
+            return state.Fail(added.Message());
         }
-        if (!s.Get("name").IsString()) {
-            return fail(where + ".name: must be a text");
-        }
-        if (!s.Get("clip").IsString() || s.Get("clip").AsString().empty()) {
-            return fail(where + ".clip: must name a clip");
-        }
-        if (s.Contains("layer") && !s.Get("layer").IsInt()) {
-            return fail(where + ".layer: must be a whole number");
-        }
-        if (s.Contains("speed") && !s.Get("speed").IsNumber()) {
-            return fail(where + ".speed: must be a number");
-        }
-        AnimatorState state{s.Get("name").AsString(), s.Get("clip").AsString(), nullptr, s.Get("layer").AsInt(0),
-                            s.Get("speed").AsFloat(1)};
-        std::string why;
-        if (!controller.Add(std::move(state), why)) {
-            return fail(where + ": " + why);
-        }
-    }
-    Json def = json.Get("default");
+        return {};
+    }));
     std::vector<std::string> defaults;
-    if (def.IsString()) {
-        defaults.push_back(def.AsString());
-    } else if (def.IsArray()) {
-        for (std::size_t i = 0; i < def.Size(); ++i) {
-            if (!def.At(i).IsString()) {
-                return fail("default: must name states");
-            }
-            defaults.push_back(def.At(i).AsString());
-        }
-    } else if (!def.IsNull()) {
-        return fail("default: must name a state");
-    }
+    JsonReader def = root.Get("default");
+    ENGINE_TRY_SET(defaults, ReadDefaults(def));
     for (const std::string& d : defaults) {
         if (controller.FindState(d) < 0) {
-            return fail("default: no state '" + d + "'");
+            return def.Fail("no state '" + d + "'");
         }
         controller.SetDefaultState(d);
     }

@@ -9,9 +9,10 @@
 // "default" names the first state of layer 0 (or is a list, one state per layer). Without it
 // layer 0 starts with its first state and the other layers with none.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -48,10 +49,11 @@ public:
     // Index of the state the layer starts with, or -1 for none.
     int DefaultState(int layer) const;
 
-    static std::optional<AnimatorController> FromJson(const Json& json, const std::string& name, std::string& error);
+    // The controller, or the first field of the file that is wrong and why.
+    static Result<AnimatorController> FromJson(const Json& json, const std::string& name);
 
 private:
-    bool Add(AnimatorState state, std::string& error);
+    Result<void> Add(AnimatorState state);
     std::vector<AnimatorState> _states;
     std::vector<int> _defaults; // per layer, -1 = not named
 };

@@ -29,14 +29,9 @@ std::string ChildProcess::SelfPath()
     return buffer;
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& outputFile, std::string* error)
+Result<void> ChildProcess::Start(const std::vector<std::string>& argv, const std::string& outputFile)
 {
-    auto fail = [&](const std::string& why) {
-        if (error) {
-            *error = why;
-        }
-        return false;
-    };
+    auto fail = [](std::string why) { return Error{"", std::move(why)}; };
     if (Running()) {
         return fail("a child is still running");
     }
@@ -63,7 +58,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
     }
     _pid = pid;
     _exitCode = -1;
-    return true;
+    return {};
 }
 
 bool ChildProcess::Poll()

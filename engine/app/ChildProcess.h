@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class ChildProcess {
@@ -18,9 +20,9 @@ public:
     static std::string SelfPath();
 
     // Starts argv[0] with the arguments that follow; standard output and error go to
-    // `outputFile` (replaced), or are dropped when it is empty. False, with the reason, when
+    // `outputFile` (replaced), or are dropped when it is empty. An error with the reason when
     // nothing was started.
-    bool Start(const std::vector<std::string>& argv, const std::string& outputFile, std::string* error = nullptr);
+    Result<void> Start(const std::vector<std::string>& argv, const std::string& outputFile);
     bool Running() const { return _pid > 0; }
     // True once the child has ended (at once when none was started); then ExitCode holds its
     // status, or -1 when a signal ended it.

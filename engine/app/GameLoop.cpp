@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/app/FrameClock.h"
@@ -67,9 +69,16 @@ struct LoopState {
     bool wasIdle = false;
     int frames = 0;
     int exitCode = 0;
+    // CRATE_SORT_FRAME_TIMES=1: one line a frame on stderr, "frame N: MS ms SCENE", the time from
+    // the frame's start to its swap, so a start-up or a level change can be checked frame by frame.
+    const bool logFrameTimes = [] {
+        const char* v = std::getenv("CRATE_SORT_FRAME_TIMES");
+        return v && std::strcmp(v, "1") == 0;
+    }();
 
     FrameOutcome Frame()
     {
+        const double frameStart = logFrameTimes ? Now() : 0;
         if (!window.PumpEvents() || Application::quitRequested) {
             return {FrameOutcome::Kind::Stop};
         }
@@ -102,6 +111,10 @@ struct LoopState {
             return {FrameOutcome::Kind::Stop};
         }
         window.SwapBuffers();
+        if (logFrameTimes) {
+            std::fprintf(stderr, "frame %d: %.2f ms %s\n", frames - 1, (Now() - frameStart) * 1e3,
+                         SceneManager::ActiveSceneName().c_str());
+        }
         FrameOutcome next;
         if (!screenshot) {
             next.waitSeconds = clock.WaitAfterFrame(Now(), Application::targetFrameRate);

@@ -152,6 +152,13 @@ void AudioDevice::StopVoice(int id)
     std::erase_if(s.voices, [id](const Voice& v) { return v.id == id; });
 }
 
+void AudioDevice::StopAllVoices()
+{
+    DeviceState& s = State();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.voices.clear();
+}
+
 void AudioDevice::SetVoiceGain(int id, float gain)
 {
     DeviceState& s = State();

@@ -28,6 +28,8 @@ public:
     static void StopVoice(int id);
     static void SetVoiceGain(int id, float gain);
     static bool IsVoicePlaying(int id);
+    // Stops every voice; the device stays open.
+    static void StopAllVoices();
 
     static void Record(const PlayedSound& sound);
     static const std::vector<PlayedSound>& Played();

@@ -1,6 +1,11 @@
 #include "engine/core/Math.h"
 
+#include <cctype>
 #include <cstdio>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 
@@ -123,29 +128,78 @@ Vector3 Quaternion::EulerAngles() const
     return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
-bool Color::FromHex(const std::string& text, Color& out)
+namespace {
+int HexDigit(char c)
 {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+    return (c >= '0' && c <= '9')   ? c - '0'
+           : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+           : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                    : -1;
+}
+
+// The colour names of rich text, by their hex form.
+constexpr std::pair<std::string_view, std::string_view> kColourNames[] = {
+    {"red", "#FF0000"},       {"cyan", "#00FFFF"},   {"blue", "#0000FF"},    {"darkblue", "#0000A0"},
+    {"lightblue", "#ADD8E6"}, {"purple", "#800080"}, {"yellow", "#FFFF00"},  {"lime", "#00FF00"},
+    {"fuchsia", "#FF00FF"},   {"white", "#FFFFFF"},  {"silver", "#C0C0C0"},  {"grey", "#808080"},
+    {"gray", "#808080"},      {"black", "#000000"},  {"orange", "#FFA500"},  {"brown", "#A52A2A"},
+    {"maroon", "#800000"},    {"green", "#008000"},  {"olive", "#808000"},   {"navy", "#000080"},
+    {"teal", "#008080"},      {"aqua", "#00FFFF"},   {"magenta", "#FF00FF"},
+};
+
+// Hex digits after the '#': 3 or 4 (one per channel, doubled), 6 or 8 (two per channel).
+bool ParseHexDigits(std::string_view digits, Color& out)
+{
+    bool shortForm = digits.size() == 3 || digits.size() == 4;
+    if (!shortForm && digits.size() != 6 && digits.size() != 8) {
         return false;
     }
+    size_t width = shortForm ? 1 : 2;
     unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
+    for (size_t i = 0; i < digits.size() / width; ++i) {
         unsigned byte = 0;
-        for (int k = 0; k < 2; ++k) {
-            char c = text[1 + i * 2 + k];
-            int d = (c >= '0' && c <= '9')   ? c - '0'
-                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                             : -1;
+        for (size_t k = 0; k < width; ++k) {
+            int d = HexDigit(digits[i * width + k]);
             if (d < 0) {
                 return false;
             }
             byte = byte * 16 + static_cast<unsigned>(d);
         }
-        v[i] = byte;
+        v[i] = shortForm ? byte * 17 : byte;
     }
     out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
     return true;
+}
+} // namespace
+
+Result<Color> Color::Parse(std::string_view text)
+{
+    Color c;
+    if (!text.empty() && text[0] == '#') {
+        if (ParseHexDigits(text.substr(1), c)) {
+            return c;
+        }
+    } else {
+        std::string lower(text);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        for (const auto& [name, hex] : kColourNames) {
+            if (lower == name && ParseHexDigits(hex.substr(1), c)) {
+                return c;
+            }
+        }
+    }
+    return Error{"", "\"" + Printable(text) + "\" is not a colour (#RGB, #RGBA, #RRGGBB, #RRGGBBAA or a colour name)"};
+}
+
+Color Color::Hex(std::string_view text)
+{
+    Result<Color> c = Parse(text);
+    if (!c) {
+        Log::Error(c.Message());
+        return BadColour();
+    }
+    return *c;
 }
 
 std::string Color::ToHex() const

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -120,8 +123,14 @@ struct Color {
     {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
-    // Parses "#RRGGBB" or "#RRGGBBAA"; false (and `out` untouched) on anything else.
-    static bool FromHex(const std::string& text, Color& out);
+    // The one colour parser: "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" (hex digits of either case) or a
+    // colour name ("red", "lightblue", ...; any case). Anything else is an error quoting the text.
+    static Result<Color> Parse(std::string_view text);
+    // For a colour written in the code: Parse, and on a bad text one error line and BadColour(),
+    // which no art uses, so the fault shows on screen as well as in the log.
+    static Color Hex(std::string_view text);
+    static constexpr Color BadColour() { return {1, 0, 1, 1}; }
+    // "#RRGGBB".
     std::string ToHex() const;
 };
 

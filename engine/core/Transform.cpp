@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -107,6 +108,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
+    const bool wasActive = gameObject && gameObject->ActiveInHierarchy();
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -128,6 +130,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         SetPosition(worldPos);
     }
     Touch();
+    // A move into or out of an inactive part of the tree wakes or disables the object's
+    // components as switching the object itself would; callbacks see the new pose.
+    if (gameObject && gameObject->ActiveInHierarchy() != wasActive) {
+        World::Get().RefreshSubtree(gameObject);
+    }
 }
 
 Transform* Transform::Find(const std::string& path) const

@@ -82,41 +82,38 @@ std::string LimitText(std::uintmax_t limit)
                                       : std::to_string(limit) + " bytes";
 }
 
-// Unset with the reason in `error` (the file named), empty when missing and not reported.
-std::optional<std::string> ReadFile(const std::string& path, std::uintmax_t limit, bool reportMissing,
-                                    std::string& error)
+// The text, or why it cannot be had (one line naming the file).
+Result<std::string> ReadFile(const std::string& path, std::uintmax_t limit)
 {
     std::string text;
-    error.clear();
     switch (ReadWholeFile(path, text, limit)) {
     case ReadResult::Ok:
         return text;
     case ReadResult::Missing:
-        if (reportMissing) {
-            error = "File not found: " + Shown(path);
-        }
-        return std::nullopt;
+        return Error{"", "File not found: " + Shown(path)};
     case ReadResult::Unreadable:
-        error = "File cannot be read: " + Shown(path);
-        return std::nullopt;
+        return Error{"", "File cannot be read: " + Shown(path)};
     case ReadResult::Folder:
-        error = Shown(path) + ": is a directory, not a file";
-        return std::nullopt;
+        return Error{"", Shown(path) + ": is a directory, not a file"};
     case ReadResult::TooLarge:
-        error = Shown(path) + ": larger than " + LimitText(limit) + ", the most a file of this kind may hold";
-        return std::nullopt;
+        return Error{"", Shown(path) + ": larger than " + LimitText(limit) + ", the most a file of this kind may hold"};
     }
-    return std::nullopt;
+    return Error{"", "File cannot be read: " + Shown(path)};
 }
 
+// Unset with one error line; a missing file is silent unless `reportMissing`.
 std::optional<std::string> ReadReporting(const std::string& path, bool reportMissing, std::uintmax_t limit)
 {
-    std::string error;
-    std::optional<std::string> text = ReadFile(path, limit, reportMissing, error);
-    if (!text && !error.empty()) {
-        Log::Error(error);
+    std::error_code ec;
+    if (!reportMissing && !fs::exists(path, ec)) {
+        return std::nullopt;
     }
-    return text;
+    Result<std::string> text = ReadFile(path, limit);
+    if (!text) {
+        Log::Error(text.Message());
+        return std::nullopt;
+    }
+    return *std::move(text);
 }
 
 // Plain text files (the localization table) may be larger than a record, but not without bound.
@@ -124,16 +121,15 @@ constexpr std::uintmax_t kMaxTextBytes = 16 * 1024 * 1024;
 
 std::optional<Json> ParseValidated(const std::string& path, const std::string& text, const Assets::Validator& validator)
 {
-    std::string error;
-    std::optional<Json> json = Json::Parse(text, &error);
+    Result<Json> json = Json::Parse(text);
     if (!json) {
-        Log::Error(Shown(path) + ": JSON syntax error at " + error);
+        Log::Error(Shown(path) + ": JSON syntax error at " + json.Message());
         return std::nullopt;
     }
     if (validator) {
         std::string refusal;
         try {
-            refusal = validator(*json);
+            refusal = validator(*json).Message();
         } catch (const std::exception& e) {
             refusal = std::string("validation failed: ") + e.what();
         }
@@ -142,7 +138,7 @@ std::optional<Json> ParseValidated(const std::string& path, const std::string& t
             return std::nullopt;
         }
     }
-    return json;
+    return *std::move(json);
 }
 
 std::optional<Json> LoadJsonAt(const std::string& path, const Assets::Validator& validator, bool reportMissing)
@@ -221,9 +217,9 @@ std::optional<std::string> Assets::ReadTextFile(const std::string& path)
     return ReadReporting(path, true, kMaxTextBytes);
 }
 
-std::optional<std::string> Assets::ReadRecordText(const std::string& path, std::string& error)
+Result<std::string> Assets::ReadRecordText(const std::string& path)
 {
-    return ReadFile(path, kMaxRecordBytes, true, error);
+    return ReadFile(path, kMaxRecordBytes);
 }
 
 } // namespace engine

@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/data/Json.h"
 
 namespace engine {
 
 class Assets {
 public:
-    // Returns an empty text when the record is fine, else what is wrong with it (field and reason).
-    using Validator = std::function<std::string(const Json&)>;
+    // Ok when the record is fine, else what is wrong with it.
+    using Validator = std::function<Result<void>(const Json&)>;
 
     // A JSON record larger than this is refused before it is read: every record of the game
     // (level, catalogue, clip, scenario) is a few kilobytes.
@@ -44,8 +45,8 @@ public:
     static std::optional<std::string> ReadTextFile(const std::string& path);
 
     // The text of a JSON file given by its path, refused before reading when it is a folder or
-    // larger than kMaxRecordBytes; unset with the reason (one line, naming the file) in `error`.
-    static std::optional<std::string> ReadRecordText(const std::string& path, std::string& error);
+    // larger than kMaxRecordBytes; the error is one line naming the file.
+    static Result<std::string> ReadRecordText(const std::string& path);
 };
 
 } // namespace engine

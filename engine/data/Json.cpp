@@ -188,29 +188,21 @@ Json Json::Array(std::initializer_list<Json> items)
     return array;
 }
 
-std::optional<Json> Json::Parse(std::string_view text, std::string* error)
+Result<Json> Json::Parse(std::string_view text)
 {
     // Refused before parsing: a deep tree would cost stack in every later copy, compare and dump,
     // and members are looked up one by one, so a huge object would take quadratic time to read.
     std::string bound;
     if (std::size_t at = OutOfBoundsAt(text, bound); at != std::string_view::npos) {
-        if (error) {
-            *error = Position(text, at + 1) + ": " + bound;
-        }
-        return std::nullopt;
+        return Error{"", Position(text, at + 1) + ": " + bound};
     }
     try {
         return Impl::Make(Value::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::parse_error& e) {
-        if (error) {
-            *error = Position(text, e.byte) + ": " + Printable(ParseReason(e.what()), kReasonLength);
-        }
+        return Error{"", Position(text, e.byte) + ": " + Printable(ParseReason(e.what()), kReasonLength)};
     } catch (const std::exception& e) {
-        if (error) {
-            *error = Printable(e.what(), kReasonLength);
-        }
+        return Error{"", Printable(e.what(), kReasonLength)};
     }
-    return std::nullopt;
 }
 
 Json::Type Json::GetType() const

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Result.h"
 
 namespace engine {
 
@@ -46,8 +47,8 @@ public:
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxMembers = 10000;
 
-    // On failure returns nothing and, when asked, writes "line L, column C: reason" (one line).
-    static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+    // On failure the error's reason is "line L, column C: reason" (one line, no field).
+    static Result<Json> Parse(std::string_view text);
 
     Type GetType() const;
     bool IsNull() const;

@@ -71,6 +71,12 @@ constexpr GLenum kDepthTextureType = GL_UNSIGNED_INT;
 // Asking the browser for GL errors waits for the GPU process: a stall of milliseconds, so the
 // web build never asks once per frame.
 constexpr bool kCheckErrorsEachFrame = false;
+
+// Textures whose levels are allocated at once (glTexStorage2D): core in ES 3.
+inline bool HasTextureStorage()
+{
+    return true;
+}
 #else
 inline bool ContextSupported(std::string& offered)
 {
@@ -98,6 +104,12 @@ inline void DrawNoColorBuffer()
 
 constexpr GLenum kDepthTextureType = GL_FLOAT;
 constexpr bool kCheckErrorsEachFrame = true;
+
+// Textures whose levels are allocated at once (glTexStorage2D): core from 4.2, else an extension.
+inline bool HasTextureStorage()
+{
+    return epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+}
 #endif
 
 } // namespace engine::gl

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GLApi.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RenderPreload.h"
 #include "engine/render/RenderSettings.h"
 
@@ -210,6 +211,11 @@ struct GpuTexture {
     uint64_t version = 0;
     GLuint id = 0;
     int width = 0, height = 0;
+    // The size and levels its storage was made with (0 levels: none made yet, or no storage API).
+    int storageWidth = 0, storageHeight = 0, storageLevels = 0;
+    // Kept for a texture that changes a rectangle at a time (a glyph atlas), so a change remakes
+    // only the mipmap pixels above it.
+    MipChain mips;
 };
 
 // Every uniform any of the programs has; a program lacking one gets -1, which GL ignores.
@@ -305,6 +311,7 @@ struct GLRenderBackend::Impl {
     enum VariantFlag { kTextured = 1, kLit = 2, kShadows = 4, kVariantCount = 8 };
 
     bool ready = false;
+    bool textureStorage = false;
     std::string renderer;
     bool softwareRasterizer = false;
     Program depth, overlay;
@@ -315,6 +322,7 @@ struct GLRenderBackend::Impl {
     const Material* currentMaterial = nullptr;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
+    std::vector<MipChain::Area> mipAreas;
     GLuint whiteTexture = 0;
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
@@ -461,23 +469,64 @@ struct GLRenderBackend::Impl {
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         bool point = tex->filterMode == FilterMode::Point;
+        const uint8_t* pixels = tex->Pixels32().data();
         if (partial) {
-            // Only the changed rectangle goes up (new glyphs in an atlas, say).
+            // Only the changed rectangle goes up (new glyphs in an atlas, say), with the part of
+            // each smaller level above it.
             if (rw > 0 && rh > 0) {
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->Width());
-                const uint8_t* first = tex->Pixels32().data() + (static_cast<size_t>(ry) * tex->Width() + rx) * 4;
+                const uint8_t* first = pixels + (static_cast<size_t>(ry) * tex->Width() + rx) * 4;
                 glTexSubImage2D(GL_TEXTURE_2D, 0, rx, ry, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, first);
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-                if (!point) {
-                    glGenerateMipmap(GL_TEXTURE_2D);
+                if (!point && g.mips.Matches(g.width, g.height)) {
+                    g.mips.Update(pixels, g.width, g.height, {rx, ry, rw, rh}, mipAreas);
+                    const auto& levels = g.mips.Levels();
+                    for (size_t i = 0; i < levels.size() && i < mipAreas.size(); ++i) {
+                        const MipChain::Area& a = mipAreas[i];
+                        if (a.width <= 0 || a.height <= 0) {
+                            continue;
+                        }
+                        glPixelStorei(GL_UNPACK_ROW_LENGTH, levels[i].width);
+                        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), a.x, a.y, a.width, a.height, GL_RGBA,
+                                        GL_UNSIGNED_BYTE,
+                                        levels[i].rgba.data() + (static_cast<size_t>(a.y) * levels[i].width + a.x) * 4);
+                    }
+                    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                } else if (!point) {
+                    // The first change of a rectangle: from now on the texture keeps its levels.
+                    g.mips.Build(pixels, g.width, g.height);
+                    UploadLevels(g.mips);
                 }
             }
             return g.id;
         }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     tex->Pixels32().data());
+        // The whole picture: its smaller levels made here (a glyph atlas keeps them), then all
+        // levels at once into storage of their own.
+        MipChain local;
+        MipChain& chain = g.mips.Levels().empty() ? local : g.mips;
         if (!point) {
-            glGenerateMipmap(GL_TEXTURE_2D);
+            chain.Build(pixels, g.width, g.height);
+        }
+        const int levels = point ? 1 : 1 + static_cast<int>(chain.Levels().size());
+        if (textureStorage) {
+            if (g.storageWidth != g.width || g.storageHeight != g.height || g.storageLevels != levels) {
+                // Storage is fixed once made: a new size takes a new texture.
+                if (g.storageLevels > 0) {
+                    glDeleteTextures(1, &g.id);
+                    glGenTextures(1, &g.id);
+                    glBindTexture(GL_TEXTURE_2D, g.id);
+                }
+                glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, g.width, g.height);
+                g.storageWidth = g.width;
+                g.storageHeight = g.height;
+                g.storageLevels = levels;
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        }
+        if (!point) {
+            UploadLevels(chain);
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
@@ -485,6 +534,20 @@ struct GLRenderBackend::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         return g.id;
+    }
+
+    void UploadLevels(const MipChain& chain) const
+    {
+        GLint level = 1;
+        for (const MipChain::Level& l : chain.Levels()) {
+            if (textureStorage) {
+                glTexSubImage2D(GL_TEXTURE_2D, level++, 0, 0, l.width, l.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                l.rgba.data());
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             l.rgba.data());
+            }
+        }
     }
 
     // GPU copies of meshes and textures nobody holds any more are let go now and then.
@@ -887,6 +950,55 @@ struct GLRenderBackend::Impl {
         shadowDrawn = false; // what is in the map now is nobody's shadow
     }
 
+    // Draws one interface quad into a single pixel of the window (cleared again after) with a
+    // small texture set up as the interface's are, so the software rasterizer builds the overlay
+    // shader for that state now, at start-up, and not inside the first frame that shows a label.
+    void WarmOverlayProgram()
+    {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const uint8_t pixels[2 * 2 * 4] = {};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const OverlayVertex quad[4] = {{{0, 0}, {0, 0}, Color::Clear()},
+                                       {{1, 0}, {1, 0}, Color::Clear()},
+                                       {{1, 1}, {1, 1}, Color::Clear()},
+                                       {{0, 1}, {0, 1}, Color::Clear()}};
+        const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 1, 1);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(overlay.id);
+        glUniform2f(overlay.U(kUScreen), 1, 1);
+        glUniform1i(overlay.U(kUTexture), 0);
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        // The whole window once, so its buffers are made and touched before the first frame.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDeleteTextures(1, &texture);
+        glFinish();
+    }
+
     void OverlayPass(const RenderFrame& frame)
     {
         const OverlayDrawList& list = frame.overlay;
@@ -942,6 +1054,7 @@ bool GLRenderBackend::Init()
         return false;
     }
     s.renderer = gl::RendererName();
+    s.textureStorage = gl::HasTextureStorage();
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR", "SwiftShader"}) {
         s.softwareRasterizer |= s.renderer.find(soft) != std::string::npos;
     }
@@ -976,6 +1089,7 @@ bool GLRenderBackend::Init()
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
+    s.WarmOverlayProgram();
     s.ready = true;
     return true;
 }

@@ -148,36 +148,31 @@ size_t RowBytes(const Header& h)
 
 // Walks the chunks after the signature to IEND, checking each one's length and checksum: the
 // header into `h`, the compressed pixel data (all IDAT chunks) into `z`.
-bool ReadChunks(const std::string& s, Header& h, std::string& z, std::string& error)
+Result<void> ReadChunks(const std::string& s, Header& h, std::string& z)
 {
     bool ended = false;
     for (size_t at = 8; !ended;) {
         if (at + 12 > s.size()) {
-            error = "the file ends inside a chunk";
-            return false;
+            return Error{"", "the file ends inside a chunk"};
         }
         uint32_t length = Get32(s, at);
         if (length > s.size() - at - 12) {
-            error = "a chunk runs past the end of the file";
-            return false;
+            return Error{"", "a chunk runs past the end of the file"};
         }
         std::string type = s.substr(at + 4, 4);
         if (Get32(s, at + 8 + length) != Crc32(s, at + 4, length + 4)) {
-            error = "bad checksum in chunk " + type;
-            return false;
+            return Error{"", "bad checksum in chunk " + type};
         }
         const size_t data = at + 8;
         if (type == "IHDR") {
             if (length != 13) {
-                error = "bad IHDR chunk";
-                return false;
+                return Error{"", "bad IHDR chunk"};
             }
             h.width = Get32(s, data);
             h.height = Get32(s, data + 4);
             uint8_t depth = uint8_t(s[data + 8]), colour = uint8_t(s[data + 9]), interlace = uint8_t(s[data + 12]);
             if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0) {
-                error = "only 8-bit RGB or RGBA without interlacing is read";
-                return false;
+                return Error{"", "only 8-bit RGB or RGBA without interlacing is read"};
             }
             h.channels = colour == 6 ? 4 : 3;
         } else if (type == "IDAT") {
@@ -188,18 +183,16 @@ bool ReadChunks(const std::string& s, Header& h, std::string& z, std::string& er
         at = data + length + 4;
     }
     if (h.channels == 0 || h.width == 0 || h.height == 0 || h.width > 16384 || h.height > 16384) {
-        error = "missing or bad image header";
-        return false;
+        return Error{"", "missing or bad image header"};
     }
-    return true;
+    return {};
 }
 
 // The filtered rows, exactly as many bytes as the header asks for.
-bool Inflate(const std::string& z, const Header& h, std::string& raw, std::string& error)
+Result<void> Inflate(const std::string& z, const Header& h, std::string& raw)
 {
     if (z.size() < 6 || (uint8_t(z[0]) & 0x0F) != 8) {
-        error = "bad compressed data header";
-        return false;
+        return Error{"", "bad compressed data header"};
     }
     size_t expected = (RowBytes(h) + 1) * h.height;
     // One byte of room past the expected size tells too much data from just enough.
@@ -208,32 +201,28 @@ bool Inflate(const std::string& z, const Header& h, std::string& raw, std::strin
     int inflated = uncompress(reinterpret_cast<Bytef*>(raw.data()), &got, reinterpret_cast<const Bytef*>(z.data()),
                               static_cast<uLong>(z.size()));
     if (inflated == Z_BUF_ERROR && got < raw.size()) {
-        error = "compressed data ends early";
-        return false;
+        return Error{"", "compressed data ends early"};
     }
     if (inflated == Z_DATA_ERROR) {
-        error = "bad compressed data (or its Adler-32 checksum)";
-        return false;
+        return Error{"", "bad compressed data (or its Adler-32 checksum)"};
     }
     if (inflated != Z_OK && inflated != Z_BUF_ERROR) {
-        error = "compressed data cannot be read";
-        return false;
+        return Error{"", "compressed data cannot be read"};
     }
     if (got != expected) {
-        error = "pixel data has the wrong size";
-        return false;
+        return Error{"", "pixel data has the wrong size"};
     }
     raw.resize(expected);
-    return true;
+    return {};
 }
 
 // Undoes each row's filter into the image, RGB rows made opaque.
-bool Unfilter(const std::string& raw, const Header& h, RgbaImage& image, std::string& error)
+Result<RgbaImage> Unfilter(const std::string& raw, const Header& h)
 {
     const uint32_t width = h.width, height = h.height;
     const int channels = h.channels;
     const size_t rowBytes = RowBytes(h);
-    image = RgbaImage(static_cast<int>(width), static_cast<int>(height));
+    RgbaImage image(static_cast<int>(width), static_cast<int>(height));
     std::string prev(rowBytes, '\0'), row(rowBytes, '\0');
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t filter = uint8_t(raw[y * (rowBytes + 1)]);
@@ -259,8 +248,7 @@ bool Unfilter(const std::string& raw, const Header& h, RgbaImage& image, std::st
                 x += Paeth(a, b, c);
                 break;
             default:
-                error = "unknown row filter " + std::to_string(filter);
-                return false;
+                return Error{"", "unknown row filter " + std::to_string(filter)};
             }
             row[i] = static_cast<char>(x & 0xFF);
         }
@@ -273,20 +261,21 @@ bool Unfilter(const std::string& raw, const Header& h, RgbaImage& image, std::st
         }
         std::swap(prev, row);
     }
-    return true;
+    return image;
 }
 
 } // namespace
 
-bool Png::Decode(const std::string& s, RgbaImage& image, std::string& error)
+Result<RgbaImage> Png::Decode(const std::string& s)
 {
     if (s.size() < 8 || s.compare(0, 8, std::string(kSignature, 8)) != 0) {
-        error = "not a PNG file";
-        return false;
+        return Error{"", "not a PNG file"};
     }
     Header h;
     std::string z, raw;
-    return ReadChunks(s, h, z, error) && Inflate(z, h, raw, error) && Unfilter(raw, h, image, error);
+    ENGINE_TRY(ReadChunks(s, h, z));
+    ENGINE_TRY(Inflate(z, h, raw));
+    return Unfilter(raw, h);
 }
 
 bool Png::Read(const std::string& path, RgbaImage& image)
@@ -298,11 +287,12 @@ bool Png::Read(const std::string& path, RgbaImage& image)
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    std::string error;
-    if (!Decode(ss.str(), image, error)) {
-        Log::Error("PNG '" + path + "': " + error);
+    Result<RgbaImage> decoded = Decode(ss.str());
+    if (!decoded) {
+        Log::Error("PNG '" + path + "': " + decoded.Message());
         return false;
     }
+    image = *std::move(decoded);
     return true;
 }
 

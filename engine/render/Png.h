@@ -5,6 +5,7 @@
 // need.
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/render/RgbaImage.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ struct Png {
     static bool Read(const std::string& path, RgbaImage& image);
     // The file's bytes; exposed for tests of the format.
     static std::string Encode(const RgbaImage& image);
-    static bool Decode(const std::string& bytes, RgbaImage& image, std::string& error);
+    // The image, or what is wrong with the bytes.
+    static Result<RgbaImage> Decode(const std::string& bytes);
 };
 
 } // namespace engine

@@ -65,7 +65,8 @@ bool SpriteSheet::Add(const Texture2D& picture, Placement& out)
             page->texture->SetPixel(x + tx, y + ty, picture.GetPixel(sx, sy));
         }
     }
-    page->texture->Apply();
+    // Only this rectangle goes to the GPU copy again (with the mipmap pixels above it).
+    page->texture->ApplyRegion(x, y, w, h);
     const float size = kPageSize;
     out.texture = page->texture;
     out.uv = {(x + kPadding) / size, (y + kPadding) / size, pw / size, ph / size};

@@ -38,16 +38,15 @@ std::vector<TextRun> Text::ParseRichText(const std::string& text, Color color, f
         }
         std::string tag = text.substr(i + 1, close - i - 1);
         bool handled = true;
-        Color c;
         if (tag == "b") {
             flush();
             ++bold;
         } else if (tag == "/b") {
             flush();
             bold = bold > 0 ? bold - 1 : 0;
-        } else if (tag.rfind("color=", 0) == 0 && Color::FromHex(tag.substr(6), c)) {
+        } else if (tag.rfind("color=", 0) == 0 && Color::Parse(tag.substr(6))) {
             flush();
-            colors.push_back(c);
+            colors.push_back(*Color::Parse(tag.substr(6)));
         } else if (tag == "/color" && colors.size() > 1) {
             flush();
             colors.pop_back();

@@ -2,19 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-
 using engine::Color;
-
-Color ArtColor::Hex(const std::string& text, Color fallback)
-{
-    Color c;
-    if (!Color::FromHex(text, c)) {
-        engine::Log::Error("Art: '" + text + "' is not a colour of the form #RRGGBB");
-        return fallback;
-    }
-    return c;
-}
 
 Color ArtColor::Shade(Color c, float factor)
 {

@@ -280,6 +280,13 @@ engine::AudioClip ArtLibrary::Sound(const std::string& name)
     return clip;
 }
 
+void ArtLibrary::AddSound(const std::string& name, engine::AudioClip clip)
+{
+    if (clip) {
+        _sounds[name] = std::move(clip);
+    }
+}
+
 void ArtLibrary::InstallItemVisuals()
 {
     ItemTemplate::SetVisualBuilder([](GameObject& root, const Item& item, const ItemTemplate::Look& look) {

@@ -99,6 +99,9 @@ public:
 
     // The clip of an AudioManager clip name; null (one error line) for an unknown name.
     engine::AudioClip Sound(const std::string& name);
+    // For a loading screen that renders clips in steps: whether the clip is made, and the hand-over.
+    bool HasSound(const std::string& name) const { return _sounds.count(name) > 0; }
+    void AddSound(const std::string& name, engine::AudioClip clip);
 
     // Registers the builder that dresses every new copy of a catalogue good.
     void InstallItemVisuals();

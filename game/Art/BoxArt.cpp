@@ -14,18 +14,18 @@ using engine::Vector3;
 
 namespace {
 
-const Color kKraft = ArtColor::Hex("#C9995C");
-const Color kKraftDark = ArtColor::Hex("#9E7240");
-const Color kTape = ArtColor::Hex("#E8CFA0");
-const Color kWoodLight = ArtColor::Hex("#C98F52");
-const Color kWoodDark = ArtColor::Hex("#6E4626");
-const Color kWoodPlank = ArtColor::Hex("#B07840");
-const Color kSteel = ArtColor::Hex("#8C97A3");
-const Color kSteelDark = ArtColor::Hex("#646E79");
-const Color kSteelLight = ArtColor::Hex("#B7C1CC");
-const Color kGift = ArtColor::Hex("#4F7FD6");
-const Color kGiftLid = ArtColor::Hex("#6A96E6");
-const Color kRibbon = ArtColor::Hex("#FFD23F");
+const Color kKraft = Color::Hex("#C9995C");
+const Color kKraftDark = Color::Hex("#9E7240");
+const Color kTape = Color::Hex("#E8CFA0");
+const Color kWoodLight = Color::Hex("#C98F52");
+const Color kWoodDark = Color::Hex("#6E4626");
+const Color kWoodPlank = Color::Hex("#B07840");
+const Color kSteel = Color::Hex("#8C97A3");
+const Color kSteelDark = Color::Hex("#646E79");
+const Color kSteelLight = Color::Hex("#B7C1CC");
+const Color kGift = Color::Hex("#4F7FD6");
+const Color kGiftLid = Color::Hex("#6A96E6");
+const Color kRibbon = Color::Hex("#FFD23F");
 
 // A flat oval facing along ±x or ±z, for holes and marks printed on a wall.
 void Oval(MeshBuilder& b, Vector3 center, Vector3 normal, float width, float height, Color color)

@@ -33,7 +33,9 @@ public:
     // to -120 about x). The box of goods closes with two flaps, the lid's children "FlapL" and
     // "FlapR", hinged on the top of the side walls; open, each hangs down outside its wall (turned
     // about z by kFlapOpenDegrees), so nothing of the lid stands over the goods or the box behind.
-    // "Packed" swings them up and shut (0). FlapR is FlapL turned about y by 180.
+    // "Packed" swings them up and shut (0); while a flap turns from its hang to upright it is drawn
+    // in to its hinge, so it never sweeps over the neighbouring box's goods. FlapR is FlapL turned
+    // about y by 180.
     static constexpr const char* kLidName = "Lid";
     static constexpr const char* kFlapNames[2] = {"FlapL", "FlapR"};
     static constexpr float kFlapOpenDegrees = 262;

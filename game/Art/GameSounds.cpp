@@ -46,7 +46,7 @@ void Pluck(Notes& notes, float start, float duration, float frequency, float vol
         Tone(Wave::Triangle, start, duration * 0.7f, frequency, volume * 0.15f, 0, 0.004f, duration * 0.65f));
 }
 
-engine::AudioClip Music()
+engine::SynthRecipe Music()
 {
     // Two seconds a chord at 120 beats a minute: C, A minor, F, G, and back to C on the loop.
     const float beat = 0.5f;
@@ -93,18 +93,18 @@ engine::AudioClip Music()
     }
     // Silence that pins the clip's length to the loop.
     notes.push_back(Tone(Wave::Sine, GameSounds::kMusicLength - 0.01f, 0.01f, 440, 0.0f));
-    return engine::Synth::Render("musicClip", notes, 0.55f);
+    return {"musicClip", notes, 0.55f};
 }
 
-engine::AudioClip ButtonClick()
+engine::SynthRecipe ButtonClick()
 {
     Notes n{Tone(Wave::Sine, 0, 0.06f, 1400, 0.8f, 900, 0.001f, 0.05f),
             Tone(Wave::Triangle, 0, 0.03f, 2800, 0.2f, 0, 0.001f, 0.025f),
             Tone(Wave::Noise, 0, 0.012f, 1, 0.15f, 0, 0.001f, 0.01f)};
-    return engine::Synth::Render("buttonClickClip", n, 0.6f);
+    return {"buttonClickClip", n, 0.6f};
 }
 
-engine::AudioClip StageComplete()
+engine::SynthRecipe StageComplete()
 {
     // A little fanfare: a rising C major arpeggio, then the chord rings out with a sparkle.
     Notes n;
@@ -120,10 +120,10 @@ engine::AudioClip StageComplete()
     for (int k = 0; k < 5; ++k) {
         Pluck(n, 0.55f + k * 0.07f, 0.25f, Midi(96 + (k % 2 ? 4 : 7)), 0.1f);
     }
-    return engine::Synth::Render("stageComplete", n, 0.8f);
+    return {"stageComplete", n, 0.8f};
 }
 
-engine::AudioClip LevelUp()
+engine::SynthRecipe LevelUp()
 {
     // Quick rising G major run ending on a bright double note.
     Notes n;
@@ -133,10 +133,10 @@ engine::AudioClip LevelUp()
     }
     Pluck(n, 0.34f, 0.5f, Midi(83), 0.45f);
     Pluck(n, 0.34f, 0.5f, Midi(86), 0.3f);
-    return engine::Synth::Render("levelUp", n, 0.75f);
+    return {"levelUp", n, 0.75f};
 }
 
-engine::AudioClip ShelfSlide()
+engine::SynthRecipe ShelfSlide()
 {
     // A soft whoosh with the rattle of rollers under it.
     Notes n{Tone(Wave::Noise, 0, 0.42f, 1, 0.25f, 0, 0.12f, 0.25f),
@@ -144,37 +144,37 @@ engine::AudioClip ShelfSlide()
     for (int k = 0; k < 6; ++k) {
         n.push_back(Tone(Wave::Triangle, 0.05f + k * 0.055f, 0.02f, 700 + 40 * k, 0.18f, 0, 0.001f, 0.015f));
     }
-    return engine::Synth::Render("shelfSlide", n, 0.6f);
+    return {"shelfSlide", n, 0.6f};
 }
 
-engine::AudioClip BoxDrop()
+engine::SynthRecipe BoxDrop()
 {
     // A cardboard thud: a falling low tone with a short noisy knock.
     Notes n{Tone(Wave::Sine, 0, 0.2f, 170, 1.0f, 60, 0.002f, 0.15f),
             Tone(Wave::Triangle, 0, 0.12f, 95, 0.4f, 55, 0.002f, 0.1f),
             Tone(Wave::Noise, 0, 0.045f, 1, 0.35f, 0, 0.001f, 0.04f)};
-    return engine::Synth::Render("boxDrop", n, 0.75f);
+    return {"boxDrop", n, 0.75f};
 }
 
-engine::AudioClip BoxMatch()
+engine::SynthRecipe BoxMatch()
 {
     // A short rising pop; it plays at every swap, so it stays light.
     Notes n{Tone(Wave::Sine, 0, 0.09f, 520, 0.8f, 880, 0.003f, 0.06f),
             Tone(Wave::Sine, 0.03f, 0.08f, 1320, 0.25f, 0, 0.003f, 0.07f)};
-    return engine::Synth::Render("boxMatch", n, 0.55f);
+    return {"boxMatch", n, 0.55f};
 }
 
-engine::AudioClip BoxPack()
+engine::SynthRecipe BoxPack()
 {
     // The lid shuts (a soft thump), then a two-note chime says "done".
     Notes n{Tone(Wave::Sine, 0, 0.12f, 160, 0.7f, 80, 0.002f, 0.1f),
             Tone(Wave::Noise, 0, 0.03f, 1, 0.2f, 0, 0.001f, 0.025f)};
     Pluck(n, 0.08f, 0.35f, Midi(84), 0.55f);
     Pluck(n, 0.18f, 0.5f, Midi(91), 0.5f);
-    return engine::Synth::Render("boxPack", n, 0.8f);
+    return {"boxPack", n, 0.8f};
 }
 
-engine::AudioClip BoostFreeze()
+engine::SynthRecipe BoostFreeze()
 {
     // Icy shimmer: high glassy notes falling over a soft hiss.
     Notes n{Tone(Wave::Noise, 0, 0.9f, 1, 0.06f, 0, 0.2f, 0.6f)};
@@ -183,10 +183,10 @@ engine::AudioClip BoostFreeze()
         Pluck(n, k * 0.09f, 0.5f, Midi(bells[k]), 0.35f);
     }
     n.push_back(Tone(Wave::Sine, 0, 0.9f, 2400, 0.1f, 1200, 0.05f, 0.6f));
-    return engine::Synth::Render("boostFreeze", n, 0.7f);
+    return {"boostFreeze", n, 0.7f};
 }
 
-engine::AudioClip BoostBomb()
+engine::SynthRecipe BoostBomb()
 {
     // A lit fuse: sizzling noise with a crackle and a low warning tone.
     Notes n{Tone(Wave::Noise, 0, 0.6f, 1, 0.3f, 0, 0.02f, 0.2f),
@@ -195,32 +195,32 @@ engine::AudioClip BoostBomb()
     for (int k = 0; k < 8; ++k) {
         n.push_back(Tone(Wave::Noise, 0.03f + k * 0.07f, 0.012f, 1, 0.5f, 0, 0.001f, 0.01f));
     }
-    return engine::Synth::Render("boostBomb", n, 0.65f);
+    return {"boostBomb", n, 0.65f};
 }
 
-engine::AudioClip BoomExplosion()
+engine::SynthRecipe BoomExplosion()
 {
     // A deep boom: a long noise burst over a falling sub tone.
     Notes n{Tone(Wave::Noise, 0, 0.9f, 1, 0.8f, 0, 0.003f, 0.8f),
             Tone(Wave::Sine, 0, 0.8f, 110, 1.0f, 32, 0.003f, 0.7f),
             Tone(Wave::Triangle, 0, 0.5f, 70, 0.5f, 30, 0.003f, 0.45f),
             Tone(Wave::Noise, 0.05f, 0.3f, 1, 0.3f, 0, 0.01f, 0.28f)};
-    return engine::Synth::Render("boomExplosion", n, 0.9f);
+    return {"boomExplosion", n, 0.9f};
 }
 
-engine::AudioClip BoxMiss()
+engine::SynthRecipe BoxMiss()
 {
     // A dull "nope": two short low buzzes, the second lower, over a soft knock.
     Notes n{Tone(Wave::Square, 0, 0.07f, 220, 0.18f, 200, 0.003f, 0.04f),
             Tone(Wave::Square, 0.09f, 0.09f, 165, 0.18f, 140, 0.003f, 0.06f),
             Tone(Wave::Sine, 0, 0.18f, 120, 0.5f, 80, 0.002f, 0.12f),
             Tone(Wave::Noise, 0, 0.03f, 1, 0.15f, 0, 0.001f, 0.025f)};
-    return engine::Synth::Render("boxMiss", n, 0.6f);
+    return {"boxMiss", n, 0.6f};
 }
 
-const std::map<std::string, std::function<engine::AudioClip()>>& Makers()
+const std::map<std::string, std::function<engine::SynthRecipe()>>& Makers()
 {
-    static const std::map<std::string, std::function<engine::AudioClip()>> makers{
+    static const std::map<std::string, std::function<engine::SynthRecipe()>> makers{
         {"musicClip", Music},
         {"buttonClickClip", ButtonClick},
         {"stageComplete", StageComplete},
@@ -251,12 +251,18 @@ const std::vector<std::string>& GameSounds::Names()
     return names;
 }
 
-engine::AudioClip GameSounds::Build(const std::string& name)
+std::optional<engine::SynthRecipe> GameSounds::Recipe(const std::string& name)
 {
     auto it = Makers().find(name);
     if (it == Makers().end()) {
         engine::Log::Error("Art: there is no sound named '" + name + "'");
-        return nullptr;
+        return std::nullopt;
     }
     return it->second();
+}
+
+engine::AudioClip GameSounds::Build(const std::string& name)
+{
+    std::optional<engine::SynthRecipe> recipe = Recipe(name);
+    return recipe ? engine::Synth::Render(*recipe) : nullptr;
 }

@@ -2,10 +2,12 @@
 // The game's sounds, made with the engine's synthesizer: one clip per clip name of AudioManager
 // (its field names: "musicClip", "buttonClickClip", "stageComplete", ...). ArtLibrary::Sound
 // caches them; the audio sources play them.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
 
 class GameSounds {
 public:
@@ -15,4 +17,7 @@ public:
     static const std::vector<std::string>& Names();
     // A new clip for the name; null (with one error line) for an unknown name.
     static engine::AudioClip Build(const std::string& name);
+    // The notes of the clip, for rendering it in steps; none (with one error line) for an
+    // unknown name.
+    static std::optional<engine::SynthRecipe> Recipe(const std::string& name);
 };

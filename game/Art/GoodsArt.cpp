@@ -599,7 +599,7 @@ std::shared_ptr<engine::Mesh> GoodsArt::BuildMesh(const std::string& id, const I
                            "'; it is drawn as a block");
         design = &KindShapes().at("block");
     }
-    Paint paint{ArtColor::Hex(look.primaryColor), ArtColor::Hex(look.secondaryColor)};
+    Paint paint{Color::Hex(look.primaryColor), Color::Hex(look.secondaryColor)};
     MeshBuilder builder;
     (*design)(builder, paint);
     const std::shared_ptr<engine::Mesh> plain = builder.Build("Good_" + id);

@@ -14,15 +14,15 @@ using engine::Vector3;
 
 namespace {
 
-const Color kTileSide = ArtColor::Hex("#6E7F96");
-const Color kTileTop = ArtColor::Hex("#93A5BC");
-const Color kTileInset = ArtColor::Hex("#A2B4CA");
-const Color kSandSide = ArtColor::Hex("#A67C48");
-const Color kSandTop = ArtColor::Hex("#C9A46A");
-const Color kSandInset = ArtColor::Hex("#D4B27D");
-const Color kCrack = ArtColor::Hex("#5C4024");
-const Color kRim = ArtColor::Hex("#5B6B80");
-const Color kPit = ArtColor::Hex("#0F1622");
+const Color kTileSide = Color::Hex("#6E7F96");
+const Color kTileTop = Color::Hex("#93A5BC");
+const Color kTileInset = Color::Hex("#A2B4CA");
+const Color kSandSide = Color::Hex("#A67C48");
+const Color kSandTop = Color::Hex("#C9A46A");
+const Color kSandInset = Color::Hex("#D4B27D");
+const Color kCrack = Color::Hex("#5C4024");
+const Color kRim = Color::Hex("#5B6B80");
+const Color kPit = Color::Hex("#0F1622");
 
 constexpr float kS = PlatformArt::kSize, kT = PlatformArt::kThickness;
 

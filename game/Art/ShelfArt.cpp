@@ -8,9 +8,9 @@ using engine::Vector3;
 
 std::shared_ptr<engine::Mesh> ShelfArt::Build()
 {
-    const Color wood = ArtColor::Hex("#9C7450");
-    const Color trim = ArtColor::Hex("#6F4E33");
-    const Color pad = ArtColor::Hex("#B78C62");
+    const Color wood = Color::Hex("#9C7450");
+    const Color trim = Color::Hex("#6F4E33");
+    const Color pad = Color::Hex("#B78C62");
     MeshBuilder b;
     b.Box(Vector3(0, -kThickness / 2, 0), Vector3(kLength, kThickness, kDepth), wood, 0.04f);
     // Grain: a few darker boards along the length.

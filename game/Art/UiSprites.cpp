@@ -20,11 +20,6 @@ namespace {
 const Color kInk{0.13f, 0.11f, 0.18f, 1};
 constexpr float kOutline = 4.5f;
 
-Color Hex(const char* text)
-{
-    return ArtColor::Hex(text);
-}
-
 Color Alpha(Color c, float a)
 {
     return Color(c.r, c.g, c.b, a);
@@ -98,7 +93,7 @@ void Checkmark(SpriteCanvas& c)
 {
     Shape disc = SpriteCanvas::Circle({64, 64}, 56);
     c.FillGrown(disc, kOutline, kInk);
-    c.FillGradient(disc, Hex("#2E9E44"), Hex("#5FD16E"), 8, 120);
+    c.FillGradient(disc, Color::Hex("#2E9E44"), Color::Hex("#5FD16E"), 8, 120);
     Shape tick =
         SpriteCanvas::Union(SpriteCanvas::Capsule({36, 66}, {56, 44}, 9), SpriteCanvas::Capsule({56, 44}, {94, 86}, 9));
     c.Fill([tick](Vector2 p) { return tick(p + Vector2(0, 3)); }, Color(0, 0.25f, 0.05f, 0.35f));
@@ -117,8 +112,8 @@ std::vector<Vector2> StarPoints(Vector2 center, float outer, float inner)
 void Star(SpriteCanvas& c)
 {
     Shape star = SpriteCanvas::Polygon(StarPoints({64, 60}, 58, 25));
-    c.FillGrown(star, kOutline, Hex("#7A4A00"));
-    c.FillGradient(star, Hex("#FFA000"), Hex("#FFE36B"), 10, 118);
+    c.FillGrown(star, kOutline, Color::Hex("#7A4A00"));
+    c.FillGradient(star, Color::Hex("#FFA000"), Color::Hex("#FFE36B"), 10, 118);
     c.Fill(SpriteCanvas::Ellipse({50, 80}, {10, 6}), Color(1, 1, 1, 0.55f));
 }
 
@@ -132,9 +127,9 @@ void Clock(SpriteCanvas& c)
     Shape body = SpriteCanvas::Circle(m, 50);
     Shape all = SpriteCanvas::Union(SpriteCanvas::Union(bells, feet), body);
     c.FillGrown(all, kOutline, kInk);
-    c.Fill(bells, Hex("#F2B134"));
-    c.Fill(feet, Hex("#5A6270"));
-    c.Fill(body, Hex("#3F7FE0"));
+    c.Fill(bells, Color::Hex("#F2B134"));
+    c.Fill(feet, Color::Hex("#5A6270"));
+    c.Fill(body, Color::Hex("#3F7FE0"));
     c.Fill(SpriteCanvas::Circle(m, 40), Color::White());
     for (int k = 0; k < 12; ++k) {
         Vector2 d = Dir(90 - 30.0f * k);
@@ -143,7 +138,7 @@ void Clock(SpriteCanvas& c)
     }
     c.Fill(SpriteCanvas::Capsule(m, m + Dir(90) * 28, 4.5f), kInk);
     c.Fill(SpriteCanvas::Capsule(m, m + Dir(-30) * 20, 4.5f), kInk);
-    c.Fill(SpriteCanvas::Circle(m, 6), Hex("#E53935"));
+    c.Fill(SpriteCanvas::Circle(m, 6), Color::Hex("#E53935"));
 }
 
 Shape SnowflakeShape(Vector2 m, float arm, float width)
@@ -166,8 +161,8 @@ Shape SnowflakeShape(Vector2 m, float arm, float width)
 void Snowflake(SpriteCanvas& c)
 {
     Shape flake = SnowflakeShape({64, 64}, 54, 6);
-    c.FillGrown(flake, kOutline, Hex("#12467E"));
-    c.FillGradient(flake, Hex("#8FD3FF"), Hex("#E8F7FF"), 10, 118);
+    c.FillGrown(flake, kOutline, Color::Hex("#12467E"));
+    c.FillGradient(flake, Color::Hex("#8FD3FF"), Color::Hex("#E8F7FF"), 10, 118);
 }
 
 void Bomb(SpriteCanvas& c)
@@ -180,12 +175,12 @@ void Bomb(SpriteCanvas& c)
     Shape spark = SpriteCanvas::Polygon(StarPoints({108, 112}, 16, 6));
     Shape all = SpriteCanvas::Union(SpriteCanvas::Union(body, cap), fuse);
     c.FillGrown(all, kOutline, kInk);
-    c.FillGradient(body, Hex("#1E2129"), Hex("#4A5060"), 10, 98);
-    c.Fill(cap, Hex("#7B8494"));
-    c.Fill(fuse, Hex("#D9B27A"));
+    c.FillGradient(body, Color::Hex("#1E2129"), Color::Hex("#4A5060"), 10, 98);
+    c.Fill(cap, Color::Hex("#7B8494"));
+    c.Fill(fuse, Color::Hex("#D9B27A"));
     c.Fill(SpriteCanvas::Ellipse({40, 72}, {12, 8}), Color(1, 1, 1, 0.35f));
-    c.FillGrown(spark, 2.5f, Hex("#E65100"));
-    c.Fill(spark, Hex("#FFD54F"));
+    c.FillGrown(spark, 2.5f, Color::Hex("#E65100"));
+    c.Fill(spark, Color::Hex("#FFD54F"));
 }
 
 void Dice(SpriteCanvas& c)
@@ -194,7 +189,7 @@ void Dice(SpriteCanvas& c)
     c.FillGrown(die, kOutline, kInk);
     c.FillGradient(die, Color(0.86f, 0.87f, 0.9f), Color::White(), 14, 114);
     for (Vector2 p : {Vector2(40, 88), Vector2(88, 40), Vector2(64, 64), Vector2(40, 40), Vector2(88, 88)}) {
-        c.Fill(SpriteCanvas::Circle(p, 10), Hex("#D32F2F"));
+        c.Fill(SpriteCanvas::Circle(p, 10), Color::Hex("#D32F2F"));
     }
 }
 
@@ -212,7 +207,7 @@ void Reroll(SpriteCanvas& c)
     Shape arrows = SpriteCanvas::Union(SpriteCanvas::Union(SpriteCanvas::Arc(m, r, w, 20, 150), head(150)),
                                        SpriteCanvas::Union(SpriteCanvas::Arc(m, r, w, 200, 330), head(330)));
     c.FillGrown(arrows, kOutline, kInk);
-    c.FillGradient(arrows, Hex("#2E9E44"), Hex("#7BE08A"), 14, 114);
+    c.FillGradient(arrows, Color::Hex("#2E9E44"), Color::Hex("#7BE08A"), 14, 114);
 }
 
 void BoardFull(SpriteCanvas& c)
@@ -224,9 +219,9 @@ void BoardFull(SpriteCanvas& c)
             Vector2 min{start + col * step, start + row * step};
             Shape crate = SpriteCanvas::RoundedRect(min, min + Vector2(size, size), 6);
             c.FillGrown(crate, kOutline, kInk);
-            c.FillGradient(crate, Hex("#B5824F"), Hex("#E6BC84"), min.y, min.y + size);
+            c.FillGradient(crate, Color::Hex("#B5824F"), Color::Hex("#E6BC84"), min.y, min.y + size);
             c.Fill(SpriteCanvas::RoundedRect(min + Vector2(size * 0.4f, 4), min + Vector2(size * 0.6f, size - 4), 1),
-                   Hex("#F2D9A8"));
+                   Color::Hex("#F2D9A8"));
         }
     }
 }
@@ -241,7 +236,7 @@ void Pause(SpriteCanvas& c)
 
 void Hand(SpriteCanvas& c)
 {
-    const Color skin = Hex("#FFD1A6");
+    const Color skin = Color::Hex("#FFD1A6");
     Shape palm = SpriteCanvas::RoundedRect({38, 18}, {96, 70}, 18);
     Shape finger = SpriteCanvas::Capsule({52, 60}, {52, 111}, 11);
     Shape knuckles = SpriteCanvas::Union(SpriteCanvas::Union(SpriteCanvas::Capsule({64, 62}, {66, 70}, 10),
@@ -250,21 +245,21 @@ void Hand(SpriteCanvas& c)
     Shape thumb = SpriteCanvas::Capsule({44, 38}, {27, 56}, 10);
     Shape hand = SpriteCanvas::Union(SpriteCanvas::Union(palm, finger), SpriteCanvas::Union(knuckles, thumb));
     Shape cuff = SpriteCanvas::RoundedRect({40, 2}, {94, 20}, 5);
-    c.FillGrown(SpriteCanvas::Union(hand, cuff), kOutline, Hex("#4A2E1A"));
+    c.FillGrown(SpriteCanvas::Union(hand, cuff), kOutline, Color::Hex("#4A2E1A"));
     c.Fill(hand, skin);
     // Creases between the curled fingers, and a nail on the pointing one.
-    c.Fill(SpriteCanvas::Capsule({71, 56}, {71, 64}, 1.3f), Hex("#C98E63"));
-    c.Fill(SpriteCanvas::Capsule({84, 54}, {84, 61}, 1.3f), Hex("#C98E63"));
-    c.Fill(SpriteCanvas::RoundedRect({47, 98}, {57, 110}, 4), Hex("#FFE6D0"));
-    c.Fill(cuff, Hex("#3F7FE0"));
+    c.Fill(SpriteCanvas::Capsule({71, 56}, {71, 64}, 1.3f), Color::Hex("#C98E63"));
+    c.Fill(SpriteCanvas::Capsule({84, 54}, {84, 61}, 1.3f), Color::Hex("#C98E63"));
+    c.Fill(SpriteCanvas::RoundedRect({47, 98}, {57, 110}, 4), Color::Hex("#FFE6D0"));
+    c.Fill(cuff, Color::Hex("#3F7FE0"));
 }
 
 // The hand pressing: the finger bent down onto the point, a ring spreading round its tip.
 void HandPressed(SpriteCanvas& c)
 {
-    const Color skin = Hex("#FFD1A6");
-    c.Fill(SpriteCanvas::Arc({52, 111}, 15, 3.5f), Alpha(Hex("#FFFFFF"), 0.9f));
-    c.Fill(SpriteCanvas::Arc({52, 111}, 23, 2.5f), Alpha(Hex("#FFFFFF"), 0.45f));
+    const Color skin = Color::Hex("#FFD1A6");
+    c.Fill(SpriteCanvas::Arc({52, 111}, 15, 3.5f), Alpha(Color::Hex("#FFFFFF"), 0.9f));
+    c.Fill(SpriteCanvas::Arc({52, 111}, 23, 2.5f), Alpha(Color::Hex("#FFFFFF"), 0.45f));
     Shape palm = SpriteCanvas::RoundedRect({38, 14}, {96, 64}, 18);
     Shape finger = SpriteCanvas::Capsule({52, 56}, {52, 103}, 11);
     Shape knuckles = SpriteCanvas::Union(SpriteCanvas::Union(SpriteCanvas::Capsule({64, 57}, {66, 64}, 10),
@@ -273,13 +268,13 @@ void HandPressed(SpriteCanvas& c)
     Shape thumb = SpriteCanvas::Capsule({44, 34}, {29, 50}, 10);
     Shape hand = SpriteCanvas::Union(SpriteCanvas::Union(palm, finger), SpriteCanvas::Union(knuckles, thumb));
     Shape cuff = SpriteCanvas::RoundedRect({40, 0}, {94, 16}, 5);
-    c.FillGrown(SpriteCanvas::Union(hand, cuff), kOutline, Hex("#4A2E1A"));
+    c.FillGrown(SpriteCanvas::Union(hand, cuff), kOutline, Color::Hex("#4A2E1A"));
     // A touch darker than at rest: the pressing hand leans into the screen.
-    c.Fill(hand, Hex("#F7C290"));
-    c.Fill(SpriteCanvas::Capsule({71, 51}, {71, 58}, 1.3f), Hex("#C98E63"));
-    c.Fill(SpriteCanvas::Capsule({84, 49}, {84, 55}, 1.3f), Hex("#C98E63"));
+    c.Fill(hand, Color::Hex("#F7C290"));
+    c.Fill(SpriteCanvas::Capsule({71, 51}, {71, 58}, 1.3f), Color::Hex("#C98E63"));
+    c.Fill(SpriteCanvas::Capsule({84, 49}, {84, 55}, 1.3f), Color::Hex("#C98E63"));
     c.Fill(SpriteCanvas::RoundedRect({47, 90}, {57, 102}, 4), skin);
-    c.Fill(cuff, Hex("#3F7FE0"));
+    c.Fill(cuff, Color::Hex("#3F7FE0"));
 }
 
 // A padlock: a steel shackle over a golden body with a keyhole.
@@ -290,8 +285,8 @@ void Lock(SpriteCanvas& c)
                                      SpriteCanvas::RoundedRect({84.5f, 56}, {95.5f, 76}, 0));
     Shape body = SpriteCanvas::RoundedRect({22, 12}, {106, 66}, 12);
     c.FillGrown(SpriteCanvas::Union(SpriteCanvas::Union(shackle, legs), body), kOutline, kInk);
-    c.Fill(SpriteCanvas::Union(shackle, legs), Hex("#C9D1DC"));
-    c.FillGradient(body, Hex("#E0A526"), Hex("#FFD34D"), 12, 66);
+    c.Fill(SpriteCanvas::Union(shackle, legs), Color::Hex("#C9D1DC"));
+    c.FillGradient(body, Color::Hex("#E0A526"), Color::Hex("#FFD34D"), 12, 66);
     Shape keyhole =
         SpriteCanvas::Union(SpriteCanvas::Circle({64, 44}, 7), SpriteCanvas::Capsule({64, 40}, {64, 26}, 3.5f));
     c.Fill(keyhole, kInk);
@@ -302,10 +297,10 @@ void PlusBadge(SpriteCanvas& c)
 {
     Shape disc = SpriteCanvas::Circle({64, 64}, 54);
     c.FillGrown(disc, kOutline, kInk);
-    c.FillGradient(disc, Hex("#F5B700"), Hex("#FFE066"), 10, 118);
+    c.FillGradient(disc, Color::Hex("#F5B700"), Color::Hex("#FFE066"), 10, 118);
     Shape plus = SpriteCanvas::Union(SpriteCanvas::Capsule({36, 64}, {92, 64}, 10),
                                      SpriteCanvas::Capsule({64, 36}, {64, 92}, 10));
-    c.FillGrown(plus, 3, Hex("#8A5A00"));
+    c.FillGrown(plus, 3, Color::Hex("#8A5A00"));
     c.Fill(plus, Color::White());
 }
 
@@ -336,46 +331,46 @@ void Horizontal(SpriteCanvas& c, Color top, Color middle, Color bottom)
 
 void FlagDe(SpriteCanvas& c)
 {
-    Horizontal(c, Hex("#000000"), Hex("#DD0000"), Hex("#FFCE00"));
+    Horizontal(c, Color::Hex("#000000"), Color::Hex("#DD0000"), Color::Hex("#FFCE00"));
     FlagBorder(c);
 }
 
 void FlagRu(SpriteCanvas& c)
 {
-    Horizontal(c, Hex("#FFFFFF"), Hex("#0039A6"), Hex("#D52B1E"));
+    Horizontal(c, Color::Hex("#FFFFFF"), Color::Hex("#0039A6"), Color::Hex("#D52B1E"));
     FlagBorder(c);
 }
 
 void FlagFr(SpriteCanvas& c)
 {
-    Stripe(c, {0, 0}, {32, 64}, Hex("#0055A4"));
-    Stripe(c, {32, 0}, {64, 64}, Hex("#FFFFFF"));
-    Stripe(c, {64, 0}, {96, 64}, Hex("#EF4135"));
+    Stripe(c, {0, 0}, {32, 64}, Color::Hex("#0055A4"));
+    Stripe(c, {32, 0}, {64, 64}, Color::Hex("#FFFFFF"));
+    Stripe(c, {64, 0}, {96, 64}, Color::Hex("#EF4135"));
     FlagBorder(c);
 }
 
 void FlagEs(SpriteCanvas& c)
 {
-    Stripe(c, {0, 48}, {96, 64}, Hex("#AA151B"));
-    Stripe(c, {0, 16}, {96, 48}, Hex("#F1BF00"));
-    Stripe(c, {0, 0}, {96, 16}, Hex("#AA151B"));
+    Stripe(c, {0, 48}, {96, 64}, Color::Hex("#AA151B"));
+    Stripe(c, {0, 16}, {96, 48}, Color::Hex("#F1BF00"));
+    Stripe(c, {0, 0}, {96, 16}, Color::Hex("#AA151B"));
     // The arms, simplified to a small shield.
     Shape shield = SpriteCanvas::RoundedRect({22, 22}, {36, 42}, 4);
-    c.Fill(shield, Hex("#AA151B"));
-    c.Fill(SpriteCanvas::RoundedRect({25, 26}, {33, 38}, 2), Hex("#F1BF00"));
+    c.Fill(shield, Color::Hex("#AA151B"));
+    c.Fill(SpriteCanvas::RoundedRect({25, 26}, {33, 38}, 2), Color::Hex("#F1BF00"));
     FlagBorder(c);
 }
 
 void FlagSk(SpriteCanvas& c)
 {
-    Horizontal(c, Hex("#FFFFFF"), Hex("#0B4EA2"), Hex("#EE1C25"));
+    Horizontal(c, Color::Hex("#FFFFFF"), Color::Hex("#0B4EA2"), Color::Hex("#EE1C25"));
     Shape shield = SpriteCanvas::Polygon({{22, 52}, {48, 52}, {48, 30}, {44, 20}, {35, 12}, {26, 20}, {22, 30}});
     c.FillGrown(shield, 2.0f, Color::White());
-    c.Fill(shield, Hex("#EE1C25"));
+    c.Fill(shield, Color::Hex("#EE1C25"));
     Shape hills =
         SpriteCanvas::Union(SpriteCanvas::Circle({35, 10}, 10),
                             SpriteCanvas::Union(SpriteCanvas::Circle({26, 14}, 7), SpriteCanvas::Circle({44, 14}, 7)));
-    c.Fill(SpriteCanvas::Intersect(shield, hills), Hex("#0B4EA2"));
+    c.Fill(SpriteCanvas::Intersect(shield, hills), Color::Hex("#0B4EA2"));
     Shape cross = SpriteCanvas::Union(SpriteCanvas::RoundedRect({33.5f, 21}, {36.5f, 48}, 0),
                                       SpriteCanvas::Union(SpriteCanvas::RoundedRect({28, 40}, {42, 43}, 0),
                                                           SpriteCanvas::RoundedRect({26, 32}, {44, 35.5f}, 0)));
@@ -385,7 +380,7 @@ void FlagSk(SpriteCanvas& c)
 
 void FlagEn(SpriteCanvas& c)
 {
-    const Color blue = Hex("#012169"), red = Hex("#C8102E");
+    const Color blue = Color::Hex("#012169"), red = Color::Hex("#C8102E");
     Shape frame = FlagFrame();
     c.Fill(frame, blue);
     Shape diagonals =
@@ -411,32 +406,19 @@ struct Painter {
 const std::vector<Painter>& Painters()
 {
     static const std::vector<Painter> painters{
-        {{"panel", 128, 128, 36}, Panel},
-        {{"button", 128, 128, 40}, Button},
-        {{"bar_track", 128, 32, 16}, BarTrack},
-        {{"bar_fill", 128, 32, 16}, BarFill},
-        {{"circle", 128, 128, 0}, Circle},
-        {{"glow", 64, 64, 0}, Glow},
-        {{"particle", 64, 64, 0}, Particle},
-        {{"checkmark", 128, 128, 0}, Checkmark},
-        {{"star", 128, 128, 0}, Star},
-        {{"clock", 128, 128, 0}, Clock},
-        {{"snowflake", 128, 128, 0}, Snowflake},
-        {{"bomb", 128, 128, 0}, Bomb},
-        {{"dice", 128, 128, 0}, Dice},
-        {{"reroll", 128, 128, 0}, Reroll},
-        {{"pause", 128, 128, 0}, Pause},
-        {{"board_full", 128, 128, 0}, BoardFull},
-        {{"hand", 128, 128, 0}, Hand},
-        {{"hand_pressed", 128, 128, 0}, HandPressed},
-        {{"lock", 128, 128, 0}, Lock},
-        {{"plus_badge", 128, 128, 0}, PlusBadge},
-        {{"flag_en", 96, 64, 0}, FlagEn},
-        {{"flag_ru", 96, 64, 0}, FlagRu},
-        {{"flag_sk", 96, 64, 0}, FlagSk},
-        {{"flag_de", 96, 64, 0}, FlagDe},
-        {{"flag_es", 96, 64, 0}, FlagEs},
-        {{"flag_fr", 96, 64, 0}, FlagFr},
+        {{"panel", 128, 128, 36}, Panel},        {{"button", 128, 128, 40}, Button},
+        {{"bar_track", 128, 32, 16}, BarTrack},  {{"bar_fill", 128, 32, 16}, BarFill},
+        {{"circle", 128, 128, 0}, Circle},       {{"glow", 64, 64, 0}, Glow},
+        {{"particle", 64, 64, 0}, Particle},     {{"checkmark", 128, 128, 0}, Checkmark},
+        {{"star", 128, 128, 0}, Star},           {{"clock", 128, 128, 0}, Clock},
+        {{"snowflake", 128, 128, 0}, Snowflake}, {{"bomb", 128, 128, 0}, Bomb},
+        {{"dice", 128, 128, 0}, Dice},           {{"reroll", 128, 128, 0}, Reroll},
+        {{"pause", 128, 128, 0}, Pause},         {{"board_full", 128, 128, 0}, BoardFull},
+        {{"hand", 128, 128, 0}, Hand},           {{"hand_pressed", 128, 128, 0}, HandPressed},
+        {{"lock", 128, 128, 0}, Lock},           {{"plus_badge", 128, 128, 0}, PlusBadge},
+        {{"flag_en", 96, 64, 0}, FlagEn},        {{"flag_ru", 96, 64, 0}, FlagRu},
+        {{"flag_sk", 96, 64, 0}, FlagSk},        {{"flag_de", 96, 64, 0}, FlagDe},
+        {{"flag_es", 96, 64, 0}, FlagEs},        {{"flag_fr", 96, 64, 0}, FlagFr},
     };
     return painters;
 }

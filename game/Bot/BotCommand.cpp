@@ -30,7 +30,6 @@ bool WriteFile(const std::string& path, const std::string& text)
 // The levels the run plays: those asked for, or every level from 1 on that has a record.
 bool ReadLevels(BotCommand::Arguments& a, std::ostream& err)
 {
-    std::string error;
     if (a.levels.empty()) {
         for (int n = 1; n <= kMostLevels && engine::Assets::JsonExists(GameManager::LevelAssetName(n)); ++n) {
             a.options.levels.push_back(n);
@@ -39,10 +38,10 @@ bool ReadLevels(BotCommand::Arguments& a, std::ostream& err)
             err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no level 1\n";
             return false;
         }
-    } else if (std::optional<std::vector<int>> levels = LevelList::Parse(a.levels, error)) {
+    } else if (engine::Result<std::vector<int>> levels = LevelList::Parse(a.levels)) {
         a.options.levels = *levels;
     } else {
-        err << "crate-sort bot: --levels: " << error << '\n';
+        err << "crate-sort bot: --levels: " << levels.Message() << '\n';
         return false;
     }
     return true;
@@ -71,10 +70,9 @@ bool CheckArguments(BotCommand::Arguments& a, std::ostream& err)
         err << "crate-sort bot: --pace must be 0 or more seconds\n";
         return false;
     }
-    std::string error;
     for (int level : a.options.levels) {
-        if (!BotRunner::FindRecord(a.options, level, error)) {
-            err << "crate-sort bot: " << error << '\n';
+        if (auto record = BotRunner::FindRecord(a.options, level); !record) {
+            err << "crate-sort bot: " << record.Message() << '\n';
             return false;
         }
     }

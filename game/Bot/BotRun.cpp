@@ -15,6 +15,7 @@
 
 #include "game/Bot/BoardModel.h"
 #include "game/Bot/MoveChooser.h"
+#include "game/GameReset.h"
 #include "game/Gameplay/Boost.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
@@ -225,10 +226,8 @@ BotRun::BotRun(std::shared_ptr<const LevelData> record, uint64_t seed, Settings 
 RunResult BotRun::Play()
 {
     RunResult result;
-    HeadlessGame::ResetEngine();
-    GameManager::InstanceToNull();
+    ResetGame();
     engine::Random::InitState(_seed);
-    engine::Screen::SetSize(1080, 1920);
 
     engine::KeyValueStore store;
     store.OpenInMemory();
@@ -257,9 +256,6 @@ RunResult BotRun::Play()
         result.stuck = true;
         result.lostOutOfTime = true;
     }
-    HeadlessGame::ResetEngine();
-    GameManager::SetStore(nullptr);
-    GameManager::InstanceToNull();
-    SetGameScenePresetLevel(nullptr);
+    ResetGame();
     return result;
 }

@@ -128,7 +128,7 @@ uint64_t BotRunner::RunSeed(uint64_t seed, int level, int run)
     return Mix(Mix(Mix(seed) ^ static_cast<uint64_t>(static_cast<int64_t>(level))) ^ static_cast<uint64_t>(run));
 }
 
-std::shared_ptr<const LevelData> BotRunner::FindRecord(const BotOptions& options, int level, std::string& error)
+engine::Result<std::shared_ptr<const LevelData>> BotRunner::FindRecord(const BotOptions& options, int level)
 {
     for (const auto& record : options.records) {
         if (record && record->level == level) {
@@ -138,24 +138,27 @@ std::shared_ptr<const LevelData> BotRunner::FindRecord(const BotOptions& options
     std::string name = level == -1 ? GameManager::kTutorialAssetName : GameManager::LevelAssetName(level);
     std::string what = level == -1 ? std::string("the tutorial level") : "level " + std::to_string(level);
     if (!engine::Assets::JsonExists(name)) {
-        error = what + " has no record (" + engine::Assets::JsonPath(name) + ")";
-        return nullptr;
+        return engine::Error{"", what + " has no record (" + engine::Assets::JsonPath(name) + ")"};
     }
     static const std::vector<ItemCategory> catalogue = CatalogueLoader::Load();
-    std::shared_ptr<LevelData> record;
+    std::shared_ptr<const LevelData> record;
     std::string refusal;
     // The refusal becomes the caller's one line, so the loader's own line stays off stderr.
     engine::LogCapture quiet;
     bool wasQuiet = engine::Log::Quiet();
     engine::Log::SetQuiet(true);
-    engine::Assets::LoadJson(name, [&](const engine::Json& json) {
-        record = LevelData::FromJson(json, catalogue, &refusal);
-        return record ? std::string() : refusal;
+    engine::Assets::LoadJson(name, [&](const engine::Json& json) -> engine::Result<void> {
+        engine::Result<std::shared_ptr<LevelData>> read = LevelData::FromJson(json, catalogue);
+        if (!read) {
+            refusal = read.Message();
+            return read.GetError();
+        }
+        record = *read;
+        return {};
     });
     engine::Log::SetQuiet(wasQuiet);
     if (!record) {
-        error = what + ": " + (quiet.ErrorLines().empty() ? refusal : quiet.ErrorLines().front());
-        return nullptr;
+        return engine::Error{"", what + ": " + (quiet.ErrorLines().empty() ? refusal : quiet.ErrorLines().front())};
     }
     return record;
 }
@@ -179,12 +182,11 @@ std::string LoadRecords(const BotOptions& options, std::vector<std::shared_ptr<c
         return "--runs must be at least 1";
     }
     for (int level : levels) {
-        std::string error;
-        auto record = BotRunner::FindRecord(options, level, error);
+        auto record = BotRunner::FindRecord(options, level);
         if (!record) {
-            return error;
+            return record.Message();
         }
-        records.push_back(record);
+        records.push_back(*record);
     }
     return {};
 }

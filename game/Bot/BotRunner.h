@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
+
 #include "game/Bot/BotOptions.h"
 #include "game/Bot/BotReport.h"
 
@@ -19,7 +21,7 @@ BotReport RunBot(const BotOptions& options);
 class BotRunner {
 public:
     static uint64_t RunSeed(uint64_t seed, int level, int run);
-    // The record of a level: given in the options, else read from the assets; null with the
-    // reason in `error` when the level has none or it is refused.
-    static std::shared_ptr<const LevelData> FindRecord(const BotOptions& options, int level, std::string& error);
+    // The record of a level: given in the options, else read from the assets; an error when the
+    // level has none or it is refused.
+    static engine::Result<std::shared_ptr<const LevelData>> FindRecord(const BotOptions& options, int level);
 };

@@ -22,7 +22,7 @@ bool Number(const std::string& s, int& value)
 
 } // namespace
 
-std::optional<std::vector<int>> LevelList::Parse(const std::string& text, std::string& error)
+engine::Result<std::vector<int>> LevelList::Parse(const std::string& text)
 {
     constexpr int kMostLevels = 10000;
     std::vector<int> levels;
@@ -35,16 +35,13 @@ std::optional<std::vector<int>> LevelList::Parse(const std::string& text, std::s
         } else if (size_t dash = part.find('-'); dash != std::string::npos) {
             int from = 0, to = 0;
             if (!Number(Trim(part.substr(0, dash)), from) || !Number(Trim(part.substr(dash + 1)), to)) {
-                error = "'" + part + "' is not a range of level numbers like 1-60";
-                return std::nullopt;
+                return engine::Error{"", "'" + part + "' is not a range of level numbers like 1-60"};
             }
             if (to < from) {
-                error = "the range '" + part + "' runs backwards";
-                return std::nullopt;
+                return engine::Error{"", "the range '" + part + "' runs backwards"};
             }
             if (to - from >= kMostLevels) {
-                error = "the range '" + part + "' is too long";
-                return std::nullopt;
+                return engine::Error{"", "the range '" + part + "' is too long"};
             }
             for (int n = from; n <= to; ++n) {
                 levels.push_back(n);
@@ -52,8 +49,8 @@ std::optional<std::vector<int>> LevelList::Parse(const std::string& text, std::s
         } else {
             int n = 0;
             if (!Number(part, n)) {
-                error = part.empty() ? "an empty entry" : "'" + part + "' is not a level number, a range or 'tutorial'";
-                return std::nullopt;
+                return engine::Error{"", part.empty() ? "an empty entry"
+                                                      : "'" + part + "' is not a level number, a range or 'tutorial'"};
             }
             levels.push_back(n);
         }
@@ -63,8 +60,7 @@ std::optional<std::vector<int>> LevelList::Parse(const std::string& text, std::s
         start = comma + 1;
     }
     if (levels.size() > static_cast<size_t>(kMostLevels)) {
-        error = "more than " + std::to_string(kMostLevels) + " levels";
-        return std::nullopt;
+        return engine::Error{"", "more than " + std::to_string(kMostLevels) + " levels"};
     }
     return levels;
 }

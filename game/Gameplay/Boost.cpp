@@ -1,5 +1,6 @@
 #include "game/Gameplay/Boost.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Layers.h"
@@ -19,11 +20,12 @@
 #include "engine/ui/Text.h"
 
 #include "game/Gameplay/AudioManager.h"
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Shelf.h"
 #include "game/Gameplay/Slot.h"
-#include "game/Helpers/StoreKeys.h"
+#include "game/Helpers/EnumNames.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/LevelManager.h"
 
@@ -105,28 +107,13 @@ engine::TweenHandle FadeDark(engine::Renderer* dark, float alpha, float seconds)
 
 std::string Boost::Name(Enums::Boosts type)
 {
-    switch (type) {
-    case Enums::Boosts::Freeze:
-        return "Freeze";
-    case Enums::Boosts::Bomb:
-        return "Bomb";
-    case Enums::Boosts::ReRoll:
-        return "ReRoll";
-    }
-    return "Boost" + std::to_string(static_cast<int>(type));
+    return EnumNames::Name(type);
 }
 
 const char* Boost::StoreKey(Enums::Boosts type)
 {
-    switch (type) {
-    case Enums::Boosts::Freeze:
-        return StoreKeys::kFreezeBoost;
-    case Enums::Boosts::Bomb:
-        return StoreKeys::kBombBoost;
-    case Enums::Boosts::ReRoll:
-        return StoreKeys::kRerollBoost;
-    }
-    return StoreKeys::kFreezeBoost;
+    const BoostTypeRow* row = BoostTypes::Row(type);
+    return row ? row->storeKey : nullptr;
 }
 
 Boost* Boost::Find(Enums::Boosts type)
@@ -141,29 +128,14 @@ Boost* Boost::Find(Enums::Boosts type)
 
 Boost* Boost::Find(const std::string& name)
 {
-    for (Enums::Boosts type : {Enums::Boosts::Freeze, Enums::Boosts::Bomb, Enums::Boosts::ReRoll}) {
-        if (Name(type) == name) {
-            return Find(type);
-        }
-    }
-    return nullptr;
+    std::optional<Enums::Boosts> type = BoostTypes::OfName(name);
+    return type ? Find(*type) : nullptr;
 }
 
 int* Boost::SavedCount() const
 {
     GameManager* game = GameManager::Instance();
-    if (!game) {
-        return nullptr;
-    }
-    switch (boostType) {
-    case Enums::Boosts::Bomb:
-        return &game->bombBoost;
-    case Enums::Boosts::ReRoll:
-        return &game->rerollBoost;
-    case Enums::Boosts::Freeze:
-        break;
-    }
-    return &game->freezeBoost;
+    return game ? game->BoostCount(boostType) : nullptr;
 }
 
 void Boost::OnEnable()
@@ -287,7 +259,9 @@ void Boost::UpdateCount()
 void Boost::SaveBoost()
 {
     // Committed with the next flush of any writer of the store.
-    GameManager::Store().SetInt(StoreKey(boostType), count);
+    if (const char* key = StoreKey(boostType)) {
+        GameManager::Store().SetInt(key, count);
+    }
     if (int* saved = SavedCount()) {
         *saved = count;
     }
@@ -298,31 +272,8 @@ void Boost::SaveBoost()
 
 bool Boost::UseBoost()
 {
-    switch (boostType) {
-    case Enums::Boosts::Freeze: {
-        LevelManager* level = LevelManager::Instance();
-        // The level controller keeps one freeze per level; a use it turns away costs nothing.
-        float before = level->GetFreezeTimeLeft();
-        level->FreezeTime(kFreezeSeconds);
-        if (level->GetFreezeTimeLeft() == before) {
-            return false;
-        }
-        Play(&AudioManager::boostFreeze);
-        return true;
-    }
-    case Enums::Boosts::ReRoll: {
-        Shelf* shelf = Shelf::Instance();
-        // The shelf ignores a reroll while one runs (or boxes slide in); that use costs nothing.
-        if (!shelf || shelf->IsRerolling() || shelf->IsSliding() || shelf->NumberOfEmptySlots() == Shelf::kPlaces) {
-            return false;
-        }
-        shelf->RoRollShelf();
-        return true;
-    }
-    case Enums::Boosts::Bomb:
-        return StartAiming();
-    }
-    return false;
+    const BoostTypeRow* row = BoostTypes::Row(boostType);
+    return row && row->use(*this);
 }
 
 bool Boost::StartAiming()
@@ -333,7 +284,6 @@ bool Boost::StartAiming()
     if (!level || !grid) {
         return false;
     }
-    Play(&AudioManager::boostBomb);
     grid->SelectAllPossibleBoxes();
 
     if (bombImg) {
@@ -424,8 +374,9 @@ void Boost::Explode()
             row = col = -1;
         }
     }
-    if (grid && row >= 0 && col >= 0) {
-        grid->DestroySurroundingBoxes(row, col);
+    const BoostTypeRow* boost = BoostTypes::Row(boostType);
+    if (boost && boost->land && row >= 0 && col >= 0) {
+        boost->land(row, col);
     }
     _hitCollider = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
-// One boost button of the in-game interface: Freeze, Bomb or ReRoll, with its charges kept in the
-// player's progress, its unlock level and its effect. The Bomb is aimed first: the next press on
-// the board picks the slot whose cross of five slots it blasts.
+// One boost button of the in-game interface, of a boost of the table in BoostTypes.h, with its
+// charges kept in the player's progress, its unlock level and its effect. An aimed boost (the
+// Bomb) waits for the next press on the board, which picks the slot its effect lands on.
 #include <cstdint>
 #include <string>
 
@@ -51,13 +51,13 @@ public:
     engine::Ref<engine::Image> adImg;
     int count = 0;
     engine::Ref<engine::Text> countText;
-    // Bomb only: the bomb picture on the interface; it rests at local (0, 0, 0).
+    // Aimed boosts only: the picture that flies to the target; it rests at local (0, 0, 0).
     engine::Ref<engine::GameObject> bombImg;
-    // Bomb only: the board sits in the 3D scene, so the darkening is a flat transparent card laid
+    // Aimed boosts only: the board sits in the 3D scene, so the darkening is a flat transparent card laid
     // under the board rather than an interface image; its material's alpha is what fades.
     engine::Ref<engine::Renderer> darkImg;
     bool isUnlocked = false;
-    // Bomb only: the explosion effect, shown at the target.
+    // Aimed boosts only: the explosion effect, shown at the target.
     engine::Ref<engine::GameObject> bombParticle;
 
     void OnEnable() override;
@@ -77,9 +77,14 @@ public:
     static Boost* Find(Enums::Boosts type);
     // The same by the name of its type; null for another name.
     static Boost* Find(const std::string& name);
-    // "Freeze", "Bomb", "ReRoll".
+    // The table's name, "Freeze"; a number outside the enumeration is written as a number.
     static std::string Name(Enums::Boosts type);
+    // The table's store key, "freezeBoost"; null for a number outside the enumeration.
     static const char* StoreKey(Enums::Boosts type);
+
+    // An aimed boost's use: shows the picture and darkens the board until the next press on the
+    // board picks the target. False without a board, as no press could end the aiming then.
+    bool StartAiming();
 
 private:
     void ShowLock(bool shown);
@@ -87,7 +92,6 @@ private:
     bool UseBoost();
     void SaveBoost();
     void UpdateCount();
-    bool StartAiming();
     void PickTarget();
     void Explode();
     void EndAiming();

@@ -226,6 +226,7 @@ engine::Coroutine Box::DestroyAfterAnimation(std::string animationName)
 
 void Box::ClearBox(float time)
 {
+    _clearing = true;
     Slot* s = OwnSlot();
     if (s) {
         s->CheckCracked();
@@ -247,6 +248,7 @@ void Box::ClearBox(float time)
             if (!self) {
                 return;
             }
+            self->_shrunk = true;
             if (Slot* own = self->OwnSlot()) {
                 own->SetBoxType();
             }

@@ -70,6 +70,10 @@ public:
     // destroyed 0.3 s + 2 × time after the call.
     void ClearBox(float time);
     engine::Animator* GetAnimator();
+    // Packed or being cleared: the box is on its way off the board and takes part in nothing.
+    bool IsLeaving() const { return isPacked || _clearing; }
+    // Leaving, and its pop or shrink still plays: hiding it now would cut that short.
+    bool IsShowingItsExit() const { return IsLeaving() && !_shrunk; }
     // The slot field, or while it is not yet set (before the first frame) the parent's slot.
     Slot* OwnSlot() const;
 
@@ -83,4 +87,6 @@ private:
     Slot* ParentSlot() const;
 
     engine::Ref<engine::Animator> animator;
+    bool _clearing = false;
+    bool _shrunk = false;
 };

@@ -94,7 +94,10 @@ void Slot::HideAllBoxes()
         if (!row.slotBox) {
             continue;
         }
-        if (Box* box = this->*(row.slotBox)) {
+        Box* box = this->*(row.slotBox);
+        // A box of goods that is packing or being cleared goes by itself: hiding it would cut
+        // its pop short and stop the sequence that removes it.
+        if (box && !box->IsShowingItsExit()) {
             box->gameObject->SetActive(false);
         }
     }
@@ -184,6 +187,7 @@ void Slot::DragAndDropBox(Box* box, Vector3 pos)
 {
     box->transform->SetPosition(pos);
     Log::Debug("Drag And Drop Box");
+    _openPending = false;
     CreateBox(box);
     _placing = box;
     if (const auto* start = FindMethod("PlaceBox")) {
@@ -288,12 +292,20 @@ void Slot::PlayOpenAnimation()
     if (OpenableBox) {
         OpenableBox->PlayAnimation("Clear");
     }
+    _openPending = true;
     Invoke("SetBoxType", kOpenDelay);
     Invoke("CheckMatchOpenable", kOpenDelay);
 }
 
 void Slot::CheckMatchOpenable()
 {
+    bool pending = _openPending;
+    _openPending = false;
+    // The opened box may have left the board while it opened (a blast took it, or a neighbour's
+    // match packed it); a box that has left matches with nobody.
+    if (!pending || currentBoxType != BoxType::Default || !DefaultBox || DefaultBox->IsLeaving()) {
+        return;
+    }
     if (Grid* grid = Grid::Instance()) {
         grid->FindMatch(DefaultBox);
     }

@@ -87,4 +87,7 @@ private:
 
     // The box the named start of "PlaceBox" hands to the sequence.
     engine::Ref<Box> _placing;
+    // An opening whose match is still to come; a drop onto the slot means the opened box is
+    // already gone (blasted or packed), and the dropped box matches when it lands.
+    bool _openPending = false;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/data/Json.h"
 
 #include "game/Helpers/ItemCategory.h"
@@ -18,6 +19,6 @@ public:
     static std::vector<ItemCategory> Load(const std::string& assetName = kAssetName);
     // The same for a parsed file; `source` names it in error lines.
     static std::vector<ItemCategory> FromJson(const engine::Json& json, const std::string& source);
-    // The file-level check: empty when the file has the catalogue's shape, else the reason.
-    static std::string CheckShape(const engine::Json& json);
+    // The file-level check: Ok when the file has the catalogue's shape.
+    static engine::Result<void> CheckShape(const engine::Json& json);
 };

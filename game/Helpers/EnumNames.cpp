@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Gameplay/BoxTypes.h"
 #include "game/Helpers/EnumTable.h"
 #include "game/Helpers/GridSizes.h"
@@ -55,6 +56,12 @@ std::string EnumNames::Name(SlotType type)
     return NameOf(kSlotTypes, type);
 }
 
+std::string EnumNames::Name(Enums::Boosts boost)
+{
+    const BoostTypeRow* row = BoostTypes::Row(boost);
+    return row ? row->name : std::to_string(static_cast<int32_t>(boost));
+}
+
 std::optional<Enums::GridSize> EnumNames::ParseGridSize(const std::string& name)
 {
     return GridSizes::OfName(name);
@@ -68,4 +75,9 @@ std::optional<Item::ItemCategory> EnumNames::ParseItemCategory(const std::string
         }
     }
     return std::nullopt;
+}
+
+std::optional<Enums::Boosts> EnumNames::ParseBoost(const std::string& name)
+{
+    return BoostTypes::OfName(name);
 }

@@ -15,8 +15,10 @@ public:
     static std::string Name(Item::ItemCategory category);
     static std::string Name(BoxType type);
     static std::string Name(SlotType type);
+    static std::string Name(Enums::Boosts boost);
 
     // Exact names only; unset for anything else.
     static std::optional<Enums::GridSize> ParseGridSize(const std::string& name);
     static std::optional<Item::ItemCategory> ParseItemCategory(const std::string& name);
+    static std::optional<Enums::Boosts> ParseBoost(const std::string& name);
 };

@@ -242,8 +242,8 @@ std::shared_ptr<LevelData> LevelCreator::BuildRecord(std::string* fault) const
     if (!game) {
         return fail("the creator's scene has no game manager to check the goods against");
     }
-    if (std::string invalid = LevelData::Validate(*record, game->itemCategories); !invalid.empty()) {
-        return fail(invalid);
+    if (engine::Result<void> valid = LevelData::Validate(*record, game->itemCategories); !valid) {
+        return fail(valid.Message());
     }
     // The format allows a stage without goals, but such a stage ends at its first pack.
     for (size_t s = 0; s < record->subLevels.size(); ++s) {
@@ -403,11 +403,10 @@ bool LevelCreator::RunBot()
         args.insert(args.end(), {"--jobs", std::to_string(botJobs)});
     }
     _bot = std::make_unique<engine::ChildProcess>();
-    std::string error;
-    if (!_bot->Start(args, (folder / "bot.log").string(), &error)) {
+    if (engine::Result<void> started = _bot->Start(args, (folder / "bot.log").string()); !started) {
         _bot.reset();
         fs::remove_all(folder, ec);
-        return Fail("Bot not started: " + error);
+        return Fail("Bot not started: " + started.Message());
     }
     _botFolder = folder.string();
     _botLevel = record->level;

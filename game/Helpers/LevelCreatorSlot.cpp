@@ -37,9 +37,7 @@ const std::shared_ptr<engine::Mesh>& HoleMesh()
 const std::shared_ptr<engine::Material>& HoleMaterial()
 {
     static const auto material = [] {
-        engine::Color color;
-        engine::Color::FromHex("#2A2F36", color);
-        return std::make_shared<engine::Material>("HoleMarker", color);
+        return std::make_shared<engine::Material>("HoleMarker", engine::Color::Hex("#2A2F36"));
     }();
     return material;
 }
@@ -57,9 +55,7 @@ const std::shared_ptr<engine::Material>& CrackMaterial(int level)
     static const std::vector<std::shared_ptr<engine::Material>> materials = [] {
         std::vector<std::shared_ptr<engine::Material>> out;
         for (const char* hex : {"#F2C94C", "#F2994A", "#EB5757", "#C0392B", "#7B241C"}) {
-            engine::Color color;
-            engine::Color::FromHex(hex, color);
-            out.push_back(std::make_shared<engine::Material>("CrackFrame", color));
+            out.push_back(std::make_shared<engine::Material>("CrackFrame", engine::Color::Hex(hex)));
         }
         return out;
     }();

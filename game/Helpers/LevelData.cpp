@@ -8,10 +8,15 @@
 #include <set>
 
 #include "engine/core/Printable.h"
+#include "engine/data/JsonReader.h"
 
 #include "game/Gameplay/BoxTypes.h"
 #include "game/Helpers/EnumNames.h"
 #include "game/Helpers/GridSizes.h"
+
+using engine::Error;
+using engine::JsonReader;
+using engine::Result;
 
 namespace {
 constexpr int kMaxStages = 3;
@@ -31,48 +36,14 @@ std::string LetterText(char c)
     return buffer;
 }
 
-// An integral JSON number within int32; "not an integer" otherwise.
-bool ReadInt(const engine::Json& value, int32_t& out)
+std::string StageField(size_t stage)
 {
-    if (!value.IsNumber()) {
-        return false;
-    }
-    double d = value.AsDouble();
-    if (std::floor(d) != d || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max()) {
-        return false;
-    }
-    out = static_cast<int32_t>(d);
-    return true;
+    return "subLevels[" + std::to_string(stage) + "]";
 }
 
-// Reads a required integer member; on failure sets the error and returns false.
-bool RequireInt(const engine::Json& object, const std::string& key, const std::string& field, int32_t& out,
-                std::string& error)
+std::string GoalField(size_t goal)
 {
-    if (!object.Contains(key)) {
-        error = field + ": missing";
-        return false;
-    }
-    if (!ReadInt(object.Get(key), out)) {
-        error = field + ": not an integer";
-        return false;
-    }
-    return true;
-}
-
-bool RequireArray(const engine::Json& object, const std::string& key, const std::string& field, engine::Json& out,
-                  std::string& error)
-{
-    if (!object.Contains(key)) {
-        error = field + ": missing";
-        return false;
-    }
-    out = object.Get(key);
-    if (!out.IsArray()) {
-        error = field + ": not an array";
-        return false;
-    }
-    return true;
+    return ".goals[" + std::to_string(goal) + "]";
 }
 
 std::string BoardText(const LevelData& record)
@@ -93,7 +64,7 @@ std::optional<size_t> EntryOfID(const std::vector<ItemCategory>& catalogue, cons
     return std::nullopt;
 }
 
-std::string CheckGoods(const LevelData& record, const std::vector<ItemCategory>& catalogue)
+Result<void> CheckGoods(const LevelData& record, const std::vector<ItemCategory>& catalogue)
 {
     // The same count the level controller makes: the goal goods first, then draws from the kinds.
     size_t mostGoals = 0;
@@ -110,7 +81,7 @@ std::string CheckGoods(const LevelData& record, const std::vector<ItemCategory>&
     size_t taken = std::min(named.size(), wanted);
     size_t toDraw = wanted - taken;
     if (toDraw == 0) {
-        return "";
+        return {};
     }
     std::set<std::string> takenIDs(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(taken));
     std::set<Item::ItemCategory> kinds(record.itemsTypesInLevel.begin(), record.itemsTypesInLevel.end());
@@ -129,33 +100,34 @@ std::string CheckGoods(const LevelData& record, const std::vector<ItemCategory>&
         }
     }
     if (drawable.size() >= toDraw) {
-        return "";
+        return {};
     }
     if (kinds.empty()) {
-        return "maxItemsInLevel: " + std::to_string(toDraw) +
-               " goods are to be drawn besides the goal goods, but itemsTypesInLevel names no kind";
+        return Error{"maxItemsInLevel", std::to_string(toDraw) +
+                                            " goods are to be drawn besides the goal goods, but itemsTypesInLevel "
+                                            "names no kind"};
     }
-    return "maxItemsInLevel: " + std::to_string(toDraw) + " goods are to be drawn besides the goal goods, but " +
-           kindNames + " hold only " + std::to_string(drawable.size());
+    return Error{"maxItemsInLevel", std::to_string(toDraw) + " goods are to be drawn besides the goal goods, but " +
+                                        kindNames + " hold only " + std::to_string(drawable.size())};
 }
 
 // A hole takes no box: one standing there could never be reached, packed or cleared.
-std::string CheckHoles(const LevelData& record)
+Result<void> CheckHoles(const LevelData& record)
 {
     for (size_t i = 0; i < record.gridSlots.size() && i < record.gridSlotLevel.size(); ++i) {
         if (record.gridSlotLevel[i] == LevelData::kEmptySlotLevel &&
             record.gridSlots[i] != BoxTypes::ReadLetter(BoxType::Empty)) {
-            return "gridSlots: " + LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i) +
-                   " stands on a hole (gridSlotLevel -2); a hole carries no box";
+            return Error{"gridSlots", LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i) +
+                                          " stands on a hole (gridSlotLevel -2); a hole carries no box"};
         }
     }
-    return "";
+    return {};
 }
 
 // The level puts the goal goods into play first and only as many as maxItemsInLevel (raised to
 // the most goals of a stage) allows: a goal good past that cap never comes in a box, and a
 // record that allows none has nothing to play with.
-std::string CheckGoalGoodsInPlay(const LevelData& record)
+Result<void> CheckGoalGoodsInPlay(const LevelData& record)
 {
     size_t mostGoals = 0;
     for (const SubLevel& stage : record.subLevels) {
@@ -163,7 +135,7 @@ std::string CheckGoalGoodsInPlay(const LevelData& record)
     }
     size_t wanted = std::max(static_cast<size_t>(std::max(record.maxItemsInLevel, 0)), mostGoals);
     if (wanted == 0) {
-        return "maxItemsInLevel: 0 and no stage has a goal, so the level puts no goods into play";
+        return Error{"maxItemsInLevel", "0 and no stage has a goal, so the level puts no goods into play"};
     }
     std::vector<std::string> named;
     for (size_t s = 0; s < record.subLevels.size(); ++s) {
@@ -179,13 +151,13 @@ std::string CheckGoalGoodsInPlay(const LevelData& record)
                 for (size_t k = 0; k < wanted; ++k) {
                     kept += (k ? ", " : "") + named[k];
                 }
-                return "subLevels[" + std::to_string(s) + "].goals[" + std::to_string(g) +
-                       "].itemID: " + Quoted(goal.itemID) + " never comes into play: maxItemsInLevel " +
-                       std::to_string(wanted) + " takes only the goal goods " + kept;
+                return Error{StageField(s) + GoalField(g) + ".itemID",
+                             Quoted(goal.itemID) + " never comes into play: maxItemsInLevel " + std::to_string(wanted) +
+                                 " takes only the goal goods " + kept};
             }
         }
     }
-    return "";
+    return {};
 }
 } // namespace
 
@@ -262,64 +234,62 @@ int32_t LevelData::SettleSlotLevel(SlotType type, int32_t slotLevel)
     }
 }
 
-std::string LevelData::Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue)
+Result<void> LevelData::Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue)
 {
     int32_t cols = 0;
     int32_t rows = 0;
     if (!GridDimensions(record.gridSize, cols, rows)) {
-        return "gridSize: unknown size " + std::to_string(static_cast<int32_t>(record.gridSize));
+        return Error{"gridSize", "unknown size " + std::to_string(static_cast<int32_t>(record.gridSize))};
     }
     if (record.cols != cols) {
-        return "cols: " + std::to_string(record.cols) + " does not agree with " + EnumNames::Name(record.gridSize) +
-               " (" + std::to_string(cols) + " columns)";
+        return Error{"cols", std::to_string(record.cols) + " does not agree with " + EnumNames::Name(record.gridSize) +
+                                 " (" + std::to_string(cols) + " columns)"};
     }
     if (record.rows != rows) {
-        return "rows: " + std::to_string(record.rows) + " does not agree with " + EnumNames::Name(record.gridSize) +
-               " (" + std::to_string(rows) + " rows)";
+        return Error{"rows", std::to_string(record.rows) + " does not agree with " + EnumNames::Name(record.gridSize) +
+                                 " (" + std::to_string(rows) + " rows)"};
     }
     size_t slots = static_cast<size_t>(cols * rows);
     if (record.gridSlots.size() != slots) {
-        return "gridSlots: " + std::to_string(record.gridSlots.size()) + " letters for the " + BoardText(record);
+        return Error{"gridSlots", std::to_string(record.gridSlots.size()) + " letters for the " + BoardText(record)};
     }
     for (size_t i = 0; i < slots; ++i) {
         if (!IsRecordLetter(record.gridSlots[i])) {
-            return "gridSlots: unknown letter " + LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i);
+            return Error{"gridSlots",
+                         "unknown letter " + LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i)};
         }
     }
     if (record.gridSlotLevel.size() != slots) {
-        return "gridSlotLevel: " + std::to_string(record.gridSlotLevel.size()) + " entries for the " +
-               BoardText(record);
+        return Error{"gridSlotLevel",
+                     std::to_string(record.gridSlotLevel.size()) + " entries for the " + BoardText(record)};
     }
-    if (std::string hole = CheckHoles(record); !hole.empty()) {
-        return hole;
-    }
+    ENGINE_TRY(CheckHoles(record));
     if (record.subLevels.empty()) {
-        return "subLevels: no stage; a level has one to three";
+        return Error{"subLevels", "no stage; a level has one to three"};
     }
     if (record.subLevels.size() > kMaxStages) {
-        return "subLevels: " + std::to_string(record.subLevels.size()) + " stages; a level has one to three";
+        return Error{"subLevels", std::to_string(record.subLevels.size()) + " stages; a level has one to three"};
     }
     for (size_t s = 0; s < record.subLevels.size(); ++s) {
         const SubLevel& stage = record.subLevels[s];
-        std::string field = "subLevels[" + std::to_string(s) + "]";
         if (stage.time < 1) {
-            return field + ".time: " + std::to_string(stage.time) + " is below 1";
+            return Error{StageField(s) + ".time", std::to_string(stage.time) + " is below 1"};
         }
         for (size_t g = 0; g < stage.goals.size(); ++g) {
             const Goal& goal = stage.goals[g];
-            std::string goalField = field + ".goals[" + std::to_string(g) + "]";
+            std::string goalField = StageField(s) + GoalField(g);
             if (goal.count < 1) {
-                return goalField + ".count: " + std::to_string(goal.count) + " is below 1";
+                return Error{goalField + ".count", std::to_string(goal.count) + " is below 1"};
             }
             if (goal.IsRandom()) {
                 continue;
             }
             std::optional<size_t> entry = EntryOfID(catalogue, goal.itemID);
             if (!entry) {
-                return goalField + ".itemID: " + Quoted(goal.itemID) + " is not a good of the catalogue";
+                return Error{goalField + ".itemID", Quoted(goal.itemID) + " is not a good of the catalogue"};
             }
             if (*entry == static_cast<size_t>(Item::ItemCategory::Empty)) {
-                return goalField + ".itemID: " + Quoted(goal.itemID) + " is the empty placeholder, not a good";
+                return Error{goalField + ".itemID", Quoted(goal.itemID) + " is the empty placeholder, not a good"};
             }
         }
     }
@@ -327,174 +297,180 @@ std::string LevelData::Validate(const LevelData& record, const std::vector<ItemC
         auto kind = static_cast<int32_t>(record.itemsTypesInLevel[i]);
         std::string field = "itemsTypesInLevel[" + std::to_string(i) + "]";
         if (kind < 0 || kind >= Item::kCategoryCount) {
-            return field + ": unknown kind " + std::to_string(kind);
+            return Error{field, "unknown kind " + std::to_string(kind)};
         }
         if (record.itemsTypesInLevel[i] == Item::ItemCategory::Empty) {
             // Drawing from it would put the placeholder into play as if it were a good.
-            return field + ": Empty is no kind of goods";
+            return Error{field, "Empty is no kind of goods"};
         }
     }
     if (record.maxItemsInLevel < 0) {
-        return "maxItemsInLevel: " + std::to_string(record.maxItemsInLevel) + " is negative";
+        return Error{"maxItemsInLevel", std::to_string(record.maxItemsInLevel) + " is negative"};
     }
-    if (std::string inPlay = CheckGoalGoodsInPlay(record); !inPlay.empty()) {
-        return inPlay;
-    }
+    ENGINE_TRY(CheckGoalGoodsInPlay(record));
     return CheckGoods(record, catalogue);
 }
 
-std::shared_ptr<LevelData> LevelData::FromJson(const engine::Json& json, const std::vector<ItemCategory>& catalogue,
-                                               std::string* error)
-{
-    std::string fault;
-    auto fail = [&](std::string text) -> std::shared_ptr<LevelData> {
-        if (error) {
-            *error = std::move(text);
-        }
-        return nullptr;
-    };
-    if (!json.IsObject()) {
-        return fail("the record is not a JSON object");
-    }
-    auto record = std::make_shared<LevelData>();
-    if (!RequireInt(json, "level", "level", record->level, fault)) {
-        return fail(fault);
-    }
+namespace {
+// The steps of reading a record, in the order of its fields; each stops at the first fault.
 
-    if (!json.Contains("gridSize")) {
-        return fail("gridSize: missing");
+constexpr const char* kNotInteger = "not an integer";
+constexpr const char* kNotArray = "not an array";
+constexpr const char* kNotObject = "not an object";
+constexpr const char* kNotText = "not a text";
+
+// The size by name or number sets cols and rows; cols and rows written beside it must agree.
+Result<void> ReadBoardSize(const JsonReader& json, LevelData& record)
+{
+    JsonReader size = json.Get("gridSize");
+    if (!size.Present()) {
+        return size.Fail("missing");
     }
-    engine::Json size = json.Get("gridSize");
-    if (size.IsString()) {
-        auto parsed = EnumNames::ParseGridSize(size.AsString());
+    if (size.Value().IsString()) {
+        auto parsed = EnumNames::ParseGridSize(size.Value().AsString());
         if (!parsed) {
-            return fail("gridSize: unknown size " + Quoted(size.AsString()));
+            return size.Fail("unknown size " + Quoted(size.Value().AsString()));
         }
-        record->gridSize = *parsed;
-    } else if (int32_t number = 0; ReadInt(size, number)) {
-        if (!GridSizes::Row(static_cast<Enums::GridSize>(number))) {
-            return fail("gridSize: unknown size " + std::to_string(number));
+        record.gridSize = *parsed;
+    } else if (Result<int32_t> number = size.Int(kNotInteger)) {
+        if (!GridSizes::Row(static_cast<Enums::GridSize>(*number))) {
+            return size.Fail("unknown size " + std::to_string(*number));
         }
-        record->gridSize = static_cast<Enums::GridSize>(number);
+        record.gridSize = static_cast<Enums::GridSize>(*number);
     } else {
-        return fail("gridSize: neither a size name nor a size number");
+        return size.Fail("neither a size name nor a size number");
     }
-    record->ConvertGrid(record->gridSize);
-    for (const char* key : {"cols", "rows"}) {
-        if (!json.Contains(key)) {
+    record.ConvertGrid(record.gridSize);
+    for (bool isCols : {true, false}) {
+        JsonReader written = json.Get(isCols ? "cols" : "rows");
+        if (!written.Present()) {
             continue;
         }
-        int32_t written = 0;
-        if (!RequireInt(json, key, key, written, fault)) {
-            return fail(fault);
-        }
-        int32_t& derived = std::string(key) == "cols" ? record->cols : record->rows;
-        if (written != derived) {
-            return fail(std::string(key) + ": " + std::to_string(written) + " does not agree with " +
-                        EnumNames::Name(record->gridSize) + " (" + std::to_string(derived) + " " +
-                        (std::string(key) == "cols" ? "columns" : "rows") + ")");
-        }
-    }
-
-    if (!json.Contains("gridSlots")) {
-        return fail("gridSlots: missing");
-    }
-    if (!json.Get("gridSlots").IsString()) {
-        return fail("gridSlots: not a text of box letters");
-    }
-    for (char c : json.Get("gridSlots").AsString()) {
-        if (!std::isspace(static_cast<unsigned char>(c))) {
-            record->gridSlots.push_back(c);
-        }
-    }
-
-    engine::Json levels;
-    if (!RequireArray(json, "gridSlotLevel", "gridSlotLevel", levels, fault)) {
-        return fail(fault);
-    }
-    for (size_t i = 0; i < levels.Size(); ++i) {
         int32_t value = 0;
-        if (!ReadInt(levels.At(i), value)) {
-            return fail("gridSlotLevel[" + std::to_string(i) + "]: not an integer");
+        ENGINE_TRY_SET(value, written.Int(kNotInteger));
+        int32_t derived = isCols ? record.cols : record.rows;
+        if (value != derived) {
+            return written.Fail(std::to_string(value) + " does not agree with " + EnumNames::Name(record.gridSize) +
+                                " (" + std::to_string(derived) + (isCols ? " columns)" : " rows)"));
         }
-        record->gridSlotLevel.push_back(value);
     }
+    return {};
+}
 
-    engine::Json stages;
-    if (!RequireArray(json, "subLevels", "subLevels", stages, fault)) {
-        return fail(fault);
+// The box letters (spaces between rows left out) and one slot level per slot.
+Result<void> ReadSlots(const JsonReader& json, LevelData& record)
+{
+    std::string letters;
+    ENGINE_TRY_SET(letters, json.Get("gridSlots").Text("not a text of box letters"));
+    for (char c : letters) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            record.gridSlots.push_back(c);
+        }
     }
-    record->subLevels.clear();
-    for (size_t s = 0; s < stages.Size(); ++s) {
-        engine::Json stage = stages.At(s);
-        std::string field = "subLevels[" + std::to_string(s) + "]";
-        if (!stage.IsObject()) {
-            return fail(field + ": not an object");
-        }
-        SubLevel sub;
-        if (!RequireInt(stage, "time", field + ".time", sub.time, fault)) {
-            return fail(fault);
-        }
-        engine::Json goals;
-        if (!RequireArray(stage, "goals", field + ".goals", goals, fault)) {
-            return fail(fault);
-        }
-        for (size_t g = 0; g < goals.Size(); ++g) {
-            engine::Json goal = goals.At(g);
-            std::string goalField = field + ".goals[" + std::to_string(g) + "]";
-            if (!goal.IsObject()) {
-                return fail(goalField + ": not an object");
-            }
-            Goal read;
-            if (!goal.Contains("itemID")) {
-                return fail(goalField + ".itemID: missing");
-            }
-            if (!goal.Get("itemID").IsString()) {
-                return fail(goalField + ".itemID: not a text");
-            }
-            read.itemID = goal.Get("itemID").AsString();
-            if (!RequireInt(goal, "count", goalField + ".count", read.count, fault)) {
-                return fail(fault);
-            }
-            sub.goals.push_back(std::move(read));
-        }
-        record->subLevels.push_back(std::move(sub));
-    }
+    JsonReader levels = json.Get("gridSlotLevel");
+    ENGINE_TRY(levels.Array(kNotArray));
+    return levels.EachElement([&](const JsonReader& level) -> Result<void> {
+        int32_t value = 0;
+        ENGINE_TRY_SET(value, level.Int(kNotInteger));
+        record.gridSlotLevel.push_back(value);
+        return {};
+    });
+}
 
-    engine::Json kinds;
-    if (!RequireArray(json, "itemsTypesInLevel", "itemsTypesInLevel", kinds, fault)) {
-        return fail(fault);
-    }
-    for (size_t i = 0; i < kinds.Size(); ++i) {
-        engine::Json kind = kinds.At(i);
-        std::string field = "itemsTypesInLevel[" + std::to_string(i) + "]";
-        if (kind.IsString()) {
-            auto parsed = EnumNames::ParseItemCategory(kind.AsString());
-            if (!parsed) {
-                return fail(field + ": unknown kind " + Quoted(kind.AsString()));
-            }
-            record->itemsTypesInLevel.push_back(*parsed);
-        } else if (int32_t number = 0; ReadInt(kind, number)) {
-            if (number < 0 || number >= Item::kCategoryCount) {
-                return fail(field + ": unknown kind " + std::to_string(number));
-            }
-            record->itemsTypesInLevel.push_back(static_cast<Item::ItemCategory>(number));
-        } else {
-            return fail(field + ": neither a kind name nor a kind number");
+Result<Goal> ReadGoal(const JsonReader& json)
+{
+    ENGINE_TRY(json.Object(kNotObject));
+    Goal goal;
+    ENGINE_TRY_SET(goal.itemID, json.Get("itemID").Text(kNotText));
+    ENGINE_TRY_SET(goal.count, json.Get("count").Int(kNotInteger));
+    return goal;
+}
+
+Result<SubLevel> ReadStage(const JsonReader& json)
+{
+    ENGINE_TRY(json.Object(kNotObject));
+    SubLevel stage;
+    ENGINE_TRY_SET(stage.time, json.Get("time").Int(kNotInteger));
+    JsonReader goals = json.Get("goals");
+    ENGINE_TRY(goals.Array(kNotArray));
+    ENGINE_TRY(goals.EachElement([&](const JsonReader& goal) -> Result<void> {
+        Result<Goal> read = ReadGoal(goal);
+        if (!read) {
+            return read.GetError();
         }
-    }
+        stage.goals.push_back(std::move(*read));
+        return {};
+    }));
+    return stage;
+}
 
-    if (!RequireInt(json, "maxItemsInLevel", "maxItemsInLevel", record->maxItemsInLevel, fault)) {
-        return fail(fault);
-    }
+Result<void> ReadStages(const JsonReader& json, LevelData& record)
+{
+    JsonReader stages = json.Get("subLevels");
+    ENGINE_TRY(stages.Array(kNotArray));
+    record.subLevels.clear();
+    return stages.EachElement([&](const JsonReader& stage) -> Result<void> {
+        Result<SubLevel> read = ReadStage(stage);
+        if (!read) {
+            return read.GetError();
+        }
+        record.subLevels.push_back(std::move(*read));
+        return {};
+    });
+}
 
-    fault = Validate(*record, catalogue);
-    if (!fault.empty()) {
-        return fail(fault);
+// A kind of goods by name or number.
+Result<Item::ItemCategory> ReadKind(const JsonReader& kind)
+{
+    if (kind.Value().IsString()) {
+        auto parsed = EnumNames::ParseItemCategory(kind.Value().AsString());
+        if (!parsed) {
+            return kind.Fail("unknown kind " + Quoted(kind.Value().AsString()));
+        }
+        return *parsed;
     }
-    if (error) {
-        error->clear();
+    Result<int32_t> number = kind.Int(kNotInteger);
+    if (!number) {
+        return kind.Fail("neither a kind name nor a kind number");
     }
+    if (*number < 0 || *number >= Item::kCategoryCount) {
+        return kind.Fail("unknown kind " + std::to_string(*number));
+    }
+    return static_cast<Item::ItemCategory>(*number);
+}
+
+// The kinds the level draws goods from and how many goods it puts into play.
+Result<void> ReadGoodsInPlay(const JsonReader& json, LevelData& record)
+{
+    JsonReader kinds = json.Get("itemsTypesInLevel");
+    ENGINE_TRY(kinds.Array(kNotArray));
+    ENGINE_TRY(kinds.EachElement([&](const JsonReader& kind) -> Result<void> {
+        Result<Item::ItemCategory> read = ReadKind(kind);
+        if (!read) {
+            return read.GetError();
+        }
+        record.itemsTypesInLevel.push_back(*read);
+        return {};
+    }));
+    ENGINE_TRY_SET(record.maxItemsInLevel, json.Get("maxItemsInLevel").Int(kNotInteger));
+    return {};
+}
+} // namespace
+
+Result<std::shared_ptr<LevelData>> LevelData::FromJson(const engine::Json& json,
+                                                       const std::vector<ItemCategory>& catalogue)
+{
+    if (!json.IsObject()) {
+        return Error{"", "the record is not a JSON object"};
+    }
+    JsonReader root(json);
+    auto record = std::make_shared<LevelData>();
+    ENGINE_TRY_SET(record->level, root.Get("level").Int(kNotInteger));
+    ENGINE_TRY(ReadBoardSize(root, *record));
+    ENGINE_TRY(ReadSlots(root, *record));
+    ENGINE_TRY(ReadStages(root, *record));
+    ENGINE_TRY(ReadGoodsInPlay(root, *record));
+    ENGINE_TRY(Validate(*record, catalogue));
     return record;
 }
 

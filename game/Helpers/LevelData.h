@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/data/Json.h"
 
 #include "game/Gameplay/BoxType.h"
@@ -80,12 +81,12 @@ public:
     // The level a slot settles at for its type: EMPTY -2, DEFAULT -1, DESTRUCTIBLE at least 0.
     static int32_t SettleSlotLevel(SlotType type, int32_t slotLevel);
 
-    // Reads a record in the file format and checks it (Validate). Unset, with "field: reason" in
-    // `error`, when the record breaks the format; the catalogue tells goods and kinds apart.
-    static std::shared_ptr<LevelData> FromJson(const engine::Json& json, const std::vector<ItemCategory>& catalogue,
-                                               std::string* error = nullptr);
-    // Empty when the record is playable, else the first fault as "field: reason".
-    static std::string Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue);
+    // Reads a record in the file format and checks it (Validate); the error names the first field
+    // that breaks the format. The catalogue tells goods and kinds apart.
+    static engine::Result<std::shared_ptr<LevelData>> FromJson(const engine::Json& json,
+                                                               const std::vector<ItemCategory>& catalogue);
+    // Ok when the record is playable, else its first fault.
+    static engine::Result<void> Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue);
     // The record in the file format (FromJson reads it back).
     engine::Json ToJson() const;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Every key of the player's key-value store with the default read when it is missing. No other
-// key is used anywhere in the game. Which writers flush is noted per key.
+// Every key of the player's key-value store with the default read when it is missing; the boosts'
+// keys are in their table. No other key is used anywhere in the game. Which writers flush is noted per key.
 class StoreKeys {
 public:
     // int; 1 while the tutorial is due. Written 0 by GameManager::SaveTutorial, with a flush.
@@ -9,10 +9,8 @@ public:
     // int; the level to play, -1 for the tutorial. Written by GameManager::Save, with a flush.
     static constexpr const char* kCurrentLevel = "currentLevel";
     static constexpr int kCurrentLevelDefault = -1;
-    // int; boost counts, written by their boost buttons after each use, without a flush.
-    static constexpr const char* kFreezeBoost = "freezeBoost";
-    static constexpr const char* kBombBoost = "bombBoost";
-    static constexpr const char* kRerollBoost = "rerollBoost";
+    // int; boost counts, one key per boost, named in its row of kBoostTypeRows (BoostTypes.h),
+    // written by the boost's button after each use, without a flush.
     static constexpr int kBoostDefault = 1;
     // text; a language code, "none" until the game manager first writes the device's, without
     // a flush. The settings panel writes each new choice, without a flush.

@@ -1,8 +1,6 @@
 #include "game/Helpers/Utils.h"
 
-#include <cctype>
 #include <cstdlib>
-#include <map>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,40 +13,6 @@ void Utils::SetAlpha(engine::Image* image, float alpha)
     if (image) {
         image->color.a = alpha;
     }
-}
-
-Color Utils::HexToColor(const std::string& hex)
-{
-    static const std::map<std::string, std::string> names{
-        {"red", "#FF0000"},       {"cyan", "#00FFFF"},   {"blue", "#0000FF"},    {"darkblue", "#0000A0"},
-        {"lightblue", "#ADD8E6"}, {"purple", "#800080"}, {"yellow", "#FFFF00"},  {"lime", "#00FF00"},
-        {"fuchsia", "#FF00FF"},   {"white", "#FFFFFF"},  {"silver", "#C0C0C0"},  {"grey", "#808080"},
-        {"gray", "#808080"},      {"black", "#000000"},  {"orange", "#FFA500"},  {"brown", "#A52A2A"},
-        {"maroon", "#800000"},    {"green", "#008000"},  {"olive", "#808000"},   {"navy", "#000080"},
-        {"teal", "#008080"},      {"aqua", "#00FFFF"},   {"magenta", "#FF00FF"},
-    };
-    std::string text = hex;
-    if (!text.empty() && text[0] != '#') {
-        std::string lower;
-        for (char c : text) {
-            lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        auto it = names.find(lower);
-        if (it == names.end()) {
-            return Color::White();
-        }
-        text = it->second;
-    }
-    // Short forms double each digit: "#F90" is "#FF9900".
-    if (text.size() == 4 || text.size() == 5) {
-        std::string longForm = "#";
-        for (size_t i = 1; i < text.size(); ++i) {
-            longForm += std::string(2, text[i]);
-        }
-        text = longForm;
-    }
-    Color c;
-    return Color::FromHex(text, c) ? c : Color::White();
 }
 
 void Utils::SetAnchoredPosY(engine::RectTransform* rt, float yPos)

@@ -25,9 +25,6 @@ public:
     Utils() = delete;
 
     static void SetAlpha(engine::Image* image, float alpha);
-    // "#RGB", "#RRGGBB", "#RRGGBBAA" (also without alpha digits) or a plain colour name;
-    // anything else gives opaque white.
-    static engine::Color HexToColor(const std::string& hex);
 
     // Same count, and every element of the first is somewhere in the second.
     template <class T> static bool CompareList(const std::vector<T>& list1, const std::vector<T>& list2)

@@ -2,17 +2,24 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/audio/Synth.h"
 #include "engine/render/RenderPreload.h"
 
 #include "game/Art/ArtLibrary.h"
 #include "game/Art/ArtMaterials.h"
+#include "game/Art/GameSounds.h"
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/BoxType.h"
 #include "game/Helpers/CatalogueLoader.h"
 
 namespace {
+// Samples a sound step renders before it gives the frame back: a millisecond or two.
+constexpr size_t kSamplesPerStep = 150000;
+
 double Now()
 {
     using namespace std::chrono;
@@ -23,21 +30,38 @@ double Now()
 void GamePreloader::List()
 {
     _listed = true;
-    auto goods = std::make_shared<std::vector<std::string>>();
+    // Each good's ID and the name its goal icon is asked for by.
+    auto goods = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
     _steps.push_back([goods] {
         for (const ItemCategory& category : CatalogueLoader::Load()) {
             for (const ItemTemplate& t : category.templates) {
                 if (t.item) {
-                    goods->push_back(t.item->ID);
+                    goods->emplace_back(t.item->ID, t.item->icon.empty() ? t.item->ID : t.item->icon);
                 }
             }
         }
         return true;
     });
-    // Sounds are synthesized: one a step.
+    // Sounds are synthesized a few notes a call; the music alone takes tens of milliseconds.
     for (const std::string& name : AudioManager::ClipNames()) {
-        _steps.push_back([name] {
-            ArtLibrary::Get().Sound(name);
+        auto job = std::make_shared<std::unique_ptr<engine::SynthJob>>();
+        _steps.push_back([name, job] {
+            ArtLibrary& art = ArtLibrary::Get();
+            if (art.HasSound(name)) {
+                return true;
+            }
+            if (!*job) {
+                std::optional<engine::SynthRecipe> recipe = GameSounds::Recipe(name);
+                if (!recipe) {
+                    return true;
+                }
+                *job = std::make_unique<engine::SynthJob>(std::move(*recipe));
+            }
+            if (!(*job)->Step(kSamplesPerStep)) {
+                return false;
+            }
+            art.AddSound(name, (*job)->Finish());
+            job->reset();
             return true;
         });
     }
@@ -58,20 +82,28 @@ void GamePreloader::List()
         engine::RenderPreload::Add(art.ShelfMesh(), ArtMaterials::VertexLit());
         return true;
     });
-    // The goods are known once the catalogue step ran: one good a call, its mesh and material,
-    // then its goal icon (drawn from the mesh).
-    auto nextGood = std::make_shared<size_t>(0);
-    _steps.push_back([goods, nextGood] {
-        if (*nextGood >= goods->size()) {
+    // The goods are known once the catalogue step ran. A call makes one good's mesh and
+    // material, the next its goal icon (drawn from the mesh, under the name the goal widget asks
+    // for). The icon stays on the CPU: the interface copies it into its sprite sheet when it
+    // first shows it, so a texture of its own on the GPU would only take memory.
+    auto next = std::make_shared<size_t>(0);
+    _steps.push_back([goods, next] {
+        if (*next >= 2 * goods->size()) {
             return true;
         }
         ArtLibrary& art = ArtLibrary::Get();
-        const std::string& id = (*goods)[(*nextGood)++];
-        if (auto mesh = art.GoodMesh(id)) {
-            engine::RenderPreload::Add(mesh, art.GoodMaterial(id));
-            engine::RenderPreload::Add(art.GoodIcon(id));
+        const auto& [id, icon] = (*goods)[*next / 2];
+        if (*next % 2 == 0) {
+            if (auto mesh = art.GoodMesh(id)) {
+                engine::RenderPreload::Add(mesh, art.GoodMaterial(id));
+            } else {
+                ++*next; // no mesh, no icon
+            }
+        } else {
+            art.GoodIcon(icon);
         }
-        return *nextGood >= goods->size();
+        ++*next;
+        return *next >= 2 * goods->size();
     });
 }
 

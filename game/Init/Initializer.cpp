@@ -28,6 +28,9 @@ Coroutine Initializer::PreloadScene()
     sceneAsyncOperation->allowSceneActivation = false;
     // A few milliseconds of each loading frame go to the game's art.
     constexpr double kPreloadSeconds = 0.006;
+    // The first frame builds, lays out and uploads the loading screen itself: the preload starts
+    // with the next one.
+    co_await NextFrame{};
     while (!sceneAsyncOperation->isDone && sceneAsyncOperation->progress < 0.9f) {
         preloader.Step(kPreloadSeconds);
         co_await NextFrame{};

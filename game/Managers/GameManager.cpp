@@ -102,15 +102,21 @@ void GameManager::Awake()
     engine::DontDestroyOnLoad(gameObject);
 }
 
+int32_t* GameManager::BoostCount(Enums::Boosts boost)
+{
+    std::optional<size_t> index = BoostTypes::Index(boost);
+    return index ? &boostCounts[*index] : nullptr;
+}
+
 void GameManager::Load()
 {
     engine::KeyValueStore& store = Store();
     playTutorial = store.GetInt(StoreKeys::kTutorial, StoreKeys::kTutorialDefault) == 1;
     engine::Log::Debug("Tutorial load: " + TrueFalse(playTutorial));
     CurrentLevel = store.GetInt(StoreKeys::kCurrentLevel, StoreKeys::kCurrentLevelDefault);
-    freezeBoost = store.GetInt(StoreKeys::kFreezeBoost, StoreKeys::kBoostDefault);
-    bombBoost = store.GetInt(StoreKeys::kBombBoost, StoreKeys::kBoostDefault);
-    rerollBoost = store.GetInt(StoreKeys::kRerollBoost, StoreKeys::kBoostDefault);
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        *BoostCount(row.type) = store.GetInt(row.storeKey, StoreKeys::kBoostDefault);
+    }
     language = store.GetString(StoreKeys::kLanguage, StoreKeys::kLanguageDefault);
     if (language == StoreKeys::kLanguageDefault) {
         language = GetSystemLanguage();
@@ -272,10 +278,13 @@ std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetN
     std::shared_ptr<LevelData> record;
     // The validator reads the record while checking it; the asset loader writes its refusal as
     // one error line naming the file.
-    auto json = engine::Assets::LoadJson(assetName, [&](const engine::Json& json) {
-        std::string error;
-        record = LevelData::FromJson(json, itemCategories, &error);
-        return record ? std::string() : error;
+    auto json = engine::Assets::LoadJson(assetName, [&](const engine::Json& json) -> engine::Result<void> {
+        engine::Result<std::shared_ptr<LevelData>> read = LevelData::FromJson(json, itemCategories);
+        if (!read) {
+            return read.GetError();
+        }
+        record = *read;
+        return {};
     });
     return json ? record : nullptr;
 }

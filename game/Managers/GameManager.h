@@ -1,6 +1,7 @@
 #pragma once
 // The one component that outlives scene loads: holds the item catalogue and the board templates,
 // loads level records by number, and keeps the player's progress in the key-value store.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Gameplay/Item.h"
 #include "game/Gameplay/ItemTemplate.h"
 #include "game/Helpers/Enums.h"
@@ -42,9 +44,8 @@ public:
     // The level to play; -1 is the tutorial level.
     int32_t CurrentLevel = 0;
     bool playTutorial = true;
-    int32_t freezeBoost = 0;
-    int32_t bombBoost = 0;
-    int32_t rerollBoost = 0;
+    // The charges of each boost, in the order of kBoostTypeRows.
+    std::array<int32_t, BoostTypes::kCount> boostCounts{};
     // Empty until loaded.
     std::string language;
 
@@ -98,6 +99,9 @@ public:
     static void SetStore(engine::KeyValueStore* store);
     static engine::Localization& LocalizationService();
     static void SetLocalization(engine::Localization* localization);
+
+    // The charges of a boost; null for a number outside the enumeration.
+    int32_t* BoostCount(Enums::Boosts boost);
 
 protected:
     void Awake() override;

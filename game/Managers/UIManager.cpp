@@ -212,7 +212,7 @@ void UIManager::LowTimeWarning()
         engine::Text* label = timerText.Get();
         Tween::To<engine::Color>(
             label, [label] { return label->outlineColor; },
-            [label](engine::Color c) { label->outlineColor = Quantized(c); }, Utils::HexToColor(kWarningOutline),
+            [label](engine::Color c) { label->outlineColor = Quantized(c); }, engine::Color::Hex(kWarningOutline),
             kWarningSeconds);
     }
     SetShown(timerRedIcon ? timerRedIcon->gameObject : nullptr, true);
@@ -231,7 +231,7 @@ void UIManager::StopLowTimeWarning()
     lowTimeWarning = false;
     if (timerText) {
         Tween::Kill(timerText.Get());
-        timerText->outlineColor = Utils::HexToColor(kNormalOutline);
+        timerText->outlineColor = engine::Color::Hex(kNormalOutline);
     }
     SetShown(timerRedIcon ? timerRedIcon->gameObject : nullptr, false);
     if (redFrame) {
@@ -267,12 +267,19 @@ void UIManager::ShowStage()
             timerText->text = FormatTimer(level->timeLeft);
         }
     }
+    int stage = level ? level->currentSubLevel : 0;
+    // The packs that met a stage's goals may have met the following stages' too, up to the
+    // level's end: a won level shows its strip done and no further stage panel.
+    if (level && stage >= static_cast<int>(level->subLevels.size())) {
+        UpdateStageUI(stage);
+        return;
+    }
     // One sequence at a time: a stage that ends during its own intro hands over to the next.
     if (_intro.IsRunning()) {
         StopCoroutine(_intro);
     }
     _intro = StartCoroutine(SetNewGoalUI());
-    UpdateStageUI(level ? level->currentSubLevel : 0);
+    UpdateStageUI(stage);
 }
 
 void UIManager::UpdateStageUI(int currentStage)
@@ -281,20 +288,33 @@ void UIManager::UpdateStageUI(int currentStage)
         InitStageUI();
         return;
     }
-    if (currentStage < 0 || currentStage >= static_cast<int>(stageImages.size())) {
+    const int markers = static_cast<int>(stageImages.size());
+    LevelManager* level = LevelManager::Instance();
+    const int stages = level ? static_cast<int>(level->subLevels.size()) : markers;
+    // Past the last stage the level is won: every marker is done and none is current.
+    if (currentStage < 0 || currentStage > std::min(stages, markers) ||
+        (currentStage == markers && currentStage < stages)) {
         if (!stageImages.empty()) {
             engine::Log::Error("The stage strip has no marker for stage " + std::to_string(currentStage));
         }
         return;
     }
-    PlayEffect(&AudioManager::levelUp);
-    int done = currentStage - 1;
-    if (Image* marker = At(stageImages, done)) {
-        marker->color = _green;
-        Tween::Scale(marker->transform, 1, kMarkerDoneSeconds);
+    // Every stage before the current one is done, also those met in the same packs.
+    if (_stagesDone < currentStage) {
+        PlayEffect(&AudioManager::levelUp);
     }
-    if (Image* icon = At(stageActiveIcons, done)) {
-        icon->gameObject->SetActive(false);
+    for (int done = _stagesDone; done < currentStage; ++done) {
+        if (Image* marker = At(stageImages, done)) {
+            marker->color = _green;
+            Tween::Scale(marker->transform, 1, kMarkerDoneSeconds);
+        }
+        if (Image* icon = At(stageActiveIcons, done)) {
+            icon->gameObject->SetActive(false);
+        }
+    }
+    _stagesDone = std::max(_stagesDone, currentStage);
+    if (currentStage == stages) {
+        return;
     }
     if (Image* marker = At(stageImages, currentStage)) {
         marker->color = _orange;
@@ -304,6 +324,7 @@ void UIManager::UpdateStageUI(int currentStage)
 
 void UIManager::InitStageUI()
 {
+    _stagesDone = 0;
     for (int i = 0; i < static_cast<int>(stageImages.size()); ++i) {
         if (Image* marker = At(stageImages, i)) {
             marker->color = i == 0 ? _orange : _brown;
@@ -505,7 +526,8 @@ void UIManager::EndIntro(int serial)
 {
     engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
     if (panel) {
-        Tween::Move(panel, _panelHome, kPanelMoveSeconds);
+        // Home within the dimming's fade, so the panel has settled when play comes back.
+        Tween::Move(panel, _panelHome, kPanelReturnSeconds);
         _panelAway = false;
     }
     Ref<UIManager> self = this;

@@ -27,12 +27,14 @@ class UIManagerListener;
 class UIManager : public Singleton<UIManager> {
 public:
     // The goal panel sequence: 0.3 s, 0.4 s more when an earlier row of goals shrinks away,
-    // 0.5 s per goal; play resumes when the dimming's last fade ends 0.2 s after that.
+    // 0.5 s per goal; play resumes when the dimming's last fade ends 0.2 s after that. The panel
+    // flies out in 0.5 s and home in the 0.2 s of that fade, so it has settled when play resumes.
     static constexpr float kIntroLead = 0.3f;
     static constexpr float kIntroClearOld = 0.4f;
     static constexpr float kIntroPerGoal = 0.5f;
     static constexpr float kIntroTail = 0.2f;
     static constexpr float kPanelMoveSeconds = 0.5f;
+    static constexpr float kPanelReturnSeconds = 0.2f;
     static constexpr float kDarkOpacity = 0.8f;
     static constexpr float kDarkFadeSeconds = 0.2f;
     static constexpr float kOldGoalGrow = 1.1f;
@@ -173,9 +175,9 @@ private:
     engine::Ref<engine::GameObject> outOfSpaceScreen;
     engine::Ref<engine::GameObject> tutorialScreen;
 
-    engine::Color _orange = Utils::HexToColor("#FF9500");
-    engine::Color _green = Utils::HexToColor("#BFDF20");
-    engine::Color _brown = Utils::HexToColor("#B2774D");
+    engine::Color _orange = engine::Color::Hex("#FF9500");
+    engine::Color _green = engine::Color::Hex("#BFDF20");
+    engine::Color _brown = engine::Color::Hex("#B2774D");
 
     engine::CoroutineHandle _intro;
     // Where the goal panel rests between its sequences (world position, screen pixels).
@@ -186,6 +188,8 @@ private:
     int _panelStage = -1;
     int _trailsInFlight = 0;
     bool _stageWaiting = false;
+    // Markers of the stage strip shown as done (green), from the left.
+    int _stagesDone = 0;
     double _lastLanding = -1e9;
     // Bumped by every goal panel sequence, so the completion of an overtaken one does nothing.
     int _introSerial = 0;

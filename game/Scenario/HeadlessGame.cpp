@@ -1,24 +1,11 @@
 #include "game/Scenario/HeadlessGame.h"
 
 #include "engine/core/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/timing/Timing.h"
 
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Shelf.h"
 #include "game/Managers/UIManager.h"
-
-void HeadlessGame::ResetEngine()
-{
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::timing::Reset();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Physics::ResetSettings();
-}
 
 bool HeadlessGame::ShelfTakesInput()
 {

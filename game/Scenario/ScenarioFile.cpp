@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "engine/core/Printable.h"
+#include "engine/data/JsonReader.h"
 #include "engine/input/Key.h"
 
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Helpers/LevelData.h"
 #include "game/Helpers/StoreKeys.h"
 
+using engine::Error;
 using engine::Json;
+using engine::JsonReader;
+using engine::Result;
 
 namespace {
 
@@ -30,57 +35,40 @@ std::string Quote(const std::string& text)
     return "'" + engine::Printable(text) + "'";
 }
 
-// A member name from the file as part of a field path.
-std::string Key(const std::string& key)
-{
-    return engine::Printable(key);
-}
-
 // A goods list of at most three catalogue goods.
-std::string ParseGoods(const Json& json, const std::string& where, const std::vector<ItemCategory>& catalogue,
-                       ScenarioFile::Goods& out)
+Result<ScenarioFile::Goods> ParseGoods(const JsonReader& json, const std::vector<ItemCategory>& catalogue)
 {
-    if (!json.IsArray()) {
-        return where + ": must be a list of goods";
-    }
+    ENGINE_TRY(json.Array("must be a list of goods"));
     if (json.Size() > 3) {
-        return where + ": a box holds at most three goods";
+        return json.Fail("a box holds at most three goods");
     }
-    out.clear();
-    for (size_t i = 0; i < json.Size(); ++i) {
-        Json id = json.At(i);
-        std::string at = where + "[" + std::to_string(i) + "]";
-        if (!id.IsString()) {
-            return at + ": must be a good's ID";
+    ScenarioFile::Goods out;
+    ENGINE_TRY(json.EachElement([&](const JsonReader& good) -> Result<void> {
+        std::string id;
+        ENGINE_TRY_SET(id, good.Text("must be a good's ID"));
+        if (!IsGood(catalogue, id)) {
+            return good.Fail("unknown good " + Quote(id));
         }
-        if (!IsGood(catalogue, id.AsString())) {
-            return at + ": unknown good " + Quote(id.AsString());
-        }
-        out.push_back(id.AsString());
-    }
-    return {};
+        out.push_back(id);
+        return {};
+    }));
+    return out;
 }
 
 // Up to three goods lists, one per shelf place.
-std::string ParseFill(const Json& json, const std::string& where, const std::vector<ItemCategory>& catalogue,
-                      ScenarioFile::Fill& out)
+Result<ScenarioFile::Fill> ParseFill(const JsonReader& json, const std::vector<ItemCategory>& catalogue)
 {
-    if (!json.IsArray()) {
-        return where + ": must be a list of up to three goods lists";
-    }
+    ENGINE_TRY(json.Array("must be a list of up to three goods lists"));
     if (json.Size() > 3) {
-        return where + ": the shelf has three places";
+        return json.Fail("the shelf has three places");
     }
-    out.clear();
-    for (size_t i = 0; i < json.Size(); ++i) {
-        ScenarioFile::Goods goods;
-        if (std::string e = ParseGoods(json.At(i), where + "[" + std::to_string(i) + "]", catalogue, goods);
-            !e.empty()) {
-            return e;
-        }
-        out.push_back(std::move(goods));
-    }
-    return {};
+    ScenarioFile::Fill out;
+    ENGINE_TRY(json.EachElement([&](const JsonReader& goods) -> Result<void> {
+        out.emplace_back();
+        ENGINE_TRY_SET(out.back(), ParseGoods(goods, catalogue));
+        return {};
+    }));
+    return out;
 }
 
 bool IsWhole(const Json& json)
@@ -88,315 +76,303 @@ bool IsWhole(const Json& json)
     return json.IsNumber() && json.IsInt();
 }
 
-std::string ParseStore(const Json& json, ScenarioFile& out)
+Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
 {
-    if (!json.IsObject()) {
-        return "store: must be an object of store keys";
-    }
-    static const std::vector<std::string> intKeys = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel,
-                                                     StoreKeys::kFreezeBoost, StoreKeys::kBombBoost,
-                                                     StoreKeys::kRerollBoost};
+    ENGINE_TRY(json.Object("must be an object of store keys"));
+    static const std::vector<std::string> intKeys = [] {
+        std::vector<std::string> out = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel};
+        for (const BoostTypeRow& row : kBoostTypeRows) {
+            out.emplace_back(row.storeKey);
+        }
+        return out;
+    }();
     static const std::vector<std::string> floatKeys = {StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume};
     out.store.clear();
-    for (const std::string& key : json.Keys()) {
-        Json value = json.Get(key);
-        std::string where = "store." + Key(key);
+    return json.EachMember([&](const std::string& key, const JsonReader& member) -> Result<void> {
+        const Json& value = member.Value();
         bool isInt = std::find(intKeys.begin(), intKeys.end(), key) != intKeys.end();
         bool isFloat = std::find(floatKeys.begin(), floatKeys.end(), key) != floatKeys.end();
         if (isInt) {
-            if (!IsWhole(value)) {
-                return where + ": must be an integer";
-            }
+            ENGINE_TRY(member.Whole("must be an integer"));
             out.store.emplace_back(key, Json(value.AsInt()));
         } else if (isFloat) {
-            if (!value.IsNumber()) {
-                return where + ": must be a number";
-            }
+            ENGINE_TRY(member.Number());
             out.store.emplace_back(key, Json(value.AsFloat()));
         } else if (key == StoreKeys::kLanguage) {
-            if (!value.IsString()) {
-                return where + ": must be a text";
-            }
+            ENGINE_TRY(member.Text());
             out.store.emplace_back(key, value);
         } else {
-            return where + ": unknown store key";
+            return member.Fail("unknown store key");
         }
+        return {};
+    });
+}
+
+Result<void> ParseSlot(const JsonReader& json, ScenarioStep& step)
+{
+    const Json& value = json.Value();
+    if (!value.IsArray() || value.Size() != 2 || !IsWhole(value.At(0)) || !IsWhole(value.At(1))) {
+        return json.Fail("must be [row, column]");
     }
+    step.row = value.At(0).AsInt();
+    step.col = value.At(1).AsInt();
     return {};
 }
 
-std::string ParseSlot(const Json& json, const std::string& where, ScenarioStep& step)
+Result<void> ParseShelfPlace(const JsonReader& json, ScenarioStep& step)
 {
-    if (!json.IsArray() || json.Size() != 2 || !IsWhole(json.At(0)) || !IsWhole(json.At(1))) {
-        return where + ": must be [row, column]";
+    if (!IsWhole(json.Value())) {
+        return json.Fail("must be a shelf place 0, 1 or 2");
     }
-    step.row = json.At(0).AsInt();
-    step.col = json.At(1).AsInt();
-    return {};
-}
-
-std::string ParseShelfPlace(const Json& json, const std::string& where, ScenarioStep& step)
-{
-    if (!IsWhole(json)) {
-        return where + ": must be a shelf place 0, 1 or 2";
-    }
-    step.shelf = json.AsInt();
+    step.shelf = json.Value().AsInt();
     if (step.shelf < 0 || step.shelf > 2) {
-        return where + ": must be a shelf place 0, 1 or 2";
+        return json.Fail("must be a shelf place 0, 1 or 2");
     }
     return {};
 }
 
 // {"shelf": i, "to": [r, c]} of place and drag.
-std::string ParseMove(const Json& json, const std::string& where, ScenarioStep& step)
+Result<void> ParseMove(const JsonReader& json, ScenarioStep& step)
 {
-    if (!json.IsObject()) {
-        return where + ": must be {\"shelf\": i, \"to\": [row, column]}";
-    }
-    for (const std::string& key : json.Keys()) {
-        if (key != "shelf" && key != "to") {
-            return where + "." + Key(key) + ": unknown field";
+    ENGINE_TRY(json.Object("must be {\"shelf\": i, \"to\": [row, column]}"));
+    ENGINE_TRY(json.OnlyMembers({"shelf", "to"}));
+    for (const char* key : {"shelf", "to"}) {
+        if (!json.Has(key)) {
+            return json.Get(key).Fail("missing");
         }
     }
-    if (!json.Contains("shelf")) {
-        return where + ".shelf: missing";
-    }
-    if (!json.Contains("to")) {
-        return where + ".to: missing";
-    }
-    if (std::string e = ParseShelfPlace(json.Get("shelf"), where + ".shelf", step); !e.empty()) {
-        return e;
-    }
+    ENGINE_TRY(ParseShelfPlace(json.Get("shelf"), step));
     step.target = ScenarioStep::Target::Slot;
-    return ParseSlot(json.Get("to"), where + ".to", step);
+    return ParseSlot(json.Get("to"), step);
 }
 
-std::string ParseTap(const Json& json, const std::string& where, ScenarioStep& step)
+Result<void> ParseTap(const JsonReader& json, ScenarioStep& step)
 {
-    if (!json.IsObject() || json.Size() != 1) {
-        return where + ": must be one of {\"shelf\": i}, {\"slot\": [r, c]}, {\"screen\": [x, y]}";
+    if (!json.Value().IsObject() || json.Size() != 1) {
+        return json.Fail("must be one of {\"shelf\": i}, {\"slot\": [r, c]}, {\"screen\": [x, y]}");
     }
     std::string key = json.Keys().front();
-    Json value = json.Get(key);
+    JsonReader target = json.Get(key);
     if (key == "shelf") {
         step.target = ScenarioStep::Target::Shelf;
-        return ParseShelfPlace(value, where + ".shelf", step);
+        return ParseShelfPlace(target, step);
     }
     if (key == "slot") {
         step.target = ScenarioStep::Target::Slot;
-        return ParseSlot(value, where + ".slot", step);
+        return ParseSlot(target, step);
     }
     if (key == "screen") {
         step.target = ScenarioStep::Target::Screen;
+        const Json& value = target.Value();
         if (!value.IsArray() || value.Size() != 2 || !value.At(0).IsNumber() || !value.At(1).IsNumber()) {
-            return where + ".screen: must be [x, y] in pixels";
+            return target.Fail("must be [x, y] in pixels");
         }
         step.x = value.At(0).AsFloat();
         step.y = value.At(1).AsFloat();
         return {};
     }
-    return where + "." + Key(key) + ": unknown tap target";
+    return target.Fail("unknown tap target");
 }
 
-std::string ParseStep(const Json& json, const std::string& where, ScenarioStep& step)
+Result<ScenarioStep> ParseStep(const JsonReader& json)
 {
-    if (!json.IsObject() || json.Size() != 1) {
-        return where + ": a step is an object with one step name";
+    if (!json.Value().IsObject() || json.Size() != 1) {
+        return json.Fail("a step is an object with one step name");
     }
+    ScenarioStep step;
     std::string name = json.Keys().front();
-    Json value = json.Get(name);
-    step.where = where + "." + Key(name);
-    const std::string& at = step.where;
+    JsonReader at = json.Get(name);
+    const Json& value = at.Value();
+    step.where = at.Path();
     if (name == "wait") {
         step.kind = ScenarioStep::Kind::Wait;
         if (!value.IsNumber() || !(value.AsFloat() >= 0) || !std::isfinite(value.AsFloat())) {
-            return at + ": must be seconds, 0 or more";
+            return at.Fail("must be seconds, 0 or more");
         }
         step.seconds = value.AsFloat();
-        return {};
+        return step;
     }
     if (name == "ready") {
         step.kind = ScenarioStep::Kind::Ready;
         if (!value.IsBool() || !value.AsBool()) {
-            return at + ": must be true";
+            return at.Fail("must be true");
         }
-        return {};
+        return step;
     }
     if (name == "place" || name == "drag") {
         step.kind = name == "place" ? ScenarioStep::Kind::Place : ScenarioStep::Kind::Drag;
-        return ParseMove(value, at, step);
+        ENGINE_TRY(ParseMove(at, step));
+        return step;
     }
     if (name == "tap") {
         step.kind = ScenarioStep::Kind::Tap;
-        return ParseTap(value, at, step);
+        ENGINE_TRY(ParseTap(at, step));
+        return step;
     }
     if (name == "boost") {
         step.kind = ScenarioStep::Kind::Boost;
         std::string boost = value.AsString();
-        if (boost != "Freeze" && boost != "Bomb" && boost != "ReRoll") {
-            return at + ": must be \"Freeze\", \"Bomb\" or \"ReRoll\"";
+        if (!BoostTypes::OfName(boost)) {
+            return at.Fail("must be " + BoostTypes::QuotedNames());
         }
         step.text = boost;
-        return {};
+        return step;
     }
     if (name == "key") {
         step.kind = ScenarioStep::Kind::Key;
         if (!value.IsString() || !engine::KeyFromName(value.AsString())) {
-            return at + ": must be a key name such as \"N\" or \"Escape\"";
+            return at.Fail("must be a key name such as \"N\" or \"Escape\"");
         }
         step.text = value.AsString();
-        return {};
+        return step;
     }
     if (name == "levelMove") {
         step.kind = ScenarioStep::Kind::LevelMove;
         if (IsWhole(value)) {
             step.levelNumber = value.AsInt();
-            return {};
+            return step;
         }
         if (value.IsString() && (value.AsString() == "next" || value.AsString() == "restart")) {
             step.text = value.AsString();
-            return {};
+            return step;
         }
-        return at + ": must be \"next\", \"restart\" or a level number";
+        return at.Fail("must be \"next\", \"restart\" or a level number");
     }
     if (name == "dump") {
         step.kind = ScenarioStep::Kind::Dump;
-        if (!value.IsString()) {
-            return at + ": must be a label text";
-        }
-        step.text = value.AsString();
-        return {};
+        ENGINE_TRY_SET(step.text, at.Text("must be a label text"));
+        return step;
     }
-    return where + ": unknown step " + Quote(name);
+    return json.Fail("unknown step " + Quote(name));
 }
 
 } // namespace
 
-std::string ScenarioFile::Parse(const Json& json, const std::vector<ItemCategory>& catalogue, ScenarioFile& out)
+namespace {
+
+Result<void> ParseSeed(const JsonReader& json, ScenarioFile& out)
 {
-    out = ScenarioFile();
+    constexpr const char* kReason = "must be a whole number, 0 or more";
+    Result<std::int64_t> seed = json.Whole(kReason);
+    if (!seed || *seed < 0) {
+        return json.Fail(kReason);
+    }
+    out.seed = static_cast<uint64_t>(*seed);
+    return {};
+}
+
+Result<void> ParseScreen(const JsonReader& json, ScenarioFile& out)
+{
+    const Json& screen = json.Value();
+    if (!screen.IsArray() || screen.Size() != 2 || !IsWhole(screen.At(0)) || !IsWhole(screen.At(1)) ||
+        screen.At(0).AsInt() < 64 || screen.At(1).AsInt() < 64 || screen.At(0).AsInt() > 8192 ||
+        screen.At(1).AsInt() > 8192) {
+        return json.Fail("must be [width, height] in pixels, each 64..8192");
+    }
+    out.width = screen.At(0).AsInt();
+    out.height = screen.At(1).AsInt();
+    return {};
+}
+
+// A level record written out, a level number or the tutorial.
+Result<void> ParseLevel(const JsonReader& json, const std::vector<ItemCategory>& catalogue, ScenarioFile& out)
+{
+    const Json& level = json.Value();
+    if (level.IsObject()) {
+        Result<std::shared_ptr<LevelData>> record = LevelData::FromJson(level, catalogue);
+        if (!record) {
+            return record.GetError().Within(json.Path());
+        }
+        out.inlineLevel = *record;
+    } else if (IsWhole(level)) {
+        out.levelNumber = level.AsInt();
+    } else if (level.IsString() && level.AsString() == "tutorial") {
+        out.tutorial = true;
+    } else {
+        return json.Fail("must be a level record, a level number or \"tutorial\"");
+    }
+    return {};
+}
+
+// Goods lists by slot index.
+Result<void> ParseBoard(const JsonReader& json, const std::vector<ItemCategory>& catalogue, ScenarioFile& out)
+{
+    ENGINE_TRY(json.Object("must be an object of goods lists by slot index"));
+    return json.EachMember([&](const std::string& key, const JsonReader& goods) -> Result<void> {
+        size_t used = 0;
+        int index = -1;
+        try {
+            index = std::stoi(key, &used);
+        } catch (...) {
+            used = 0;
+        }
+        if (used != key.size() || index < 0) {
+            return goods.Fail("a slot index must be a whole number, 0 or more");
+        }
+        ENGINE_TRY_SET(out.board[index], ParseGoods(goods, catalogue));
+        return {};
+    });
+}
+
+Result<void> ParseRefills(const JsonReader& json, const std::vector<ItemCategory>& catalogue, ScenarioFile& out)
+{
+    ENGINE_TRY(json.Array("must be a list of shelf fills"));
+    return json.EachElement([&](const JsonReader& fill) -> Result<void> {
+        out.refills.emplace_back();
+        ENGINE_TRY_SET(out.refills.back(), ParseFill(fill, catalogue));
+        return {};
+    });
+}
+
+Result<void> ParseSteps(const JsonReader& json, ScenarioFile& out)
+{
+    ENGINE_TRY(json.Array("must be a list of steps"));
+    return json.EachElement([&](const JsonReader& step) -> Result<void> {
+        out.steps.emplace_back();
+        ENGINE_TRY_SET(out.steps.back(), ParseStep(step));
+        return {};
+    });
+}
+
+} // namespace
+
+Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<ItemCategory>& catalogue)
+{
     if (!json.IsObject()) {
-        return "the scenario must be a JSON object";
+        return Error{"", "the scenario must be a JSON object"};
     }
-    static const std::vector<std::string> fields = {"seed",  "screen",  "store", "level",    "board",
-                                                    "shelf", "refills", "steps", "marketing"};
-    for (const std::string& key : json.Keys()) {
-        if (std::find(fields.begin(), fields.end(), key) == fields.end()) {
-            return Key(key) + ": unknown field";
-        }
+    JsonReader root(json);
+    ENGINE_TRY(
+        root.OnlyMembers({"seed", "screen", "store", "level", "board", "shelf", "refills", "steps", "marketing"}));
+    ScenarioFile out;
+    if (root.Has("seed")) {
+        ENGINE_TRY(ParseSeed(root.Get("seed"), out));
     }
-
-    if (json.Contains("seed")) {
-        Json seed = json.Get("seed");
-        if (!IsWhole(seed) || seed.AsInt64(-1) < 0) {
-            return "seed: must be a whole number, 0 or more";
-        }
-        out.seed = static_cast<uint64_t>(seed.AsInt64());
+    if (root.Has("marketing")) {
+        ENGINE_TRY_SET(out.marketing, root.Get("marketing").Bool());
     }
-
-    if (json.Contains("marketing")) {
-        if (!json.Get("marketing").IsBool()) {
-            return "marketing: must be true or false";
-        }
-        out.marketing = json.Get("marketing").AsBool();
+    if (root.Has("screen")) {
+        ENGINE_TRY(ParseScreen(root.Get("screen"), out));
     }
-
-    if (json.Contains("screen")) {
-        Json screen = json.Get("screen");
-        if (!screen.IsArray() || screen.Size() != 2 || !IsWhole(screen.At(0)) || !IsWhole(screen.At(1)) ||
-            screen.At(0).AsInt() < 64 || screen.At(1).AsInt() < 64 || screen.At(0).AsInt() > 8192 ||
-            screen.At(1).AsInt() > 8192) {
-            return "screen: must be [width, height] in pixels, each 64..8192";
-        }
-        out.width = screen.At(0).AsInt();
-        out.height = screen.At(1).AsInt();
-    }
-
-    if (json.Contains("store")) {
-        if (std::string e = ParseStore(json.Get("store"), out); !e.empty()) {
-            return e;
-        }
+    if (root.Has("store")) {
+        ENGINE_TRY(ParseStore(root.Get("store"), out));
     } else {
         out.store = {{StoreKeys::kTutorial, Json(0)}, {StoreKeys::kCurrentLevel, Json(1)}};
     }
-
-    if (json.Contains("level")) {
-        Json level = json.Get("level");
-        if (level.IsObject()) {
-            std::string error;
-            out.inlineLevel = LevelData::FromJson(level, catalogue, &error);
-            if (!out.inlineLevel) {
-                return "level." + error;
-            }
-        } else if (IsWhole(level)) {
-            out.levelNumber = level.AsInt();
-        } else if (level.IsString() && level.AsString() == "tutorial") {
-            out.tutorial = true;
-        } else {
-            return "level: must be a level record, a level number or \"tutorial\"";
-        }
+    if (root.Has("level")) {
+        ENGINE_TRY(ParseLevel(root.Get("level"), catalogue, out));
     }
-
-    if (json.Contains("board")) {
-        Json board = json.Get("board");
-        if (!board.IsObject()) {
-            return "board: must be an object of goods lists by slot index";
-        }
-        for (const std::string& key : board.Keys()) {
-            std::string where = "board." + Key(key);
-            size_t used = 0;
-            int index = -1;
-            try {
-                index = std::stoi(key, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != key.size() || index < 0) {
-                return where + ": a slot index must be a whole number, 0 or more";
-            }
-            Goods goods;
-            if (std::string e = ParseGoods(board.Get(key), where, catalogue, goods); !e.empty()) {
-                return e;
-            }
-            out.board[index] = std::move(goods);
-        }
+    if (root.Has("board")) {
+        ENGINE_TRY(ParseBoard(root.Get("board"), catalogue, out));
     }
-
-    if (json.Contains("shelf")) {
-        Fill fill;
-        if (std::string e = ParseFill(json.Get("shelf"), "shelf", catalogue, fill); !e.empty()) {
-            return e;
-        }
-        out.shelf = std::move(fill);
+    if (root.Has("shelf")) {
+        ENGINE_TRY_SET(out.shelf, ParseFill(root.Get("shelf"), catalogue));
     }
-
-    if (json.Contains("refills")) {
-        Json refills = json.Get("refills");
-        if (!refills.IsArray()) {
-            return "refills: must be a list of shelf fills";
-        }
-        for (size_t i = 0; i < refills.Size(); ++i) {
-            Fill fill;
-            if (std::string e = ParseFill(refills.At(i), "refills[" + std::to_string(i) + "]", catalogue, fill);
-                !e.empty()) {
-                return e;
-            }
-            out.refills.push_back(std::move(fill));
-        }
+    if (root.Has("refills")) {
+        ENGINE_TRY(ParseRefills(root.Get("refills"), catalogue, out));
     }
-
-    if (json.Contains("steps")) {
-        Json steps = json.Get("steps");
-        if (!steps.IsArray()) {
-            return "steps: must be a list of steps";
-        }
-        for (size_t i = 0; i < steps.Size(); ++i) {
-            ScenarioStep step;
-            if (std::string e = ParseStep(steps.At(i), "steps[" + std::to_string(i) + "]", step); !e.empty()) {
-                return e;
-            }
-            out.steps.push_back(std::move(step));
-        }
+    if (root.Has("steps")) {
+        ENGINE_TRY(ParseSteps(root.Get("steps"), out));
     }
-    return {};
+    return out;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/data/Json.h"
 
 #include "game/Helpers/ItemCategory.h"
@@ -53,6 +54,6 @@ struct ScenarioFile {
     std::vector<Fill> refills;
     std::vector<ScenarioStep> steps;
 
-    // Empty when the scenario is well formed, else its first fault.
-    static std::string Parse(const engine::Json& json, const std::vector<ItemCategory>& catalogue, ScenarioFile& out);
+    // The scenario, or its first fault.
+    static engine::Result<ScenarioFile> Parse(const engine::Json& json, const std::vector<ItemCategory>& catalogue);
 };

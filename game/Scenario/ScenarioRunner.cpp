@@ -18,6 +18,7 @@
 #include "engine/timing/Timing.h"
 #include "engine/ui/Button.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Boost.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
@@ -71,21 +72,12 @@ class Session {
 public:
     Session(const ScenarioFile& file, std::ostream& out) : _file(file), _out(out) {}
 
-    ~Session()
-    {
-        HeadlessGame::ResetEngine();
-        GameManager::SetStore(nullptr);
-        GameManager::InstanceToNull();
-        SetGameScenePresetLevel(nullptr);
-        DisableMarketingMode();
-        engine::Screen::SetSize(1080, 1920);
-    }
+    ~Session() { ResetGame(); }
 
     // Empty when every step ran, else the fault of the step that could not.
     std::string Run()
     {
-        HeadlessGame::ResetEngine();
-        GameManager::InstanceToNull();
+        ResetGame();
         engine::Random::InitState(_file.seed);
         engine::Screen::SetSize(_file.width, _file.height);
 
@@ -422,10 +414,9 @@ void ScenarioRunner::SetScreenshot(const std::string& path)
 
 int ScenarioRunner::RunFile(const std::string& path, std::ostream& out, std::ostream& err, bool verbose)
 {
-    std::string error;
-    std::optional<std::string> text = engine::Assets::ReadRecordText(path, error);
+    engine::Result<std::string> text = engine::Assets::ReadRecordText(path);
     if (!text) {
-        err << error << '\n';
+        err << text.Message() << '\n';
         return kMalformed;
     }
     return RunText(*text, path, out, err, verbose);
@@ -435,10 +426,9 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
                             bool verbose)
 {
     const std::string shown = engine::Printable(source, engine::kPrintableWhole);
-    std::string syntax;
-    std::optional<engine::Json> json = engine::Json::Parse(text, &syntax);
+    engine::Result<engine::Json> json = engine::Json::Parse(text);
     if (!json) {
-        err << shown << ": JSON syntax: " << syntax << '\n';
+        err << shown << ": JSON syntax: " << json.Message() << '\n';
         return kMalformed;
     }
     const std::string& screenshot = ScreenshotPath();
@@ -454,8 +444,9 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
     // Runs must not depend on the machine's language: the device speaks English.
     EnvOverride locale("LC_ALL", "en_US.UTF-8");
 
-    ScenarioFile file;
-    std::string fault = ScenarioFile::Parse(*json, CatalogueLoader::Load(), file);
+    engine::Result<ScenarioFile> parsed = ScenarioFile::Parse(*json, CatalogueLoader::Load());
+    std::string fault = parsed.Message();
+    ScenarioFile file = parsed ? *std::move(parsed) : ScenarioFile();
     // The window outlives the run, so the scene goes while its GL context still exists.
     engine::OffscreenCapture capture;
     bool rendering = false;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/KeyValueStore.h"
 
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Item.h"
@@ -107,9 +108,14 @@ Json ShelfTilts()
 
 Json Store(const engine::KeyValueStore& store)
 {
-    static const std::vector<const char*> keys = {
-        StoreKeys::kTutorial,    StoreKeys::kCurrentLevel, StoreKeys::kFreezeBoost, StoreKeys::kBombBoost,
-        StoreKeys::kRerollBoost, StoreKeys::kLanguage,     StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume};
+    static const std::vector<const char*> keys = [] {
+        std::vector<const char*> out = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel};
+        for (const BoostTypeRow& row : kBoostTypeRows) {
+            out.push_back(row.storeKey);
+        }
+        out.insert(out.end(), {StoreKeys::kLanguage, StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume});
+        return out;
+    }();
     auto committed = store.CommittedValues();
     Json out = Json::Object();
     for (const char* key : keys) {
@@ -175,9 +181,9 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     line.Set("shelfTilt", ShelfTilts());
 
     Json boosts = Json::Object();
-    boosts.Set("Freeze", game ? game->freezeBoost : 0);
-    boosts.Set("Bomb", game ? game->bombBoost : 0);
-    boosts.Set("ReRoll", game ? game->rerollBoost : 0);
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        boosts.Set(row.name, game ? *game->BoostCount(row.type) : 0);
+    }
     line.Set("boosts", std::move(boosts));
     line.Set("store", Store(store));
     line.Set("log", Lines(log));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
+#include <map>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -48,32 +49,32 @@ namespace {
 
 using Layout = GameSceneLayout;
 
-// The search below tries a few thousand camera placements. Its answer depends only on what the
-// key holds, so a restart, the next level of the same size, the bot and the benches reuse it.
+// Everything the search below depends on, and what it found: a restart, or the next level on a
+// board of the same size, frames the board again without searching (tens of milliseconds on a
+// slow machine, inside the level's first frame).
 struct FramingKey {
     int rows, cols, width, height;
     bool landscape;
-    float sideShare, fieldOfView, nearClip, farClip;
+    float sideShare, fieldOfView, orthographicSize, nearClip, farClip;
     bool orthographic;
-    float orthographicSize;
     Rect pixelRect;
-    bool operator==(const FramingKey&) const = default;
-};
 
-struct FramingAnswer {
-    FramingKey key;
-    float distance, targetZ;
+    auto Tied() const
+    {
+        return std::tie(rows, cols, width, height, landscape, sideShare, fieldOfView, orthographicSize, nearClip,
+                        farClip, orthographic, pixelRect.x, pixelRect.y, pixelRect.width, pixelRect.height);
+    }
+    bool operator<(const FramingKey& o) const { return Tied() < o.Tied(); }
+};
+struct FramingFound {
     bool fits;
+    float distance, targetZ;
 };
-
-std::vector<FramingAnswer>& FramingAnswers()
+std::map<FramingKey, FramingFound>& FoundFramings()
 {
-    static std::vector<FramingAnswer> answers;
-    return answers;
+    static std::map<FramingKey, FramingFound> found;
+    return found;
 }
-
-// Enough for every board size in both orientations of a window or two.
-constexpr size_t kMaxFramingAnswers = 32;
 
 FramingKey KeyFor(const Camera& camera, int rows, int cols)
 {
@@ -82,32 +83,13 @@ FramingKey KeyFor(const Camera& camera, int rows, int cols)
             Screen::width,
             Screen::height,
             HudLayout::IsLandscape(),
-            HudLayout::SideColumnShare(),
+            HudLayout::IsLandscape() ? HudLayout::SideColumnShare() : 0.0f,
             camera.fieldOfView,
+            camera.orthographicSize,
             camera.nearClipPlane,
             camera.farClipPlane,
             camera.orthographic,
-            camera.orthographicSize,
             camera.pixelRect};
-}
-
-const FramingAnswer* KnownAnswer(const FramingKey& key)
-{
-    for (const FramingAnswer& a : FramingAnswers()) {
-        if (a.key == key) {
-            return &a;
-        }
-    }
-    return nullptr;
-}
-
-void Remember(const FramingAnswer& answer)
-{
-    std::vector<FramingAnswer>& answers = FramingAnswers();
-    if (answers.size() >= kMaxFramingAnswers) {
-        answers.clear();
-    }
-    answers.push_back(answer);
 }
 
 // The shares of the screen the board's outline must stay inside.
@@ -194,8 +176,7 @@ void Aim(Transform& camera, float distance, float targetZ)
 
 // From close in outwards: the first distance at which the outline fits is the one that shows
 // the goods largest. At each distance aim where the outline has the most room.
-FramingAnswer Search(const FramingKey& key, Camera& camera, const std::array<Vector3, 6>& outline,
-                     const ScreenLimits& limits)
+FramingFound Search(Camera& camera, const std::array<Vector3, 6>& outline, const ScreenLimits& limits)
 {
     for (float distance = Layout::kCameraDistance * BoardFraming::kNearestShare;
          distance <= Layout::kCameraDistance * 10.0f; distance += 0.1f) {
@@ -208,10 +189,10 @@ FramingAnswer Search(const FramingKey& key, Camera& camera, const std::array<Vec
             }
         }
         if (best >= 0) {
-            return {key, distance, bestZ, true};
+            return {true, distance, bestZ};
         }
     }
-    return {key, Layout::kCameraDistance, Layout::kCameraTarget.z, false};
+    return {false, Layout::kCameraDistance, Layout::kCameraTarget.z};
 }
 
 } // namespace
@@ -223,12 +204,19 @@ bool BoardFraming::Frame(int rows, int cols)
         return false;
     }
     const float shelfZ = PlaceShelf(rows * BoardTemplates::kSlotSpacing / 2);
+    // A camera under a parent depends on more than the key holds: it searches every time.
+    const bool keyed = transform->Parent() == nullptr;
     const FramingKey key = KeyFor(*camera, rows, cols);
-    const FramingAnswer* known = KnownAnswer(key);
-    if (!known) {
-        Remember(Search(key, *camera, Outline(rows, cols, shelfZ), LimitsForScreen()));
-        known = &FramingAnswers().back();
+    if (keyed) {
+        if (auto it = FoundFramings().find(key); it != FoundFramings().end()) {
+            Aim(*transform, it->second.distance, it->second.targetZ);
+            return it->second.fits;
+        }
     }
-    Aim(*transform, known->distance, known->targetZ);
-    return known->fits;
+    const FramingFound found = Search(*camera, Outline(rows, cols, shelfZ), LimitsForScreen());
+    if (keyed) {
+        FoundFramings()[key] = found;
+    }
+    Aim(*transform, found.distance, found.targetZ);
+    return found.fits;
 }

@@ -50,8 +50,8 @@ engine::Prefab ClearParticles()
         burst->main.stopAction = engine::ParticleSystemStopAction::Destroy;
         burst->emission.rateOverTime = 0;
         burst->emission.bursts = {{0, 18}};
-        engine::Color::FromHex("#FFE9A8", burst->main.startColor);
-        engine::Color::FromHex("#FFB347", burst->main.startColor2);
+        burst->main.startColor = engine::Color::Hex("#FFE9A8");
+        burst->main.startColor2 = engine::Color::Hex("#FFB347");
         burst->sizeOverLifetime.enabled = true;
         burst->sizeOverLifetime.endSize = 0.3f;
         burst->colorOverLifetime.enabled = true;

@@ -1,5 +1,6 @@
 #include "game/Scenes/BoostLayout.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,34 +15,12 @@
 #include "game/Art/ArtMaterials.h"
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/Boost.h"
-#include "game/Helpers/Enums.h"
+#include "game/Gameplay/BoostTypes.h"
+#include "game/Scenes/BoostBarFit.h"
 
 using namespace engine;
 
 namespace {
-
-struct ButtonLook {
-    Enums::Boosts type;
-    const char* name;
-    const char* icon;
-    const char* colour;
-    int unlockLevel;
-    // Where the button sits across the bar, 0..1.
-    float across;
-};
-
-constexpr ButtonLook kButtons[] = {
-    {Enums::Boosts::Freeze, "FreezeBoost", "snowflake", "#5DADE2", BoostLayout::kFreezeUnlockLevel, 0.2f},
-    {Enums::Boosts::Bomb, "BombBoost", "bomb", "#EC7063", BoostLayout::kBombUnlockLevel, 0.5f},
-    {Enums::Boosts::ReRoll, "ReRollBoost", "reroll", "#58D68D", BoostLayout::kReRollUnlockLevel, 0.8f},
-};
-
-Color Hex(const char* hex)
-{
-    Color c;
-    Color::FromHex(hex, c);
-    return c;
-}
 
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
 {
@@ -128,8 +107,8 @@ GameObject* Explosion()
     burst->main.startLifetime = {0.5f, 0.9f};
     burst->main.startSpeed = {3.0f, 6.0f};
     burst->main.startSize = {0.15f, 0.35f};
-    burst->main.startColor = Hex("#FFD54F");
-    burst->main.startColor2 = Hex("#FF7043");
+    burst->main.startColor = Color::Hex("#FFD54F");
+    burst->main.startColor2 = Color::Hex("#FF7043");
     burst->main.gravityModifier = 0.5f;
     burst->main.simulationSpace = ParticleSystemSimulationSpace::World;
     burst->emission.rateOverTime = 0;
@@ -142,15 +121,15 @@ GameObject* Explosion()
     return effect;
 }
 
-Boost* BuildButton(const ButtonLook& look, Transform* bar)
+Boost* BuildButton(const BoostTypeRow& look, Transform* bar)
 {
     float size = BoostLayout::kButtonSize;
-    RectTransform* rect = Element(look.name, bar, {0.5f, 0.5f}, {}, {size, size});
+    RectTransform* rect = Element(BoostButtonName(look), bar, {0.5f, 0.5f}, {}, {size, size});
     GameObject* go = rect->gameObject;
     auto* face = go->AddComponent<Image>();
     face->sprite = "button";
     face->type = ImageType::Sliced;
-    face->color = Hex(look.colour);
+    face->color = Color::Hex(look.colour);
     auto* button = go->AddComponent<Button>();
     button->targetGraphic = face;
 
@@ -196,6 +175,26 @@ Boost* BuildButton(const ButtonLook& look, Transform* bar)
 
 } // namespace
 
+std::string BoostButtonName(const BoostTypeRow& row)
+{
+    return std::string(row.name) + "Boost";
+}
+
+float BoostButtonAlong(size_t index, size_t count)
+{
+    double cell = BoostLayout::kButtonSpan / static_cast<double>(count);
+    return static_cast<float>((1 - BoostLayout::kButtonSpan) / 2 + (static_cast<double>(index) + 0.5) * cell);
+}
+
+float ButtonScale(float barLength, size_t count)
+{
+    if (barLength <= 0 || count == 0) {
+        return 1;
+    }
+    float cell = barLength * static_cast<float>(BoostLayout::kButtonSpan) / static_cast<float>(count);
+    return std::clamp((cell - BoostLayout::kButtonGap) / BoostLayout::kButtonSize, 0.1f, 1.0f);
+}
+
 Transform* FindBoostBar()
 {
     GameObject* hud = GameObject::Find(BoostLayout::kHudCanvas);
@@ -215,12 +214,12 @@ Transform* BuildBoostBar(Transform* boostBar)
     if (!boostBar) {
         boostBar = OwnBar();
     }
-    for (const ButtonLook& look : kButtons) {
+    for (const BoostTypeRow& look : kBoostTypeRows) {
         Boost* boost = BuildButton(look, boostBar);
-        if (look.type != Enums::Boosts::Bomb) {
+        if (!look.land) {
             continue;
         }
-        Image* bomb = Picture("BombImage", boost->transform, "bomb", {0.5f, 0.5f}, {130, 130});
+        Image* bomb = Picture("BombImage", boost->transform, look.icon, {0.5f, 0.5f}, {130, 130});
         boost->bombImg = bomb->gameObject;
         boost->darkImg = DarkCard()->GetComponent<MeshRenderer>();
         GameObject* explosion = Explosion();
@@ -228,6 +227,9 @@ Transform* BuildBoostBar(Transform* boostBar)
         boost->bombParticle = explosion;
     }
     ArrangeBoostButtons(boostBar);
+    if (!boostBar->gameObject->GetComponent<BoostBarFit>()) {
+        boostBar->gameObject->AddComponent<BoostBarFit>();
+    }
     return boostBar;
 }
 
@@ -239,15 +241,33 @@ void ArrangeBoostButtons(Transform* boostBar)
     }
     // A bar stretched up the screen is a column.
     const bool column = bar->AnchorMin().y != bar->AnchorMax().y;
-    for (const ButtonLook& look : kButtons) {
-        Transform* button = boostBar->Find(look.name);
+    for (size_t i = 0; i < kBoostTypeRows.size(); ++i) {
+        Transform* button = boostBar->Find(BoostButtonName(kBoostTypeRows[i]));
         auto* rect = button ? button->gameObject->GetComponent<RectTransform>() : nullptr;
         if (!rect) {
             continue;
         }
         // Along a row from the left, or down a column from the top.
-        Vector2 anchor = column ? Vector2{0.5f, 1 - look.across} : Vector2{look.across, 0.5f};
+        float along = BoostButtonAlong(i, kBoostTypeRows.size());
+        Vector2 anchor = column ? Vector2{0.5f, 1 - along} : Vector2{along, 0.5f};
         rect->SetAnchors(anchor, anchor);
         rect->SetAnchoredPosition({});
     }
+}
+
+float FitBoostButtons(Transform* boostBar)
+{
+    auto* bar = boostBar ? boostBar->gameObject->GetComponent<RectTransform>() : nullptr;
+    if (!bar) {
+        return 1;
+    }
+    const bool column = bar->AnchorMin().y != bar->AnchorMax().y;
+    const float length = column ? bar->Size().y : bar->Size().x;
+    const float scale = ButtonScale(length, kBoostTypeRows.size());
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        if (Transform* button = boostBar->Find(BoostButtonName(row))) {
+            button->SetLocalScale(Vector3(scale, scale, 1));
+        }
+    }
+    return length;
 }

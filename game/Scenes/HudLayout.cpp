@@ -75,11 +75,6 @@ constexpr const char* kBodyColour = "#373737";
 const Vector2 kTop{0.5f, 1};
 const Vector2 kCentre{0.5f, 0.5f};
 
-Color Hex(const char* text)
-{
-    return Utils::HexToColor(text);
-}
-
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
 {
     GameObject* go = GameObject::Create(name, parent);
@@ -115,7 +110,7 @@ Text* AddText(RectTransform* rect, float fontSize, Color color = Color::White())
     auto* text = rect->gameObject->AddComponent<Text>();
     text->fontSize = fontSize;
     text->color = color;
-    text->outlineColor = Hex("#373737");
+    text->outlineColor = Color::Hex("#373737");
     text->outlineWidth = 0.2f;
     // Every language's words must fit the same boxes: long ones shrink rather than break.
     text->bestFit = true;
@@ -163,7 +158,7 @@ RectTransform* ModalScreen(const std::string& name, Transform* canvas, const std
     Image* dim = AddImage(screen, "", Color(0, 0, 0, 0.65f));
     dim->raycastTarget = true;
     RectTransform* panel = Element("Panel", screen->transform, kCentre, {}, panelSize);
-    AddImage(panel, kPanel, Hex("#FFF4E0"), true);
+    AddImage(panel, kPanel, Color::Hex("#FFF4E0"), true);
     RectTransform* title = Element("Title", panel->transform, kTop, {0, -90}, {panelSize.x - 60, 110});
     AddLocalized(title, titleKey, 80, titleColor);
     screen->gameObject->SetActive(false);
@@ -208,7 +203,7 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 {
     TopBar bar;
     RectTransform* badge = Element("LevelBadge", safeArea, {0, 1}, {160, -HudLayout::kTopBarY}, {260, 96});
-    AddImage(badge, kPanel, Hex("#3B6FB6"), true);
+    AddImage(badge, kPanel, Color::Hex("#3B6FB6"), true);
     RectTransform* label = Element("LevelLabel", badge->transform, {0, 0.5f}, {82, 0}, {140, 80});
     AddLocalized(label, "level", 40);
     RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {100, 80});
@@ -216,16 +211,16 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 
     // Placed for the screen's shape by the orientation pass.
     RectTransform* timer = Element("Timer", safeArea, kCentre, {}, {270, 96});
-    AddImage(timer, kPanel, Hex("#2B2F44"), true);
+    AddImage(timer, kPanel, Color::Hex("#2B2F44"), true);
     // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
     Vector2 iconAt{55, 0};
     bar.timerIcon =
         AddImage(Element("TimerIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Color::White());
     bar.timerRedIcon =
-        AddImage(Element("TimerRedIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Hex("#FF4517"));
+        AddImage(Element("TimerRedIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kClock, Color::Hex("#FF4517"));
     bar.timerRedIcon->gameObject->SetActive(false);
-    bar.timerBlueIcon =
-        AddImage(Element("TimerBlueIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kSnowflake, Hex("#6EC6FF"));
+    bar.timerBlueIcon = AddImage(Element("TimerBlueIcon", timer->transform, {0, 0.5f}, iconAt, {80, 80}), kSnowflake,
+                                 Color::Hex("#6EC6FF"));
     bar.timerBlueIcon->gameObject->SetActive(false);
     RectTransform* time = Element("TimerText", timer->transform, {1, 0.5f}, {-90, 0}, {170, 84});
     bar.timerText = AddText(time, 60);
@@ -233,12 +228,12 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     bar.timerText->outlineWidth = 0.3f;
 
     Ref<PauseMenu> menu = pause;
-    Button* button =
-        AddButton("PauseButton", safeArea, {1, 1}, {-75, -HudLayout::kTopBarY}, {100, 100}, "", Hex("#F2B134"), [menu] {
-            if (menu) {
-                menu->Open();
-            }
-        });
+    Button* button = AddButton("PauseButton", safeArea, {1, 1}, {-75, -HudLayout::kTopBarY}, {100, 100}, "",
+                               Color::Hex("#F2B134"), [menu] {
+                                   if (menu) {
+                                       menu->Open();
+                                   }
+                               });
     AddImage(Stretched("Icon", button->transform), kPause, Color::White());
     return bar;
 }
@@ -259,12 +254,12 @@ void BuildStageStrip(Transform* safeArea, UIManager& ui)
         RectTransform* fill = Element("Bar" + std::to_string(i), track->transform, {0, 0.5f}, {}, {0, 22});
         fill->SetPivot({0, 0.5f});
         fill->SetAnchoredPosition({0, 0});
-        ui.stageBars.push_back(AddImage(fill, kBarFill, Hex("#BFDF20"), true));
+        ui.stageBars.push_back(AddImage(fill, kBarFill, Color::Hex("#BFDF20"), true));
     }
     for (int i = 0; i < 3; ++i) {
         RectTransform* marker = Element("Stage" + std::to_string(i), panel->transform, kCentre, {(i - 1) * kSpacing, 0},
                                         {kMarker, kMarker});
-        ui.stageImages.push_back(AddImage(marker, kCircle, Hex("#B2774D")));
+        ui.stageImages.push_back(AddImage(marker, kCircle, Color::Hex("#B2774D")));
         RectTransform* icon = Element("Active", marker->transform, kCentre, {}, {32, 32});
         Image* star = AddImage(icon, kStar, Color::White());
         star->gameObject->SetActive(false);
@@ -274,21 +269,21 @@ void BuildStageStrip(Transform* safeArea, UIManager& ui)
 
 Text* AddBody(RectTransform* rect)
 {
-    Text* text = AddText(rect, kBodyFontSize, Hex(kBodyColour));
+    Text* text = AddText(rect, kBodyFontSize, Color::Hex(kBodyColour));
     text->outlineWidth = 0;
     return text;
 }
 
 Text* AddLocalizedBody(RectTransform* rect, const std::string& key)
 {
-    Text* text = AddLocalized(rect, key, kBodyFontSize, Hex(kBodyColour));
+    Text* text = AddLocalized(rect, key, kBodyFontSize, Color::Hex(kBodyColour));
     text->outlineWidth = 0;
     return text;
 }
 
 void BuildWinScreen(Transform* canvas, UIManager& ui)
 {
-    RectTransform* panel = ModalScreen("WinScreen", canvas, "level_complete", {820, 860}, Hex("#2E9E44"));
+    RectTransform* panel = ModalScreen("WinScreen", canvas, "level_complete", {820, 860}, Color::Hex("#2E9E44"));
     ui.winScreen = panel->transform->Parent()->gameObject;
     // Which level was won, and the time that was left on the clock.
     ui.winLevelText = AddBody(Element("LevelLine", panel->transform, kTop, {0, -195}, {700, 76}));
@@ -304,7 +299,7 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
     ui.winTimeText->fontSize = 60;
     ui.winTimeText->alignment = TextAlignment::Left;
     AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "next_level",
-              Hex("#5FD16E"), [] {
+              Color::Hex("#5FD16E"), [] {
                   if (LevelManager* level = Level()) {
                       level->LoadNextLevel();
                   }
@@ -314,7 +309,7 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
 // Returns the two loss panels, which only the layout may hand to the manager.
 std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager& ui)
 {
-    RectTransform* panel = ModalScreen("LoseScreen", canvas, "level_failed", {820, 720}, Hex("#C0392B"));
+    RectTransform* panel = ModalScreen("LoseScreen", canvas, "level_failed", {820, 720}, Color::Hex("#C0392B"));
     ui.loseScreen = panel->transform->Parent()->gameObject;
     // The two reasons share one place; a fresh scene shows the time-out one.
     RectTransform* outOfTime = Element("OutOfTime", panel->transform, kCentre, {0, 30}, {700, 260});
@@ -326,8 +321,8 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     AddLocalizedBody(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space")->fontSize =
         60;
     outOfSpace->gameObject->SetActive(false);
-    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "retry", Hex("#F2B134"),
-              [] {
+    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "retry",
+              Color::Hex("#F2B134"), [] {
                   if (LevelManager* level = Level()) {
                       level->EndAndRestart();
                   }
@@ -350,9 +345,9 @@ Slider* VolumeRow(const std::string& name, Transform* panel, float y, const std:
     Text* label = AddLocalizedBody(Element(name + "Label", panel, kCentre, {-240, y}, {250, 80}), key);
     label->alignment = TextAlignment::Left;
     RectTransform* track = Element(name + "Slider", panel, kCentre, {125, y}, {420, 44});
-    AddImage(track, kBarTrack, Hex("#D9C7A8"), true)->raycastTarget = true;
+    AddImage(track, kBarTrack, Color::Hex("#D9C7A8"), true)->raycastTarget = true;
     RectTransform* fill = Stretched("Fill", track->transform);
-    AddImage(fill, kBarFill, Hex("#5FD16E"), true);
+    AddImage(fill, kBarFill, Color::Hex("#5FD16E"), true);
     RectTransform* knob = Element("Knob", track->transform, {0, 0.5f}, {}, {72, 72});
     AddImage(knob, kCircle, Color::White());
     auto* slider = track->gameObject->AddComponent<Slider>();
@@ -389,26 +384,26 @@ void BuildSettings(RectTransform* panel)
         }
     }
     Ref<Settings> target(settings);
-    Button* left =
-        AddButton("LanguageLeft", panel->transform, kCentre, {-305, y}, {100, 100}, "", Hex("#3B6FB6"), [target] {
-            if (target) {
-                target->OnLangLeftClicked();
-            }
-        });
+    Button* left = AddButton("LanguageLeft", panel->transform, kCentre, {-305, y}, {100, 100}, "",
+                             Color::Hex("#3B6FB6"), [target] {
+                                 if (target) {
+                                     target->OnLangLeftClicked();
+                                 }
+                             });
     AddText(Stretched("Arrow", left->transform), 64)->text = "<";
-    Button* right =
-        AddButton("LanguageRight", panel->transform, kCentre, {305, y}, {100, 100}, "", Hex("#3B6FB6"), [target] {
-            if (target) {
-                target->OnLangRightClicked();
-            }
-        });
+    Button* right = AddButton("LanguageRight", panel->transform, kCentre, {305, y}, {100, 100}, "",
+                              Color::Hex("#3B6FB6"), [target] {
+                                  if (target) {
+                                      target->OnLangRightClicked();
+                                  }
+                              });
     AddText(Stretched("Arrow", right->transform), 64)->text = ">";
 }
 
 void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
 {
     using Rows = PauseRows;
-    RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {820, Rows::kHeight}, Hex("#3B6FB6"));
+    RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {820, Rows::kHeight}, Color::Hex("#3B6FB6"));
     // The title takes the first row; the settings sit above the two buttons, and the resume
     // button keeps its place at the screen's centre.
     panel->SetAnchoredPosition({0, -Rows::Y(4)});
@@ -423,13 +418,13 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
     BuildSettings(panel);
     Ref<PauseMenu> self = &menu;
     AddButton("ResumeButton", panel->transform, kCentre, {0, Rows::Y(4)}, {kEndButtonWidth, 130}, "resume",
-              Hex("#5FD16E"), [self] {
+              Color::Hex("#5FD16E"), [self] {
                   if (self) {
                       self->Resume();
                   }
               });
     AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(5)}, {kEndButtonWidth, 130}, "restart",
-              Hex("#F2B134"), [self] {
+              Color::Hex("#F2B134"), [self] {
                   if (self) {
                       self->Restart();
                   }
@@ -466,7 +461,7 @@ UIManager* HudLayout::Build()
     ui->redFrame = AddImage(red, kFrame, Color(1, 0.27f, 0.09f, 0), true);
     red->gameObject->SetActive(false);
     RectTransform* blue = Stretched("BlueFrame", canvas);
-    ui->blueFrame = AddImage(blue, kFrame, Hex("#9FE3FF"), true);
+    ui->blueFrame = AddImage(blue, kFrame, Color::Hex("#9FE3FF"), true);
     blue->gameObject->SetActive(false);
 
     RectTransform* safeArea = Stretched("SafeArea", canvas);
@@ -492,7 +487,7 @@ UIManager* HudLayout::Build()
     ui->goalContainer = goals->gameObject;
 
     RectTransform* tutorial = Element("TutorialScreen", safeArea->transform, {0, 1}, {}, {600, 110});
-    AddImage(tutorial, kPanel, Hex("#3B6FB6"), true);
+    AddImage(tutorial, kPanel, Color::Hex("#3B6FB6"), true);
     RectTransform* hint = Stretched("Text", tutorial->transform);
     hint->SetSizeDelta({-40, -14});
     AddLocalized(hint, "tutorial_drag", kPortraitHintSize);
@@ -506,7 +501,7 @@ UIManager* HudLayout::Build()
     BuildPauseScreen(canvas, *ui, *pause);
 
     RectTransform* debug = Element("DebugText", canvas, {0, 0}, {170, 30}, {320, 50});
-    AddText(debug, 30, Hex("#FFE36B"))->text = "DEBUG";
+    AddText(debug, 30, Color::Hex("#FFE36B"))->text = "DEBUG";
     debug->gameObject->SetActive(false);
     ui->debugText = debug->gameObject;
 
@@ -627,8 +622,8 @@ Prefab HudLayout::StarTrailTemplate()
         effect->main.startLifetime = {0.35f, 0.6f};
         effect->main.startSpeed = {0.1f, 0.4f};
         effect->main.startSize = {0.12f, 0.24f};
-        effect->main.startColor = Hex("#FFD34D");
-        effect->main.startColor2 = Hex("#FFF6C2");
+        effect->main.startColor = Color::Hex("#FFD34D");
+        effect->main.startColor2 = Color::Hex("#FFF6C2");
         effect->main.simulationSpace = ParticleSystemSimulationSpace::World;
         effect->main.maxParticles = 120;
         effect->emission.rateOverTime = 45;

@@ -40,7 +40,7 @@ Text* HudText(RectTransform* rect, float size)
     auto* text = rect->gameObject->AddComponent<Text>();
     text->fontSize = size;
     text->outlineWidth = 0.2f;
-    Color::FromHex(kOutline, text->outlineColor);
+    text->outlineColor = Color::Hex(kOutline);
     text->bestFit = true;
     text->minFontSize = size * 0.45f;
     return text;
@@ -87,7 +87,7 @@ void BuildInitScene()
     RectTransform* title = Element("Title", canvasObject->transform, {0.5f, 0.62f}, {}, {900, 220});
     Text* titleText = HudText(title, 140);
     titleText->text = "Crate Sort";
-    Color::FromHex(kTitleColour, titleText->color);
+    titleText->color = Color::Hex(kTitleColour);
 
     // The fill slides from -BarSize to 0 inside a masked track, so BarSize is its travel.
     const float barWidth = 720;
@@ -103,7 +103,7 @@ void BuildInitScene()
     fillImage->sprite = "bar_fill";
     fillImage->type = ImageType::Sliced;
     // The stage strip's fill.
-    Color::FromHex("#BFDF20", fillImage->color);
+    fillImage->color = Color::Hex("#BFDF20");
     // Beside the track, not in it: the track's mask would hide it.
     RectTransform* value = Element("Value", canvasObject->transform, {0.5f, 0.3f}, {0, -80}, {400, 60});
     Text* valueText = HudText(value, 44);

@@ -1,5 +1,7 @@
 #include "ArtTestSupport.h"
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -213,4 +215,52 @@ TEST_F(ArtBoardTest, TheShelfCarriesItsThreePlacesWithItsTopAtZero)
     EXPECT_GE(b.Max().x, outer + BoxArt::kWidth / 2);
     EXPECT_LE(b.Min().x, -outer - BoxArt::kWidth / 2);
     EXPECT_GE(b.Size().z, BoxArt::kDepth);
+}
+
+// While "Packed" swings the flaps up from their open hang to shut, a flap never reaches into the
+// neighbouring box's place, and above the walls (where the neighbour's goods stand on screen) it
+// keeps to its own side of the gap between the boxes.
+TEST_F(ArtBoardTest, PackedFlapsStayOverTheirOwnBoxWhileTheyShut)
+{
+    std::shared_ptr<const engine::AnimationClip> clip = engine::AnimationLibrary::Clip("Box_Packed");
+    ASSERT_NE(clip, nullptr);
+    engine::GameObject* root = engine::GameObject::Create("Box");
+    Art().AttachBoxVisual(*root, BoxType::Default);
+    const float neighbour = BoardTemplates::kSlotSpacing - BoxArt::kWidth / 2;
+    const float gapMiddle = BoardTemplates::kSlotSpacing / 2;
+    const int steps = 400;
+    for (int k = 0; k < 2; ++k) {
+        std::string path = std::string(BoxArt::kLidName) + "/" + BoxArt::kFlapNames[k];
+        engine::Transform* flap = root->transform->Find(path);
+        ASSERT_NE(flap, nullptr) << path;
+        const auto* filter = flap->GetComponent<engine::MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh);
+        float widest = 0, widestAt = 0, widestAbove = 0, widestAboveAt = 0;
+        for (int i = 0; i <= steps; ++i) {
+            float t = static_cast<float>(clip->length) * static_cast<float>(i) / steps;
+            for (const engine::AnimationTrack& track : clip->tracks) {
+                if (engine::Transform* target =
+                        track.path.empty() ? root->transform : root->transform->Find(track.path)) {
+                    track.Apply(*target, t);
+                }
+            }
+            // In the box's own space: the box itself swells a little at the end.
+            for (const Vector3& p : filter->sharedMesh->Vertices()) {
+                Vector3 q = root->transform->InverseTransformPoint(flap->TransformPoint(p));
+                float x = std::abs(q.x);
+                if (x > widest) {
+                    widest = x;
+                    widestAt = t;
+                }
+                if (q.y > BoxArt::kHeight && x > widestAbove) {
+                    widestAbove = x;
+                    widestAboveAt = t;
+                }
+            }
+        }
+        EXPECT_LT(widest, neighbour) << path << " reaches " << widest << " from the box's middle at " << widestAt
+                                     << " s; the neighbouring box starts at " << neighbour;
+        EXPECT_LE(widestAbove, gapMiddle) << path << " reaches " << widestAbove << " above the walls at "
+                                          << widestAboveAt << " s; the gap's middle is at " << gapMiddle;
+    }
 }

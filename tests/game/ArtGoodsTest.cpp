@@ -86,8 +86,9 @@ TEST_F(ArtGoodsTest, GoodsAreDrawnWithTheCataloguesColours)
         auto mesh = Art().GoodMesh(t->item->ID);
         ASSERT_TRUE(mesh);
         for (const std::string& hex : {t->look.primaryColor, t->look.secondaryColor}) {
-            engine::Color c;
-            ASSERT_TRUE(engine::Color::FromHex(hex, c));
+            engine::Result<engine::Color> parsed = engine::Color::Parse(hex);
+            ASSERT_TRUE(parsed) << parsed.Message();
+            engine::Color c = *parsed;
             // Shading may tone a colour a little; it must still be there.
             bool found = false;
             for (const engine::Color& v : mesh->Colors()) {
@@ -147,10 +148,10 @@ TEST_F(ArtGoodsTest, AnUnknownGoodGetsNoVisualAndOneErrorLine)
 TEST_F(ArtGoodsTest, ABadColourTextIsReportedAndTheGoodStillGetsAMesh)
 {
     engine::LogCapture log;
-    auto mesh = GoodsArt::BuildMesh("Cola", ItemTemplate::Look{"can", "red", "#FFFFFF"});
+    auto mesh = GoodsArt::BuildMesh("Cola", ItemTemplate::Look{"can", "#12345", "#FFFFFF"});
     ASSERT_TRUE(mesh);
     EXPECT_GT(mesh->TriangleCount(), 0);
-    EXPECT_TRUE(log.ErrorContains("'red'"));
+    EXPECT_TRUE(log.ErrorContains("\"#12345\" is not a colour"));
 }
 
 TEST_F(ArtGoodsTest, WithoutAGivenCatalogueTheLooksComeFromTheCatalogueAsset)
@@ -160,8 +161,7 @@ TEST_F(ArtGoodsTest, WithoutAGivenCatalogueTheLooksComeFromTheCatalogueAsset)
     auto cola = Art().GoodMesh("Cola");
     ASSERT_TRUE(cola);
     EXPECT_TRUE(log.ErrorLines().empty());
-    engine::Color red;
-    ASSERT_TRUE(engine::Color::FromHex("#C8102E", red));
+    engine::Color red = engine::Color::Hex("#C8102E");
     EXPECT_TRUE(arttest::Palette(*cola).count(arttest::Pack(red)));
     EXPECT_TRUE(Art().Sprite("Banana"));
 }

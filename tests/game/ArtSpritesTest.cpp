@@ -78,8 +78,9 @@ TEST_F(ArtSpritesTest, EveryGoodHasAGoalIconDrawnFromItsMeshThatReadsOnItsOwn)
             EXPECT_LT(picture->GetPixel(0, i).a, 0.05f) << icon;
         }
         // The good's own colour shows in the middle of its picture somewhere.
-        engine::Color primary;
-        ASSERT_TRUE(engine::Color::FromHex(t->look.primaryColor, primary));
+        engine::Result<engine::Color> parsed = engine::Color::Parse(t->look.primaryColor);
+        ASSERT_TRUE(parsed) << parsed.Message();
+        engine::Color primary = *parsed;
         bool found = false;
         for (int y = 16; y < 112 && !found; ++y) {
             for (int x = 16; x < 112 && !found; ++x) {

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 
+#include "game/GameReset.h"
 #include "game/Managers/GameManager.h"
 
 using namespace engine;
@@ -16,17 +17,12 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        World::Get().Reset();
+        ResetGame();
         store = std::make_unique<KeyValueStore>();
         store->OpenInMemory();
         GameManager::SetStore(store.get());
-        AudioDevice::ClearPlayed();
     }
-    void TearDown() override
-    {
-        World::Get().Reset();
-        GameManager::SetStore(nullptr);
-    }
+    void TearDown() override { ResetGame(); }
     AudioManager* Start()
     {
         auto* audio = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
@@ -92,7 +88,8 @@ TEST_F(AudioManagerTest, VolumesAreSavedAtOnceAndSurviveARestart)
     EXPECT_EQ(std::get<float>(committed.at("musicVolume")), 0.0f);
     EXPECT_EQ(std::get<float>(committed.at("effectsVolume")), 0.8f);
 
-    World::Get().Reset();
+    ResetGame();
+    GameManager::SetStore(store.get());
     AudioManager* again = Start();
     EXPECT_FLOAT_EQ(again->musicVolume, 0);
     EXPECT_FLOAT_EQ(again->effectsVolume, 0.8f);

@@ -293,6 +293,25 @@ TEST_F(BoardTest, PackSequencePlaysThenClears)
     EXPECT_EQ(audio->CountPlayed(audio->boxPack), 1);
 }
 
+// A slot that shows its type anew while its box packs (the end of an opening that a neighbour's
+// match packed early) leaves the packing box alone: it pops and goes as any pack.
+TEST_F(BoardTest, ShowingTheSlotsTypeDuringAPackLeavesThePopToPlay)
+{
+    StartLevel();
+    Put(0, 1, "ACD");
+    Frames(1);
+    Box* p = Drop(1, 1, "AAB");
+    engine::Ref<Box> ref = p;
+    SecondsUntil([&] { return p->isPacked; });
+    At(1, 1)->SetBoxType();
+    EXPECT_TRUE(p->gameObject->ActiveInHierarchy());
+    log->Clear();
+    SecondsUntil([&] { return CountLines("DestroyDefaultBox 0.5") == 1; });
+    EXPECT_EQ(CountLines("DestroyDefaultBox 0.5"), 1);
+    SecondsUntil([&] { return !ref; });
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(BoardTest, FlapsShutOnlyAfterTheLastGoodHasLandedInThePackedBox)
 {
     StartLevel();

@@ -17,6 +17,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/timing/Timing.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/AudioManager.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/Grid.h"
@@ -60,10 +61,7 @@ protected:
     // A board of the size with every slot empty; the stage wants many A packs, so it never ends.
     void StartLevel(Enums::GridSize size = Enums::GridSize::Grid_3x4)
     {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::timing::Reset();
-        engine::Time::Reset();
+        ResetGame();
         engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
         engine::Random::InitState(7);
         store = std::make_unique<engine::KeyValueStore>();
@@ -110,10 +108,7 @@ protected:
                 ADD_FAILURE() << "error line: " << line;
             }
         }
-        engine::World::Get().Reset();
-        engine::timing::Reset();
-        engine::Time::Reset();
-        GameManager::SetStore(nullptr);
+        ResetGame();
         log.reset();
     }
 

@@ -16,7 +16,7 @@ protected:
     // A board of boxes of goods with a few kinds of slot, the bomb unlocked and charged.
     void PlayBomb(const std::string& letters = "DXDDDDDIDDDE")
     {
-        Play(10, letters, {{StoreKeys::kBombBoost, 2}, {StoreKeys::kFreezeBoost, 1}, {StoreKeys::kRerollBoost, 1}});
+        Play(10, letters, {{"bombBoost", 2}, {"freezeBoost", 1}, {"rerollBoost", 1}});
         bomb = Get(Boosts::Bomb);
         ASSERT_NE(bomb, nullptr);
         level->onBoostDeselect.AddListener([this] { ++deselected; });
@@ -48,7 +48,7 @@ protected:
 TEST_F(BoostBombTest, AimingHighlightsTargetsDarkensAndBlocksInputUntilTheFadeHasEnded)
 {
     // A boost still locked in this level stays locked after the aiming.
-    Build(10, "DXDDDDDIDDDE", {{StoreKeys::kBombBoost, 2}, {StoreKeys::kFreezeBoost, 1}});
+    Build(10, "DXDDDDDIDDDE", {{"bombBoost", 2}, {"freezeBoost", 1}});
     Get(Boosts::Freeze)->levelToUnlock = 99;
     ASSERT_TRUE(UntilReady());
     bomb = Get(Boosts::Bomb);
@@ -229,9 +229,7 @@ TEST_F(BoostBombTest, TheAimedBombWaitsBetweenTheShelfAndItsButtonOnEveryScreen)
 {
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{720, 1600}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         engine::Screen::SetSize(w, h);
         PlayBomb();
         Aim();

@@ -56,9 +56,7 @@ protected:
     // A new program start: the next build makes a new game manager, which reads the store again.
     void Fresh()
     {
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         log->Clear();
     }
 

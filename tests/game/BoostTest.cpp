@@ -1,10 +1,16 @@
 // Boost buttons: unlock levels, debug and hidden modes, charges spent and stored, the no-charge
 // badge, Freeze's record, ReRoll's new shelf and the buttons' binding to their clicks.
 #include <functional>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "BoostFixture.h"
+
+#include "engine/core/Screen.h"
+
+#include "game/Gameplay/BoostTypes.h"
 
 using engine::Ref;
 
@@ -17,9 +23,9 @@ struct BoostCase {
 };
 
 const BoostCase kBoosts[] = {
-    {Enums::Boosts::Freeze, StoreKeys::kFreezeBoost, BoostLayout::kFreezeUnlockLevel},
-    {Enums::Boosts::Bomb, StoreKeys::kBombBoost, BoostLayout::kBombUnlockLevel},
-    {Enums::Boosts::ReRoll, StoreKeys::kRerollBoost, BoostLayout::kReRollUnlockLevel},
+    {Enums::Boosts::Freeze, "freezeBoost", 3},
+    {Enums::Boosts::Bomb, "bombBoost", 4},
+    {Enums::Boosts::ReRoll, "rerollBoost", 2},
 };
 
 } // namespace
@@ -82,8 +88,7 @@ TEST_F(BoostTest, DebugModeUnlocksEveryBoostAndHiddenButtonsStillReadTheirCounts
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.name);
         Fresh();
-        Build(1, "EEEEEEEEEEEE",
-              {{StoreKeys::kFreezeBoost, 4}, {StoreKeys::kBombBoost, 5}, {StoreKeys::kRerollBoost, 6}});
+        Build(1, "EEEEEEEEEEEE", {{"freezeBoost", 4}, {"bombBoost", 5}, {"rerollBoost", 6}});
         mode.set(*gm);
         Frames(2);
         int expected = 4;
@@ -101,8 +106,8 @@ TEST_F(BoostTest, DebugModeUnlocksEveryBoostAndHiddenButtonsStillReadTheirCounts
 
 TEST_F(BoostTest, EachUseSpendsOneChargeAtOnceAndStoresItWithoutAFlush)
 {
-    Play(10, "DDDDEDDDDDDD", {{StoreKeys::kFreezeBoost, 3}, {StoreKeys::kBombBoost, 3}, {StoreKeys::kRerollBoost, 3}});
-    int* fields[] = {&gm->freezeBoost, &gm->bombBoost, &gm->rerollBoost};
+    Play(10, "DDDDEDDDDDDD", {{"freezeBoost", 3}, {"bombBoost", 3}, {"rerollBoost", 3}});
+    int* fields[] = {gm->BoostCount(Boosts::Freeze), gm->BoostCount(Boosts::Bomb), gm->BoostCount(Boosts::ReRoll)};
     for (size_t i = 0; i < 3; ++i) {
         const BoostCase& c = kBoosts[i];
         SCOPED_TRACE(Boost::Name(c.type));
@@ -137,8 +142,7 @@ TEST_F(BoostTest, WithoutChargesTheButtonStaysUsableShowsTheBadgeAndDoesNothing)
     for (int stored : {0, -3}) {
         SCOPED_TRACE("stored " + std::to_string(stored));
         Fresh();
-        Play(10, "DDDDEDDDDDDD",
-             {{StoreKeys::kFreezeBoost, stored}, {StoreKeys::kBombBoost, stored}, {StoreKeys::kRerollBoost, stored}});
+        Play(10, "DDDDEDDDDDDD", {{"freezeBoost", stored}, {"bombBoost", stored}, {"rerollBoost", stored}});
         AudioManager::Instance()->ClearPlayed();
         std::vector<Ref<Box>> before = shelf->ShelfBoxes();
         for (const BoostCase& c : kBoosts) {
@@ -164,7 +168,7 @@ TEST_F(BoostTest, WithoutChargesTheButtonStaysUsableShowsTheBadgeAndDoesNothing)
 
 TEST_F(BoostTest, FreezeRecordsFifteenSecondsAndASecondFreezeCostsNothing)
 {
-    Play(10, "EEEEEEEEEEEE", {{StoreKeys::kFreezeBoost, 2}});
+    Play(10, "EEEEEEEEEEEE", {{"freezeBoost", 2}});
     Boost* freeze = Get(Boosts::Freeze);
     ASSERT_NE(freeze, nullptr);
     freeze->button->Click();
@@ -178,13 +182,13 @@ TEST_F(BoostTest, FreezeRecordsFifteenSecondsAndASecondFreezeCostsNothing)
     freeze->button->Click();
     EXPECT_EQ(level->GetFreezeTimeLeft(), left);
     EXPECT_EQ(freeze->count, 1);
-    EXPECT_EQ(store->GetInt(StoreKeys::kFreezeBoost, -1), 1);
+    EXPECT_EQ(store->GetInt("freezeBoost", -1), 1);
     EXPECT_EQ(Played(&AudioManager::boostFreeze), 1);
 }
 
 TEST_F(BoostTest, FreezeHoldsTheStageTimer)
 {
-    Play(10, "EEEEEEEEEEEE", {{StoreKeys::kFreezeBoost, 2}});
+    Play(10, "EEEEEEEEEEEE", {{"freezeBoost", 2}});
     Boost* freeze = Get(Boosts::Freeze);
     freeze->button->Click();
     float time = level->timeLeft;
@@ -204,7 +208,7 @@ TEST_F(BoostTest, FreezeHoldsTheStageTimer)
 
 TEST_F(BoostTest, ReRollReplacesTheShelfBoxesAndARerollUnderWayCostsNothing)
 {
-    Play(10, "EEEEEEEEEEEE", {{StoreKeys::kRerollBoost, 3}});
+    Play(10, "EEEEEEEEEEEE", {{"rerollBoost", 3}});
     Boost* reroll = Get(Boosts::ReRoll);
     ASSERT_NE(reroll, nullptr);
     std::vector<Ref<Box>> before = shelf->ShelfBoxes();
@@ -223,7 +227,7 @@ TEST_F(BoostTest, ReRollReplacesTheShelfBoxesAndARerollUnderWayCostsNothing)
     before.erase(before.begin());
     reroll->button->Click();
     EXPECT_EQ(reroll->count, 2);
-    EXPECT_EQ(store->GetInt(StoreKeys::kRerollBoost, -1), 2);
+    EXPECT_EQ(store->GetInt("rerollBoost", -1), 2);
 
     Seconds(0.5f);
     for (const Ref<Box>& box : before) {
@@ -239,7 +243,7 @@ TEST_F(BoostTest, ReRollReplacesTheShelfBoxesAndARerollUnderWayCostsNothing)
 
 TEST_F(BoostTest, TheButtonsAnswerThePointerThroughTheInterface)
 {
-    Play(10, "EEEEEEEEEEEE", {{StoreKeys::kFreezeBoost, 1}, {StoreKeys::kRerollBoost, 1}});
+    Play(10, "EEEEEEEEEEEE", {{"freezeBoost", 1}, {"rerollBoost", 1}});
     Boost* freeze = Get(Boosts::Freeze);
     ASSERT_NE(freeze, nullptr);
     EXPECT_TRUE(engine::Input::UiCovers({ButtonScreen(freeze).x, ButtonScreen(freeze).y}));
@@ -267,12 +271,103 @@ TEST_F(BoostTest, TheButtonsFillTheHudBarOrElseACanvasOfTheirOwn)
     }
 
     // A scene without the HUD.
-    ResetEngine();
+    NextGame();
     engine::Transform* own = BuildBoostBar(nullptr);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->gameObject->name, BoostLayout::kBoostBar);
     ASSERT_NE(own->Parent(), nullptr);
     EXPECT_EQ(own->Parent()->gameObject->name, BoostLayout::kOwnCanvas);
     EXPECT_NE(own->Parent()->gameObject->GetComponent<engine::Canvas>(), nullptr);
-    EXPECT_EQ(engine::FindObjectsOfType<Boost>(true).size(), 3u);
+    EXPECT_EQ(engine::FindObjectsOfType<Boost>(true).size(), kBoostTypeRows.size());
+}
+
+// The bar is laid out from the table: a button per row wearing the row's name, colour, icon and
+// unlock level, in table order along the bottom strip or down the landscape column, each whole
+// inside the bar and clear of its neighbours.
+TEST_F(BoostTest, TheBarHoldsOneButtonPerBoostInTableOrderOnEveryScreen)
+{
+    struct ScreenSize {
+        int width;
+        int height;
+    };
+    for (ScreenSize screen : {ScreenSize{1080, 1920}, ScreenSize{540, 960}, ScreenSize{1280, 720},
+                              ScreenSize{1920, 1080}, ScreenSize{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        Fresh();
+        engine::Screen::SetSize(screen.width, screen.height);
+        Build(10);
+        Frames(3);
+        engine::Transform* bar = FindBoostBar();
+        ASSERT_NE(bar, nullptr);
+        auto* barRect = bar->gameObject->GetComponent<engine::RectTransform>();
+        const engine::Rect area = barRect->WorldRect();
+        const bool column = screen.width > screen.height;
+        // The buttons are as thick as the bar unless they must shrink to fit along it.
+        const float length = column ? barRect->Size().y : barRect->Size().x;
+        const float thickness = (column ? area.width : area.height) * ButtonScale(length, kBoostTypeRows.size());
+        std::optional<engine::Rect> previous;
+        for (const BoostTypeRow& row : kBoostTypeRows) {
+            SCOPED_TRACE(row.name);
+            Boost* boost = Get(row.type);
+            ASSERT_NE(boost, nullptr);
+            EXPECT_EQ(boost->transform->Parent(), bar);
+            EXPECT_EQ(boost->gameObject->name, BoostButtonName(row));
+            EXPECT_EQ(boost->levelToUnlock, row.unlockLevel);
+            engine::Result<engine::Color> colour = engine::Color::Parse(row.colour);
+            ASSERT_TRUE(colour) << colour.Message();
+            EXPECT_EQ(boost->gameObject->GetComponent<engine::Image>()->color, *colour);
+            engine::Transform* icon = boost->transform->Find("Icon");
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->gameObject->GetComponent<engine::Image>()->sprite, row.icon);
+            // Only an aimed boost carries the picture that flies and the board's darkening.
+            EXPECT_EQ(static_cast<bool>(boost->bombImg), row.land != nullptr);
+            EXPECT_EQ(static_cast<bool>(boost->darkImg), row.land != nullptr);
+
+            const engine::Rect r = boost->gameObject->GetComponent<engine::RectTransform>()->WorldRect();
+            EXPECT_NEAR(column ? r.width : r.height, thickness, 1);
+            const float slack = 0.5f;
+            EXPECT_GE(r.x, area.x - slack);
+            EXPECT_LE(r.xMax(), area.xMax() + slack);
+            EXPECT_GE(r.y, area.y - slack);
+            EXPECT_LE(r.yMax(), area.yMax() + slack);
+            if (previous) {
+                if (column) {
+                    EXPECT_LT(r.yMax(), previous->y) << "down the column in table order";
+                } else {
+                    EXPECT_GT(r.x, previous->xMax()) << "along the strip in table order";
+                }
+            }
+            previous = r;
+        }
+    }
+}
+
+TEST(BoostBarLayout, ButtonsShareTheBarInEqualCellsAndShrinkOnlyWhenCrowded)
+{
+    // Three buttons stand at a fifth, the middle and four fifths of the bar.
+    EXPECT_EQ(BoostButtonAlong(0, 3), 0.2f);
+    EXPECT_EQ(BoostButtonAlong(1, 3), 0.5f);
+    EXPECT_EQ(BoostButtonAlong(2, 3), 0.8f);
+    EXPECT_EQ(BoostButtonAlong(0, 1), 0.5f);
+    // The landscape column of a 16:9 screen (920 units) and the portrait strip keep three at
+    // full size.
+    EXPECT_EQ(ButtonScale(920, 3), 1.0f);
+    EXPECT_EQ(ButtonScale(1080, 3), 1.0f);
+    for (size_t count = 1; count <= 8; ++count) {
+        for (float length : {400.0f, 700.0f, 920.0f, 1080.0f, 1600.0f}) {
+            SCOPED_TRACE(std::to_string(count) + " buttons on " + std::to_string(length));
+            float scale = ButtonScale(length, count);
+            EXPECT_LE(scale, 1.0f);
+            float size = BoostLayout::kButtonSize * scale;
+            float first = BoostButtonAlong(0, count) * length;
+            float last = BoostButtonAlong(count - 1, count) * length;
+            EXPECT_GE(first - size / 2, 0);
+            EXPECT_LE(last + size / 2, length);
+            EXPECT_NEAR(first + last, length, 1e-3f) << "centred";
+            for (size_t i = 1; i < count; ++i) {
+                float step = (BoostButtonAlong(i, count) - BoostButtonAlong(i - 1, count)) * length;
+                EXPECT_GE(step, size + BoostLayout::kButtonGap - 1e-3f);
+            }
+        }
+    }
 }

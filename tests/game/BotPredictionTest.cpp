@@ -98,9 +98,7 @@ TEST_F(BotPredictionTest, PredictedDropsMatchWhatTheGameDid)
     int drops = 0, packs = 0, opened = 0, cleared = 0, cracked = 0;
     for (int b = 0; b < kBoards; ++b) {
         SCOPED_TRACE("board " + std::to_string(b));
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         engine::Random::InitState(100 + static_cast<uint64_t>(b));
         Start(RandomBoard(rng));
         for (int d = 0; d < kDropsPerBoard && !level->Outcome(); ++d) {

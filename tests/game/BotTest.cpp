@@ -15,6 +15,7 @@
 #include "game/Bot/LevelList.h"
 #include "game/Bot/LevelMechanics.h"
 #include "game/Bot/MoveChooser.h"
+#include "game/GameReset.h"
 #include "game/Gameplay/Box.h"
 #include "game/Helpers/CatalogueLoader.h"
 #include "game/Helpers/LevelData.h"
@@ -31,9 +32,8 @@ TEST(BotLevelListTest, ReadsNumbersRangesAndTheTutorial)
     };
     for (const Case& c : std::vector<Case>{
              {"1-3", {1, 2, 3}}, {"7", {7}}, {"tutorial,2", {-1, 2}}, {" 4 , 6-7", {4, 6, 7}}, {"5-5,1", {5, 1}}}) {
-        std::string error;
-        auto levels = LevelList::Parse(c.text, error);
-        ASSERT_TRUE(levels) << c.text << ": " << error;
+        auto levels = LevelList::Parse(c.text);
+        ASSERT_TRUE(levels) << c.text << ": " << levels.Message();
         EXPECT_EQ(*levels, c.levels) << c.text;
     }
 }
@@ -53,8 +53,8 @@ TEST(BotLevelListTest, RefusesAnythingElseNamingTheEntry)
                                            {"-3", "'-3'"},
                                            {"1-999999", "too long"},
                                            {"Tutorial", "'Tutorial'"}}) {
-        std::string error;
-        EXPECT_FALSE(LevelList::Parse(c.text, error)) << c.text;
+        std::string error = LevelList::Parse(c.text).Message();
+        EXPECT_NE(error, "") << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
     }
 }
@@ -205,9 +205,9 @@ TEST(BotRunTest, PlaysAShippedLevelToItsEndAtTheGivenPace)
     engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
     engine::LogCapture log;
     BotOptions options;
-    std::string error;
-    auto record = BotRunner::FindRecord(options, 1, error);
-    ASSERT_TRUE(record) << error;
+    auto found = BotRunner::FindRecord(options, 1);
+    ASSERT_TRUE(found) << found.Message();
+    std::shared_ptr<const LevelData> record = *found;
     for (float pace : {2.0f, 4.0f}) {
         RunResult a = BotRun(record, 9, BotRun::Settings{pace}).Play();
         RunResult b = BotRun(record, 9, BotRun::Settings{pace}).Play();
@@ -220,8 +220,9 @@ TEST(BotRunTest, PlaysAShippedLevelToItsEndAtTheGivenPace)
         EXPECT_EQ(a.won, b.won);
         EXPECT_EQ(a.timeLeft, b.timeLeft);
     }
-    EXPECT_EQ(BotRunner::FindRecord(options, 999, error), nullptr);
-    EXPECT_NE(error.find("level 999 has no record"), std::string::npos) << error;
+    auto missing = BotRunner::FindRecord(options, 999);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.Message().find("level 999 has no record"), std::string::npos) << missing.Message();
 }
 
 TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
@@ -235,9 +236,9 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
         "subLevels": [{"time": 150, "goals": [{"itemID": "Cola", "count": 60}]}],
         "itemsTypesInLevel": ["Drink", "RawFood"], "maxItemsInLevel": 6})");
     ASSERT_TRUE(parsed);
-    std::string error;
-    std::shared_ptr<const LevelData> record = LevelData::FromJson(*parsed, CatalogueLoader::Load(), &error);
-    ASSERT_TRUE(record) << error;
+    auto read = LevelData::FromJson(*parsed, CatalogueLoader::Load());
+    ASSERT_TRUE(read) << read.Message();
+    std::shared_ptr<const LevelData> record = *read;
     int used = 0, bombs = 0;
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         RunResult plain = BotRun(record, seed, BotRun::Settings{2.0f, false}).Play();
@@ -262,11 +263,10 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
     engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
     engine::LogCapture log;
     BotOptions options;
-    std::string error;
-    auto record = BotRunner::FindRecord(options, 1, error);
-    ASSERT_TRUE(record) << error;
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
+    auto found = BotRunner::FindRecord(options, 1);
+    ASSERT_TRUE(found) << found.Message();
+    std::shared_ptr<const LevelData> record = *found;
+    ResetGame();
     engine::KeyValueStore store;
     store.OpenInMemory();
     GameManager::SetStore(&store);
@@ -287,25 +287,21 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
             EXPECT_EQ(box->items[static_cast<size_t>(k)]->index, k);
         }
     }
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    GameManager::SetStore(nullptr);
-    GameManager::InstanceToNull();
+    ResetGame();
 }
 
 TEST(BotRunTest, RunBotPlaysARecordInMemoryAndLeavesTheCallersWorldAlone)
 {
     engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
-    engine::World::Get().Reset();
+    ResetGame();
     engine::GameObject* mine = engine::GameObject::Create("The caller's object");
     engine::Ref<engine::GameObject> kept = mine;
 
     BotOptions options;
-    std::string error;
-    auto shipped = BotRunner::FindRecord(options, 2, error);
-    ASSERT_TRUE(shipped) << error;
+    auto shipped = BotRunner::FindRecord(options, 2);
+    ASSERT_TRUE(shipped) << shipped.Message();
     // A level being edited: a number without a file, played from memory.
-    auto edited = std::make_shared<LevelData>(*shipped);
+    auto edited = std::make_shared<LevelData>(**shipped);
     edited->level = 77;
     options.records = {edited};
     options.levels = {77, 1};
@@ -329,5 +325,5 @@ TEST(BotRunTest, RunBotPlaysARecordInMemoryAndLeavesTheCallersWorldAlone)
 
     options.levels = {78};
     EXPECT_NE(RunBot(options).error.find("level 78 has no record"), std::string::npos);
-    engine::World::Get().Reset();
+    ResetGame();
 }

@@ -1,7 +1,10 @@
-// The tables of the box types and board sizes: the check that every value has its row, and the
+// The tables of the box types, board sizes and boosts: the check that every value has its row, and the
 // mappings that read them (letters, names, the slot's child boxes, the level creator's cycle).
 #include "BoardFixture.h"
 
+#include "game/Art/UiSprites.h"
+#include "game/Gameplay/Boost.h"
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Gameplay/BoxTypes.h"
 #include "game/Helpers/EnumNames.h"
 #include "game/Helpers/EnumTable.h"
@@ -128,4 +131,27 @@ TEST(GridSizeTable, EverySizeIsNamedAndMeasured)
     }
     EXPECT_FALSE(EnumNames::ParseGridSize("Grid_5x5").has_value());
     EXPECT_EQ(EnumNames::Name(static_cast<Enums::GridSize>(6)), "6");
+}
+
+TEST(BoostTypeTable, EveryBoostIsNamedStoredDrawnAndColoured)
+{
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(EnumNames::Name(row.type), row.name);
+        EXPECT_EQ(Boost::Name(row.type), row.name);
+        EXPECT_EQ(EnumNames::ParseBoost(row.name), row.type);
+        EXPECT_STREQ(Boost::StoreKey(row.type), row.storeKey);
+        EXPECT_TRUE(BoostTypes::IsStoreKey(row.storeKey));
+        EXPECT_TRUE(UiSprites::Has(row.icon)) << "UiSprites paints no \"" << row.icon << "\"";
+        EXPECT_TRUE(engine::Color::Parse(row.colour)) << row.colour;
+        EXPECT_NE(row.use, nullptr);
+        EXPECT_NE(BoostTypes::QuotedNames().find(std::string("\"") + row.name + "\""), std::string::npos);
+    }
+    EXPECT_FALSE(EnumNames::ParseBoost("freeze").has_value());
+    EXPECT_FALSE(BoostTypes::IsStoreKey("freeze"));
+    const auto outside = static_cast<Enums::Boosts>(kBoostTypeRows.size());
+    EXPECT_EQ(EnumNames::Name(outside), std::to_string(kBoostTypeRows.size()));
+    EXPECT_EQ(Boost::StoreKey(outside), nullptr);
+    EXPECT_FALSE(BoostTypes::Index(outside).has_value());
+    EXPECT_EQ(BoostTypes::QuotedNames(), R"("Freeze", "Bomb" or "ReRoll")") << "the scenario file's message";
 }

@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 
+#include "game/Gameplay/Boost.h"
 #include "game/Helpers/StoreKeys.h"
 #include "game/Managers/LevelManager.h"
 
@@ -22,9 +23,9 @@ TEST_F(GameManagerTest, KeyTableNamesAndDefaults)
     EXPECT_EQ(StoreKeys::kTutorialDefault, 1);
     EXPECT_STREQ(StoreKeys::kCurrentLevel, "currentLevel");
     EXPECT_EQ(StoreKeys::kCurrentLevelDefault, -1);
-    EXPECT_STREQ(StoreKeys::kFreezeBoost, "freezeBoost");
-    EXPECT_STREQ(StoreKeys::kBombBoost, "bombBoost");
-    EXPECT_STREQ(StoreKeys::kRerollBoost, "rerollBoost");
+    EXPECT_STREQ(Boost::StoreKey(Enums::Boosts::Freeze), "freezeBoost");
+    EXPECT_STREQ(Boost::StoreKey(Enums::Boosts::Bomb), "bombBoost");
+    EXPECT_STREQ(Boost::StoreKey(Enums::Boosts::ReRoll), "rerollBoost");
     EXPECT_EQ(StoreKeys::kBoostDefault, 1);
     EXPECT_STREQ(StoreKeys::kLanguage, "lang");
     EXPECT_STREQ(StoreKeys::kLanguageDefault, "none");
@@ -44,7 +45,9 @@ TEST_F(GameManagerTest, ConstructorDefaultsAndSceneValues)
     EXPECT_FALSE(bare.isAnalyticsActive);
     EXPECT_EQ(bare.CurrentLevel, 0);
     EXPECT_TRUE(bare.playTutorial);
-    EXPECT_EQ(bare.freezeBoost + bare.bombBoost + bare.rerollBoost, 0);
+    for (int32_t charges : bare.boostCounts) {
+        EXPECT_EQ(charges, 0);
+    }
     EXPECT_TRUE(bare.language.empty());
 
     engine::GameObject* go = GameManager::Template().Instantiate();
@@ -66,9 +69,9 @@ TEST_F(GameManagerTest, EmptyStoreGivesTheTutorialAndOneOfEachBoost)
     GameManager* manager = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
     EXPECT_TRUE(manager->playTutorial);
     EXPECT_EQ(manager->CurrentLevel, -1);
-    EXPECT_EQ(manager->freezeBoost, 1);
-    EXPECT_EQ(manager->bombBoost, 1);
-    EXPECT_EQ(manager->rerollBoost, 1);
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        EXPECT_EQ(*manager->BoostCount(row.type), 1) << row.name;
+    }
     // No device language under the C locale: English, written to the store without a flush.
     EXPECT_EQ(manager->language, "en");
     EXPECT_EQ(languages->CurrentLanguage(), "en");
@@ -86,8 +89,7 @@ TEST_F(GameManagerTest, DeviceLanguageIsTakenWhenTheTableHasIt)
     };
     for (Case c : {Case{"ru_RU.UTF-8", "ru"}, Case{"de", "de"}, Case{"pt_BR.UTF-8", "pt-br"}, Case{"ja_JP.UTF-8", "en"},
                    Case{"POSIX", "en"}}) {
-        engine::World::Get().Reset();
-        GameManager::InstanceToNull();
+        NextRun();
         store->DeleteKey("lang");
         ScopedEnv locale("LC_ALL", c.locale);
         GameManager* manager = CreateManager();
@@ -112,9 +114,9 @@ TEST_F(GameManagerTest, StoredProgressIsRead)
     GameManager* manager = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
     EXPECT_FALSE(manager->playTutorial);
     EXPECT_EQ(manager->CurrentLevel, 7);
-    EXPECT_EQ(manager->freezeBoost, 3);
-    EXPECT_EQ(manager->bombBoost, 0);
-    EXPECT_EQ(manager->rerollBoost, 5);
+    EXPECT_EQ(*manager->BoostCount(Enums::Boosts::Freeze), 3);
+    EXPECT_EQ(*manager->BoostCount(Enums::Boosts::Bomb), 0);
+    EXPECT_EQ(*manager->BoostCount(Enums::Boosts::ReRoll), 5);
     EXPECT_EQ(manager->language, "de");
     EXPECT_EQ(languages->CurrentLanguage(), "de");
     // Reading writes nothing.
@@ -138,8 +140,7 @@ TEST_F(GameManagerTest, LevelToPlayFollowsTheTutorialFlag)
           Case{"tutorial done", 0, 7, false, 7, false}, Case{"nothing stored", std::nullopt, 9, false, -1, true},
           Case{"forced tutorial", 0, 9, true, -1, true},
           Case{"tutorial done, its level still stored", 0, -1, false, 1, false}}) {
-        engine::World::Get().Reset();
-        GameManager::InstanceToNull();
+        NextRun();
         store->DeleteKey("tutorial");
         if (c.tutorial) {
             store->SetInt("tutorial", *c.tutorial);
@@ -190,8 +191,7 @@ TEST_F(GameManagerTest, SaveTutorialMarksItDoneAndFlushes)
     EXPECT_EQ(store->CommittedValues().count("currentLevel"), 0u);
 
     // The next run starts past the tutorial, at level 1, even though no level move was stored.
-    engine::World::Get().Reset();
-    GameManager::InstanceToNull();
+    NextRun();
     GameManager* next = CreateManager([](GameManager& m) { GameManager::ApplySceneSettings(m); });
     EXPECT_FALSE(next->playTutorial);
     EXPECT_EQ(next->CurrentLevel, 1);
@@ -208,7 +208,7 @@ TEST_F(GameManagerTest, ManagerSurvivesSceneLoadsAndADuplicateGoes)
     ASSERT_NE(first, nullptr);
     engine::Ref<GameManager> firstRef(first);
     first->CurrentLevel = 5;
-    first->bombBoost = 4;
+    *first->BoostCount(Enums::Boosts::Bomb) = 4;
     // A setting changed between loads: the duplicate reads it and sets the language from it.
     store->SetString("lang", "ru");
 
@@ -220,7 +220,7 @@ TEST_F(GameManagerTest, ManagerSurvivesSceneLoadsAndADuplicateGoes)
     EXPECT_EQ(GameManager::Instance(), first);
     EXPECT_EQ(engine::FindObjectsOfType<GameManager>().size(), 1u);
     EXPECT_EQ(first->CurrentLevel, 5);
-    EXPECT_EQ(first->bombBoost, 4);
+    EXPECT_EQ(*first->BoostCount(Enums::Boosts::Bomb), 4);
     EXPECT_EQ(first->language, "en");
     EXPECT_EQ(languages->CurrentLanguage(), "ru");
     EXPECT_NE(engine::GameObject::Find("Board"), nullptr);
@@ -238,8 +238,7 @@ TEST_F(GameManagerTest, DebugModePlaysTheLevelControllersSceneLevel)
     for (Case c :
          {Case{"debug mode", true, false, 8, false}, Case{"debug mode after a forced tutorial", true, true, 8, true},
           Case{"no debug mode", false, false, 4, false}}) {
-        engine::World::Get().Reset();
-        GameManager::InstanceToNull();
+        NextRun();
         LevelManager::InstanceToNull();
         store->SetInt("tutorial", 0);
         store->SetInt("currentLevel", 4);

@@ -19,6 +19,7 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Localization.h"
 
+#include "game/GameReset.h"
 #include "game/Helpers/CatalogueLoader.h"
 #include "game/Managers/GameManager.h"
 
@@ -39,8 +40,7 @@ class GameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
+        ResetGame();
         engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
         engine::Random::InitState(12345);
         store = std::make_unique<engine::KeyValueStore>();
@@ -54,12 +54,17 @@ protected:
 
     void TearDown() override
     {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        GameManager::InstanceToNull();
-        GameManager::SetStore(nullptr);
-        GameManager::SetLocalization(nullptr);
+        ResetGame();
         engine::Assets::SetRoot("");
+    }
+
+    // The next run of the program within the test: the one reset, then the test's store and
+    // language table again.
+    void NextRun()
+    {
+        ResetGame();
+        GameManager::SetStore(store.get());
+        GameManager::SetLocalization(languages.get());
     }
 
     static void Frames(int n)

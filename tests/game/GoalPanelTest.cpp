@@ -217,21 +217,23 @@ TEST_F(HudTest, GoalMetBeforeItsWidgetExistsShowsTheCheckmarkAtOnce)
     EXPECT_FALSE(Shown(Widget(1)->checkmark.Get()));
 }
 
-TEST_F(HudTest, SequenceHoldsDraggingAndTheTimerUntilTheDimmingHasFaded)
+TEST_F(HudTest, SequenceHoldsDraggingAndTheTimerUntilThePanelIsBackInItsPlace)
 {
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]},
                      {"time": 50, "goals": [{"itemID": "Water", "count": 1}, {"itemID": "Milk", "count": 1},
                                             {"itemID": "Juice", "count": 1}]}])"));
     ASSERT_TRUE(UntilReady());
     engine::Transform* panel = ui->goalContainer->transform;
-    // Play resumes while the panel is still on its way back.
-    Seconds(0.4f);
-    engine::Vector3 home = panel->Position();
+    // When the board first takes a drop, the panel has settled: it does not move on.
+    const engine::Vector3 home = panel->Position();
+    Seconds(0.5f);
+    EXPECT_NEAR(engine::Vector3::Distance(panel->Position(), home), 0, 0.01f) << "settled when play began";
     Pack("Cola");
     ASSERT_GE(FramesUntil([&] { return Shown(ui->dark.Get()); }, 200), 0);
     EXPECT_TRUE(Shown(ui->dark.Get()));
     EXPECT_TRUE(ui->dark->raycastTarget) << "the dimming takes the presses meanwhile";
-    // 0.3 s, 0.4 s for the old row, three goals at 0.5 s each: 2.2 s, then 0.2 s of fading.
+    // 0.3 s, 0.4 s for the old row, three goals at 0.5 s each: 2.2 s, then 0.2 s of fading while
+    // the panel flies home.
     int frames = 0;
     while (ui->IsIntroRunning() && frames < 400) {
         EXPECT_FALSE(AnyDraggable(shelf)) << "frame " << frames;
@@ -247,8 +249,9 @@ TEST_F(HudTest, SequenceHoldsDraggingAndTheTimerUntilTheDimmingHasFaded)
     EXPECT_TRUE(AnyDraggable(shelf));
     EXPECT_FALSE(Shown(ui->dark.Get()));
     EXPECT_EQ(ui->dark->Alpha(), 0);
-    Seconds(0.4f);
-    EXPECT_NEAR(engine::Vector3::Distance(panel->Position(), home), 0, 0.5f) << "back in its place";
+    EXPECT_NEAR(engine::Vector3::Distance(panel->Position(), home), 0, 0.01f) << "back in its place";
+    Frames(10);
+    EXPECT_NEAR(engine::Vector3::Distance(panel->Position(), home), 0, 0.01f) << "and still there";
     EXPECT_LT(level->timeLeft, 50);
 }
 

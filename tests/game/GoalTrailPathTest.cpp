@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/timing/Timing.h"
 
+#include "game/GameReset.h"
 #include "game/Obsolete/BezierCurve.h"
 #include "game/UI/ParticleFollowPath.h"
 
@@ -16,12 +17,7 @@ class GoalTrailPathTest : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        engine::World::Get().Reset();
-        engine::timing::Reset();
-        engine::Time::Reset();
-    }
+    static void Reset() { ResetGame(); }
     static void Frames(int n)
     {
         for (int i = 0; i < n; ++i) {

@@ -86,9 +86,7 @@ protected:
     // The layout of a scene built afresh on a screen of this size.
     Layout FreshLayout(int width, int height)
     {
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         Screen::SetSize(width, height);
         Start(Stages(kLevel));
         EXPECT_TRUE(UntilReady());
@@ -229,9 +227,7 @@ TEST_F(HudRotationTest, TurningDuringTheGoalPanelSequenceSendsThePanelToItsNewPl
     // Frames into the sequence: flying out, shown in the middle, flying home, landed.
     for (int frames : {2, 20, 45, 60, 75, 120}) {
         // Portrait, as the fixture's screen is.
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         Start(Stages(kLevel));
         ASSERT_GE(FramesUntil([this] { return ui->IsIntroRunning(); }), 0);
         Frames(frames);

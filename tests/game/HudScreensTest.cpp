@@ -46,9 +46,7 @@ TEST_F(HudScreensTest, InPlayNoHudElementCoversTheBoardTheShelfOrTheBoostStrip)
 {
     for (int size = 0; size < Enums::kGridSizeCount; ++size) {
         for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
-            ResetEngine();
-            GameManager::InstanceToNull();
-            RegisterGameScene();
+            NextGame();
             engine::Screen::SetSize(w, h);
             int32_t cols = 0, rows = 0;
             ASSERT_TRUE(LevelData::GridDimensions(static_cast<Enums::GridSize>(size), cols, rows));
@@ -238,9 +236,7 @@ TEST_F(HudScreensTest, ScreenFramesDrawAnEdgeWithAClearMiddle)
 TEST_F(HudScreensTest, OnLandscapeScreensTheHudStandsAtTheSidesAndTheBoardTakesTheHeight)
 {
     for (int size = 0; size < Enums::kGridSizeCount; ++size) {
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         engine::Screen::SetSize(1280, 720);
         int32_t cols = 0, rows = 0;
         ASSERT_TRUE(LevelData::GridDimensions(static_cast<Enums::GridSize>(size), cols, rows));

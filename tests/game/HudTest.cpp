@@ -18,11 +18,6 @@ inline void PrintTo(const TimerCase& c, std::ostream* os)
     *os << c.name;
 }
 
-engine::Color Hex(const char* text)
-{
-    return Utils::HexToColor(text);
-}
-
 } // namespace
 
 class HudTimerText : public HudTest, public ::testing::WithParamInterface<TimerCase> {};
@@ -71,7 +66,7 @@ TEST_F(HudTest, LowTimeWarningStartsOnceHoweverOftenItIsCalled)
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "LowTimeWarning"), 1);
     EXPECT_TRUE(Shown(frame));
     EXPECT_TRUE(Shown(ui->timerRedIcon.Get()));
-    EXPECT_EQ(ui->timerText->outlineColor, Hex("#FF4517"));
+    EXPECT_EQ(ui->timerText->outlineColor, engine::Color::Hex("#FF4517"));
     // Fades in to 1 over the first second, then towards 0.5: a warning restarted every frame
     // would never get near either end.
     EXPECT_NEAR(alphas[59], 1, 0.02f);
@@ -100,7 +95,7 @@ TEST_F(HudTest, RedFrameYoyosBetweenOneAndAHalfUntilTheNextStage)
     ASSERT_GE(FramesUntil([&] { return Shown(ui->dark.Get()); }, 60), 0);
     EXPECT_FALSE(Shown(ui->redFrame.Get()));
     EXPECT_FALSE(Shown(ui->timerRedIcon.Get()));
-    EXPECT_EQ(ui->timerText->outlineColor, Hex("#373737"));
+    EXPECT_EQ(ui->timerText->outlineColor, engine::Color::Hex("#373737"));
     EXPECT_FALSE(engine::Tween::IsTweening(ui->redFrame.Get()));
     EXPECT_FALSE(engine::Tween::IsTweening(ui->timerText.Get()));
     EXPECT_EQ(ui->timerText->text, "01:00");
@@ -108,7 +103,8 @@ TEST_F(HudTest, RedFrameYoyosBetweenOneAndAHalfUntilTheNextStage)
 
 TEST_F(HudTest, StageStripMarksTheCurrentStageOrangeTheDoneGreenTheRestBrown)
 {
-    const engine::Color orange = Hex("#FF9500"), green = Hex("#BFDF20"), brown = Hex("#B2774D");
+    const engine::Color orange = engine::Color::Hex("#FF9500"), green = engine::Color::Hex("#BFDF20"),
+                        brown = engine::Color::Hex("#B2774D");
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]},
                      {"time": 60, "goals": [{"itemID": "Water", "count": 1}]},
                      {"time": 60, "goals": [{"itemID": "Milk", "count": 1}]}])"));
@@ -149,6 +145,39 @@ TEST_F(HudTest, StageStripMarksTheCurrentStageOrangeTheDoneGreenTheRestBrown)
     EXPECT_EQ(marker(0)->color, green);
     EXPECT_EQ(marker(1)->color, green);
     EXPECT_EQ(marker(2)->color, orange);
+}
+
+// Packs that meet the goals of several stages at once (one drop packing three boxes): the strip
+// marks every stage met, including the last when the level is won, and no stage panel follows a win.
+TEST_F(HudTest, StagesMetAtOnceAreAllMarkedDone)
+{
+    const engine::Color orange = engine::Color::Hex("#FF9500"), green = engine::Color::Hex("#BFDF20");
+    struct Case {
+        int packs;
+        int current;
+    };
+    for (Case c : {Case{2, 2}, Case{3, 3}}) {
+        SCOPED_TRACE(c.packs);
+        Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]},
+                         {"time": 60, "goals": [{"itemID": "Water", "count": 1}]},
+                         {"time": 60, "goals": [{"itemID": "Milk", "count": 1}]}])"));
+        ASSERT_TRUE(UntilReady());
+        log->Clear();
+        const char* goods[] = {"Cola", "Water", "Milk"};
+        for (int i = 0; i < c.packs; ++i) {
+            Pack(goods[i]);
+        }
+        ASSERT_EQ(level->currentSubLevel, c.current);
+        Seconds(UIManager::kTrailWait + UIManager::kTrailFlight + UIManager::kCheckmarkShow + 2);
+        EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(ui->stageImages[static_cast<size_t>(i)]->color, i < c.current ? green : orange) << i;
+        }
+        EXPECT_EQ(Played(&AudioManager::levelUp), 1) << "one sound for the stages met together";
+        if (c.current == 3) {
+            EXPECT_FALSE(ui->introRunning) << "a won level shows no further stage panel";
+        }
+    }
 }
 
 TEST_F(HudTest, ProgressBarsFillTheirShareOfTheTrackAndTheLastStageHasNone)
@@ -286,9 +315,7 @@ TEST_F(HudTest, StagePanelSitsUnderTheBoardsHookHalfWayFromItsPlace)
         for (int i = 0; i < cols * rows; ++i) {
             levels += i ? ",-1" : "-1";
         }
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         Start(Record(R"({"level": 7, "gridSize": )" + std::to_string(size) + R"(, "gridSlots": ")" +
                      std::string(static_cast<size_t>(cols * rows), 'E') + R"(", "gridSlotLevel": [)" + levels +
                      R"(], "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
@@ -308,9 +335,7 @@ TEST_F(HudTest, StagePanelSitsUnderTheBoardsHookHalfWayFromItsPlace)
 TEST_F(HudTest, DebugLabelShowsOnlyInDebugMode)
 {
     for (bool debug : {false, true}) {
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
         gm->isDebug = debug;
         Frames(1);

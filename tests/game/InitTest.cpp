@@ -6,6 +6,7 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
 
+#include "game/GameReset.h"
 #include "game/Init/GameProgressLoader.h"
 #include "game/Init/Initializer.h"
 #include "game/Init/ProgressBar.h"
@@ -19,16 +20,11 @@ class InitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        World::Get().Reset();
-        SceneManager::Reset();
+        ResetGame();
         RegisterInitScene();
         SceneManager::Register("Game", [] { GameObject::Create("GameRoot"); });
     }
-    void TearDown() override
-    {
-        World::Get().Reset();
-        SceneManager::Reset();
-    }
+    void TearDown() override { ResetGame(); }
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "game/GameReset.h"
 #include "game/Helpers/FontAssetDatabase.h"
 #include "game/Helpers/LocalizedFontSetter.h"
 
@@ -15,8 +16,7 @@ class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        World::Get().Reset();
-        SceneManager::Reset();
+        ResetGame();
         ASSERT_TRUE(Localization::Main().LoadText("key,en,de,ru\nhello,Hello,Hallo,Привет\n", "test table"));
         Localization::Main().SetLanguage("en");
         GameObject* dbObject = GameObject::Create("Fonts");
@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        World::Get().Reset();
+        ResetGame();
         Localization::Main().Load();
     }
     LocalizedFontSetter* Label(const std::string& key, int materialIndex)

@@ -35,9 +35,7 @@ protected:
         engine::GameObject* probe = GameManager::Template().Instantiate();
         std::shared_ptr<LevelData> record = n == -1 ? probe->GetComponent<GameManager>()->GetTutorialData()
                                                     : probe->GetComponent<GameManager>()->GetLevelData(n);
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
         return record;
     }
 };
@@ -106,10 +104,10 @@ TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
 {
     auto load = [](int n) {
         auto json = engine::Assets::LoadJson(GameManager::LevelAssetName(n));
-        std::string error;
-        auto record = json ? LevelData::FromJson(*json, Catalogue(), &error) : nullptr;
-        EXPECT_TRUE(record) << n << ": " << error;
-        return record;
+        auto record = json ? LevelData::FromJson(*json, Catalogue())
+                           : engine::Result<std::shared_ptr<LevelData>>(engine::Error{"", "not loaded"});
+        EXPECT_TRUE(record) << n << ": " << record.Message();
+        return record ? *record : nullptr;
     };
     auto first = load(1);
     ASSERT_TRUE(first);
@@ -144,9 +142,10 @@ TEST_F(LevelSceneTest, TheLevelSetUsesEveryMechanic)
     bool cracks = false, holes = false, random = false, blocks = false, manyGoods = false;
     for (int n = 1; n <= 60; ++n) {
         auto json = engine::Assets::LoadJson(GameManager::LevelAssetName(n));
-        std::string error;
-        auto record = json ? LevelData::FromJson(*json, Catalogue(), &error) : nullptr;
-        ASSERT_TRUE(record) << n << ": " << error;
+        auto read = json ? LevelData::FromJson(*json, Catalogue())
+                         : engine::Result<std::shared_ptr<LevelData>>(engine::Error{"", "not loaded"});
+        ASSERT_TRUE(read) << n << ": " << read.Message();
+        std::shared_ptr<LevelData> record = *read;
         sizes.insert(record->gridSize);
         largest += record->gridSize == Enums::GridSize::Grid_4x6;
         stageCounts.insert(record->subLevels.size());

@@ -150,9 +150,7 @@ TEST_F(LevelControllerTest, RandomGoalsAreDistinctPossibleGoods)
         EXPECT_NE(std::find(ids.begin(), ids.end(), first), ids.end()) << first;
         EXPECT_NE(std::find(ids.begin(), ids.end(), second), ids.end()) << second;
         EXPECT_EQ(level->currentGoal[2].itemID, "Cola");
-        ResetEngine();
-        GameManager::InstanceToNull();
-        RegisterGameScene();
+        NextGame();
     }
 }
 

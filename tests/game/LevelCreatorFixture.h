@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/timing/Timing.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Helpers/LevelCreator.h"
@@ -33,15 +34,13 @@ protected:
 
     void SetUp() override
     {
-        ResetEngine();
+        ResetGame();
         std::filesystem::copy(CRATE_SORT_SOURCE_DIR "/assets", assets.Path(), std::filesystem::copy_options::recursive);
         engine::Assets::SetRoot(assets.Path());
         engine::Random::InitState(5);
         store = std::make_unique<engine::KeyValueStore>();
         store->OpenInMemory();
         GameManager::SetStore(store.get());
-        GameManager::InstanceToNull();
-        ForgetLevelCreatorSession();
         RegisterGameScene();
         RegisterLevelCreatorScene();
         log = std::make_unique<engine::LogCapture>();
@@ -49,19 +48,9 @@ protected:
 
     void TearDown() override
     {
-        ResetEngine();
-        SetGameScenePresetLevel(nullptr);
-        ForgetLevelCreatorSession();
-        GameManager::SetStore(nullptr);
-        GameManager::InstanceToNull();
+        ResetGame();
         engine::Assets::SetRoot("");
         log.reset();
-    }
-
-    static void ResetEngine()
-    {
-        HeadlessGame::ResetEngine();
-        engine::Screen::SetSize(1080, 1920);
     }
 
     static void Frames(int n)

@@ -149,8 +149,7 @@ class LevelDataJsonTest : public GameTest {};
 
 TEST_F(LevelDataJsonTest, ReadsTheRecordFormat)
 {
-    std::string error = "untouched";
-    auto record = LevelData::FromJson(Parse(R"({
+    auto read = LevelData::FromJson(Parse(R"({
         "level": 12, "gridSize": "Grid_4x5",
         "gridSlots": "NNEN NXNN DNON NINN NNNN",
         "gridSlotLevel": [-1,-1,-2,-1, -1,-1,-1,-1, 0,-1,-1,-1, -1,-1,-1,-1, -1,-1,-1,4],
@@ -158,9 +157,9 @@ TEST_F(LevelDataJsonTest, ReadsTheRecordFormat)
                        { "time": 60, "goals": [ { "itemID": "", "count": 3 } ] } ],
         "itemsTypesInLevel": ["Drink", 3],
         "maxItemsInLevel": 4 })"),
-                                      Catalogue(), &error);
-    ASSERT_TRUE(record) << error;
-    EXPECT_TRUE(error.empty());
+                                    Catalogue());
+    ASSERT_TRUE(read) << read.Message();
+    std::shared_ptr<LevelData> record = *read;
     EXPECT_EQ(record->level, 12);
     EXPECT_EQ(record->gridSize, GridSize::Grid_4x5);
     EXPECT_EQ(record->cols, 4);
@@ -185,12 +184,12 @@ TEST_F(LevelDataJsonTest, ReadsTheRecordFormat)
 
 TEST_F(LevelDataJsonTest, SizeByNumberAndAgreeingCountsAreAccepted)
 {
-    std::string error;
-    auto record = LevelData::FromJson(Parse(R"({ "level": 3, "gridSize": 2, "cols": 3, "rows": 6,
+    auto read = LevelData::FromJson(Parse(R"({ "level": 3, "gridSize": 2, "cols": 3, "rows": 6,
         "gridSlots": "EEE EEE EEE EEE EEE EED", "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
         "subLevels": [ { "time": 30, "goals": [] } ], "itemsTypesInLevel": ["Block"], "maxItemsInLevel": 2 })"),
-                                      Catalogue(), &error);
-    ASSERT_TRUE(record) << error;
+                                    Catalogue());
+    ASSERT_TRUE(read) << read.Message();
+    std::shared_ptr<LevelData> record = *read;
     EXPECT_EQ(record->gridSize, GridSize::Grid_3x6);
     EXPECT_EQ(record->gridSlots.size(), 18u);
 }
@@ -225,9 +224,9 @@ TEST_F(LevelDataJsonTest, GoodsAreCountedAsTheLevelControllerCountsThem)
         std::string text = std::string(R"({ "level": 1, "gridSize": "Grid_3x4", "gridSlots": "EEEEEEEEEEEE",
             "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1], "subLevels": [ { "time": 30, )") +
                            c.goalsAndKinds + "}";
-        std::string error;
-        auto record = LevelData::FromJson(Parse(text), Catalogue(), &error);
-        EXPECT_EQ(record != nullptr, c.accepted) << c.what << ": " << error;
+        auto record = LevelData::FromJson(Parse(text), Catalogue());
+        std::string error = record.Message();
+        EXPECT_EQ(record.Ok(), c.accepted) << c.what << ": " << error;
         if (!c.accepted) {
             EXPECT_EQ(error.rfind("maxItemsInLevel: ", 0), 0u) << error;
         }
@@ -244,14 +243,14 @@ TEST_F(LevelDataJsonTest, ToJsonReadsBackTheSameRecord)
     made.subLevels = {SubLevel({Goal("Chips", 2), Goal("Random", 1)}, 75), SubLevel({Goal("Egg", 1)}, 40)};
     made.itemsTypesInLevel = {Item::ItemCategory::ProcessedFood, Item::ItemCategory::RawFood};
     made.maxItemsInLevel = 5;
-    ASSERT_EQ(LevelData::Validate(made, Catalogue()), "");
+    ASSERT_TRUE(LevelData::Validate(made, Catalogue()));
 
     engine::Json json = made.ToJson();
     EXPECT_EQ(json.Get("gridSlots").AsString(), "EDE XEN EIE OEE DEE");
     EXPECT_EQ(json.Get("gridSize").AsString(), "Grid_3x5");
-    std::string error;
-    auto back = LevelData::FromJson(*engine::Json::Parse(json.Dump(2)), Catalogue(), &error);
-    ASSERT_TRUE(back) << error;
+    auto read = LevelData::FromJson(*engine::Json::Parse(json.Dump(2)), Catalogue());
+    ASSERT_TRUE(read) << read.Message();
+    std::shared_ptr<LevelData> back = *read;
     EXPECT_EQ(back->level, made.level);
     EXPECT_EQ(back->gridSize, made.gridSize);
     EXPECT_EQ(back->cols, made.cols);
@@ -278,9 +277,12 @@ TEST_F(LevelDataJsonTest, ValidateRefusesRecordsBuiltInCode)
     fresh.gridSlots = std::string(12, 'E');
     fresh.gridSlotLevel.assign(12, -1);
     // A new record's three empty stages have no time yet.
-    EXPECT_EQ(LevelData::Validate(fresh, Catalogue()), "subLevels[0].time: 0 is below 1");
+    engine::Result<void> refused = LevelData::Validate(fresh, Catalogue());
+    EXPECT_EQ(refused.GetError().field, "subLevels[0].time");
+    EXPECT_EQ(refused.Message(), "subLevels[0].time: 0 is below 1");
 
     LevelData unconverted(1);
     unconverted.gridSize = GridSize::Grid_4x4;
-    EXPECT_EQ(LevelData::Validate(unconverted, Catalogue()).rfind("cols: 0 does not agree with Grid_4x4", 0), 0u);
+    EXPECT_EQ(LevelData::Validate(unconverted, Catalogue()).Message().rfind("cols: 0 does not agree with Grid_4x4", 0),
+              0u);
 }

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/timing/Timing.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -38,30 +39,28 @@ protected:
 
     void SetUp() override
     {
-        ResetEngine();
+        ResetGame();
         engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
         engine::Random::InitState(11);
         store = std::make_unique<engine::KeyValueStore>();
         store->OpenInMemory();
         GameManager::SetStore(store.get());
-        GameManager::InstanceToNull();
         log = std::make_unique<engine::LogCapture>();
         RegisterGameScene();
     }
 
     void TearDown() override
     {
-        ResetEngine();
-        SetGameScenePresetLevel(nullptr);
-        GameManager::SetStore(nullptr);
-        GameManager::InstanceToNull();
+        ResetGame();
         log.reset();
     }
 
-    static void ResetEngine()
+    // A new game within the test: the one reset, then the test's store and the "Game" scene again.
+    void NextGame()
     {
-        HeadlessGame::ResetEngine();
-        engine::Screen::SetSize(1080, 1920);
+        ResetGame();
+        GameManager::SetStore(store.get());
+        RegisterGameScene();
     }
 
     // The catalogue as the game reads it.
@@ -79,10 +78,12 @@ protected:
     {
         auto parsed = engine::Json::Parse(json);
         EXPECT_TRUE(parsed) << json;
-        std::string error;
-        auto record = parsed ? LevelData::FromJson(*parsed, Catalogue(), &error) : nullptr;
-        EXPECT_TRUE(record) << error;
-        return record;
+        if (!parsed) {
+            return nullptr;
+        }
+        auto record = LevelData::FromJson(*parsed, Catalogue());
+        EXPECT_TRUE(record) << record.Message();
+        return record ? *record : nullptr;
     }
 
     // An all-empty board of the size with one stage of the goals (JSON list) and time.

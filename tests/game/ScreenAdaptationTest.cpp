@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Rotate.h"
 #include "game/Helpers/CameraAdjuster.h"
 #include "game/Helpers/CanvasSetterResolution.h"
@@ -16,14 +17,8 @@ using namespace engine;
 namespace {
 class ScreenAdaptationTest : public ::testing::Test {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override
-    {
-        World::Get().Reset();
-        Screen::SetSize(1080, 1920);
-        Screen::safeArea = {};
-        Screen::requestedWidth = Screen::requestedHeight = 0;
-    }
+    void SetUp() override { ResetGame(); }
+    void TearDown() override { ResetGame(); }
 };
 } // namespace
 
@@ -34,7 +29,7 @@ TEST_F(ScreenAdaptationTest, FieldOfViewFollowsAspect)
         float fov;
     } cases[] = {{1920, 1080, 33.5f}, {2400, 1080, 26.8f}, {2000, 1000, 29.7778f}, {1080, 1920, 90}, {4000, 1000, 25}};
     for (auto& c : cases) {
-        World::Get().Reset();
+        ResetGame();
         Screen::SetSize(c.w, c.h);
         GameObject* go = GameObject::Create("cam");
         go->tag = "MainCamera";
@@ -52,7 +47,7 @@ TEST_F(ScreenAdaptationTest, CanvasMatchAndSafeAreaInsets)
         float match;
     } matches[] = {{1000, 1800, 1}, {1000, 1801, 0}, {1080, 1920, 1}, {1080, 2400, 0}};
     for (auto& m : matches) {
-        World::Get().Reset();
+        ResetGame();
         Screen::SetSize(m.w, m.h);
         GameObject* go = GameObject::Create("Canvas");
         go->AddComponent<RectTransform>();
@@ -61,7 +56,7 @@ TEST_F(ScreenAdaptationTest, CanvasMatchAndSafeAreaInsets)
         EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, m.match) << m.w << "x" << m.h;
     }
 
-    World::Get().Reset();
+    ResetGame();
     Screen::SetSize(1080, 2400);
     Screen::safeArea = {0, 100, 1080, 2200};
     GameObject* camObject = GameObject::Create("ui camera");
@@ -119,7 +114,7 @@ TEST_F(ScreenAdaptationTest, FixedAspectAndSafeWidget)
 TEST_F(ScreenAdaptationTest, SpinTurnsOncePerPassEitherWay)
 {
     for (bool inverse : {false, true}) {
-        World::Get().Reset();
+        ResetGame();
         GameObject* go = GameObject::Create("spinner");
         auto* r = go->AddComponent<Rotate>();
         r->rotation = {0, 0, 360};

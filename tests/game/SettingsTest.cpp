@@ -7,6 +7,7 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/AudioManager.h"
 #include "game/Managers/GameManager.h"
 
@@ -17,7 +18,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        World::Get().Reset();
+        ResetGame();
         store = std::make_unique<KeyValueStore>();
         store->OpenInMemory();
         GameManager::SetStore(store.get());
@@ -25,8 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        World::Get().Reset();
-        GameManager::SetStore(nullptr);
+        ResetGame();
         Localization::Main().Load();
     }
     Settings* Panel(std::vector<std::string> flags)

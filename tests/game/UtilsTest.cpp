@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 
+#include "game/GameReset.h"
+
 using namespace engine;
 
 namespace {
@@ -22,28 +24,6 @@ concept Roundable = requires(T t)
     Utils::Round(t, 0);
 };
 } // namespace
-
-TEST(UtilsTest, HexToColor)
-{
-    struct Case {
-        const char* text;
-        Color expected;
-    } cases[] = {{"#FF9500", {1, 149 / 255.0f, 0, 1}},
-                 {"#373737", {55 / 255.0f, 55 / 255.0f, 55 / 255.0f, 1}},
-                 {"#F90", {1, 0.6f, 0, 1}},
-                 {"red", {1, 0, 0, 1}},
-                 {"#FF000080", {1, 0, 0, 128 / 255.0f}},
-                 {"nonsense", {1, 1, 1, 1}},
-                 {"#12345", {1, 1, 1, 1}},
-                 {"", {1, 1, 1, 1}}};
-    for (auto& c : cases) {
-        Color got = Utils::HexToColor(c.text);
-        EXPECT_NEAR(got.r, c.expected.r, 1e-5) << c.text;
-        EXPECT_NEAR(got.g, c.expected.g, 1e-5) << c.text;
-        EXPECT_NEAR(got.b, c.expected.b, 1e-5) << c.text;
-        EXPECT_NEAR(got.a, c.expected.a, 1e-5) << c.text;
-    }
-}
 
 TEST(UtilsTest, NumbersAndDirections)
 {
@@ -108,7 +88,7 @@ TEST(UtilsTest, ListsAndEnums)
 
 TEST(UtilsTest, RectangleEdges)
 {
-    World::Get().Reset();
+    ResetGame();
     GameObject* parent = GameObject::Create("p");
     auto* pr = parent->AddComponent<RectTransform>();
     pr->SetSizeDelta({400, 200});
@@ -125,16 +105,16 @@ TEST(UtilsTest, RectangleEdges)
     Utils::SetAnchoredPosX(rt, -7);
     EXPECT_NEAR(rt->AnchoredPosition().x, -7, 1e-4);
     EXPECT_NEAR(rt->AnchoredPosition().y, 5, 1e-4) << "the other coordinate is kept";
-    World::Get().Reset();
+    ResetGame();
 }
 
 TEST(UtilsTest, AlphaKeepsTheColour)
 {
-    World::Get().Reset();
+    ResetGame();
     auto* image = GameObject::Create("i")->AddComponent<Image>();
     image->color = Color(0.1f, 0.2f, 0.3f, 1);
     Utils::SetAlpha(image, 0.25f);
     EXPECT_EQ(image->color, Color(0.1f, 0.2f, 0.3f, 0.25f));
     Utils::SetAlpha(nullptr, 0.5f);
-    World::Get().Reset();
+    ResetGame();
 }

@@ -89,7 +89,7 @@ std::shared_ptr<LevelData> RandomLevel::Make(int level, std::mt19937& random,
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         if (auto record = LevelData::FromJson(Draw(level, random, catalogue), catalogue)) {
-            return record;
+            return *record;
         }
     }
     return nullptr;

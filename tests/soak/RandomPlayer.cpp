@@ -18,7 +18,9 @@
 #include "engine/timing/Timing.h"
 #include "engine/ui/Button.h"
 
+#include "game/GameReset.h"
 #include "game/Gameplay/Boost.h"
+#include "game/Gameplay/BoostTypes.h"
 #include "game/Gameplay/Box.h"
 #include "game/Gameplay/DragAndDrop.h"
 #include "game/Gameplay/Grid.h"
@@ -54,11 +56,7 @@ public:
 
     ~Round()
     {
-        HeadlessGame::ResetEngine();
-        GameManager::SetStore(nullptr);
-        GameManager::InstanceToNull();
-        SetGameScenePresetLevel(nullptr);
-        engine::Screen::SetSize(1080, 1920);
+        ResetGame();
         for (const std::string& line : _log.ErrorLines()) {
             ++_tally.errors[line];
         }
@@ -66,8 +64,7 @@ public:
 
     void Play()
     {
-        HeadlessGame::ResetEngine();
-        GameManager::InstanceToNull();
+        ResetGame();
         engine::Random::InitState(_game.seed);
         engine::Screen::SetSize(_game.width, _game.height);
         _store.OpenInMemory();
@@ -219,18 +216,17 @@ private:
 
     void UseBoost()
     {
-        static const char* const kBoosts[] = {"Freeze", "Bomb", "ReRoll"};
-        const std::string name = kBoosts[Pick(0, 2)];
-        Boost* boost = Boost::Find(name);
+        const BoostTypeRow& row = kBoostTypeRows[Pick(0, static_cast<int>(kBoostTypeRows.size()) - 1)];
+        Boost* boost = Boost::Find(row.type);
         if (!boost || !boost->button) {
             return;
         }
         boost->button->Click();
         ++_tally.boosts;
         Frames(Pick(1, 30));
-        // An aimed bomb is thrown at a slot, mostly.
+        // An aimed boost is thrown at a slot, mostly.
         Vector3 at;
-        if (name == "Bomb" && Chance(80)) {
+        if (row.land && Chance(80)) {
             if (Slot* slot = AnySlot(); slot && ScreenPoint(slot->transform->Position(), at)) {
                 Tap(at);
             }

@@ -12,6 +12,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 
@@ -19,14 +20,14 @@ class AnimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::World::Get().Reset();
+        engine::ResetEngine();
         engine::AnimationLibrary::Clear();
         _root = _folder.emplace("crate-sort-anim").Path();
         engine::Assets::SetRoot(_root);
     }
     void TearDown() override
     {
-        engine::World::Get().Reset();
+        engine::ResetEngine();
         engine::AnimationLibrary::Clear();
         engine::Assets::SetRoot("");
         _folder.reset();

@@ -1,5 +1,7 @@
 #include "AnimFixture.h"
 
+#include "engine/app/EngineReset.h"
+
 using namespace engine;
 
 namespace {
@@ -42,7 +44,7 @@ TEST_F(AnimTest, NormalizedTimeReachesOneAtTheClipEndAndKeepsGrowing)
         {0.1, true, 1, 1, 6},   {0.3, false, 2, 1, 9},  {0.3, false, 1, 0.5f, 36}, {0.7, false, 1, 1, 42},
     };
     for (const Case& c : cases) {
-        World::Get().Reset();
+        engine::ResetEngine();
         AnimationLibrary::Clear();
         WriteAsset("Timer", TimerClip(c.length, c.loop));
         AnimatorController controller;
@@ -136,7 +138,7 @@ TEST_F(AnimTest, DisabledAnimatorOrInactiveObjectNeitherAdvancesNorPoses)
 {
     WriteAsset("Timer", TimerClip(1, false));
     for (bool viaObject : {false, true}) {
-        World::Get().Reset();
+        engine::ResetEngine();
         Animator* animator = MakeAnimated("box", {{"Run", "Timer"}});
         Transform* t = animator->transform;
         Frames(15);
@@ -186,7 +188,7 @@ TEST_F(AnimTest, PlayInsideAFrameStartsCountingNextFrameWhateverTheOrder)
     WriteAsset("Squash", kSquash);
     // Called before the animator's own Update (lower order) and after it (default order).
     for (int order : {Animator::kExecutionOrder - 10, 0, 50}) {
-        World::Get().Reset();
+        engine::ResetEngine();
         Animator* animator = MakeAnimated("box", {{"Idle", "Squash"}, {"Run", "Squash"}});
         animator->gameObject->AddComponent<PlayAtFrame>(animator, Time::frameCount + 3, order);
         Frames(3);

@@ -60,7 +60,7 @@ TEST_F(AnimTest, ClipFilesAreValidated)
         const char* reason;
     } cases[] = {
         {R"([1, 2])", "must be a JSON object"},
-        {R"({"length": 1, "tracks": [], "lenght": 2})", "unknown field 'lenght'"},
+        {R"({"length": 1, "tracks": [], "lenght": 2})", "lenght: unknown field"},
         {R"({"length": 0, "tracks": []})", "length: must be a number above 0"},
         {R"({"tracks": []})", "length: missing"},
         {R"({"length": 1, "loop": "yes"})", "loop: must be true or false"},
@@ -80,14 +80,14 @@ TEST_F(AnimTest, ClipFilesAreValidated)
         {R"({"length": 1, "tracks": [{"property": "quaternion", "keys": [[0, [0, 0, 0, 0]]]}]})",
          "quaternion cannot be zero"},
         {R"({"length": 1, "tracks": [{"property": "scale", "keys": [[0, [1, 1, 1]]], "pat": ""}]})",
-         "tracks[0]: unknown field 'pat'"},
+         "tracks[0].pat: unknown field"},
     };
     for (const Case& c : cases) {
         auto json = Json::Parse(c.text);
         ASSERT_TRUE(json) << c.text;
-        std::string error;
-        EXPECT_FALSE(AnimationClip::FromJson(*json, "x", error)) << c.text;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+        Result<AnimationClip> clip = AnimationClip::FromJson(*json, "x");
+        EXPECT_FALSE(clip) << c.text;
+        EXPECT_NE(clip.Message().find(c.reason), std::string::npos) << c.text << " gave: " << clip.Message();
     }
     // The same reasons reach the log as one line naming the file.
     WriteAsset("Broken", cases[8].text);
@@ -130,14 +130,15 @@ TEST_F(AnimTest, ControllerFilesAreValidated)
         {R"({"states": [{"name": "A", "clip": "a", "layer": 9}]})", "layer must be 0..7"},
         {R"({"states": [{"name": "A", "clip": "a", "layer": 0.5}]})", "states[0].layer: must be a whole number"},
         {R"({"states": [{"name": "A", "clip": "a"}], "default": "B"})", "default: no state 'B'"},
-        {R"({"states": [{"name": "A", "clip": "a", "loop": true}]})", "states[0]: unknown field 'loop'"},
+        {R"({"states": [{"name": "A", "clip": "a", "loop": true}]})", "states[0].loop: unknown field"},
     };
     for (const Case& c : cases) {
         auto json = Json::Parse(c.text);
         ASSERT_TRUE(json) << c.text;
-        std::string error;
-        EXPECT_FALSE(AnimatorController::FromJson(*json, "x", error)) << c.text;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+        Result<AnimatorController> controller = AnimatorController::FromJson(*json, "x");
+        EXPECT_FALSE(controller) << c.text;
+        EXPECT_NE(controller.Message().find(c.reason), std::string::npos)
+            << c.text << " gave: " << controller.Message();
     }
     WriteAsset("controllers/Bad", cases[1].text);
     GameObject* go = GameObject::Create("g");

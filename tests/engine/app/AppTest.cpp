@@ -5,6 +5,7 @@
 
 #include "support/ScopedEnv.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/app/GameLoop.h"
 #include "engine/core/Engine.h"
 
@@ -31,7 +32,7 @@ TEST(AppOptionsTest, WindowSizes)
 
 TEST(HeadlessRunnerTest, StepsExactSixtiethsAndHonoursTimeScale)
 {
-    World::Get().Reset();
+    engine::ResetEngine();
     HeadlessRunner::RunSeconds(1.0f);
     EXPECT_EQ(Time::frameCount, 60);
     EXPECT_NEAR(Time::time, 1.0, 1e-5);
@@ -42,7 +43,7 @@ TEST(HeadlessRunnerTest, StepsExactSixtiethsAndHonoursTimeScale)
     int checks = 0;
     EXPECT_FALSE(HeadlessRunner::RunUntil([&] { return ++checks > 1000; }, 0.5f));
     EXPECT_EQ(checks, 31);
-    World::Get().Reset();
+    engine::ResetEngine();
 }
 
 // Without a display, play says what works instead: a virtual display or a screenshot.

@@ -53,9 +53,9 @@ TEST(ChildProcessTest, ReportsTheExitStatusAndAProgramThatIsNotThere)
     ASSERT_TRUE(WaitFor(child));
     EXPECT_EQ(child.ExitCode(), 1);
 
-    std::string error;
-    EXPECT_FALSE(child.Start({"/nonexistent/program"}, "", &error));
-    EXPECT_NE(error.find("/nonexistent/program"), std::string::npos) << error;
+    engine::Result<void> started = child.Start({"/nonexistent/program"}, "");
+    EXPECT_FALSE(started);
+    EXPECT_NE(started.Message().find("/nonexistent/program"), std::string::npos) << started.Message();
     EXPECT_FALSE(child.Running());
     EXPECT_TRUE(child.Poll()) << "nothing started, nothing to wait for";
 }

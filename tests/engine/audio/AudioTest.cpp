@@ -3,6 +3,7 @@
 
 #include "support/ScopedEnv.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
@@ -14,14 +15,10 @@ using namespace engine;
 namespace {
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        World::Get().Reset();
-        AudioDevice::ClearPlayed();
-    }
+    void SetUp() override { engine::ResetEngine(); }
     void TearDown() override
     {
-        World::Get().Reset();
+        engine::ResetEngine();
         AudioDevice::Close();
     }
     static void Frames(int n)
@@ -101,6 +98,37 @@ TEST(SynthTest, RendersNormalisedDeterministicClips)
         peak = std::max(peak, std::abs(s));
     }
     EXPECT_NEAR(peak, 0.8f, 1e-5);
+}
+
+TEST(SynthTest, AClipMadeInStepsIsTheClipMadeAtOnce)
+{
+    // Noise carries its generator from note to note, and slides take the pitch's pow: both must
+    // come out the same however the notes are split over steps.
+    SynthRecipe recipe{"steps",
+                       {{Wave::Noise, 0, 0.05f, 1, 0, 0.4f},
+                        {Wave::Sine, 0.01f, 0.2f, 440, 0, 0.6f},
+                        {Wave::Saw, 0.03f, 0.1f, 300, 150, 0.5f},
+                        {Wave::Noise, 0.1f, 0.04f, 1, 0, 0.3f},
+                        {Wave::Triangle, 0.12f, 0.3f, 220, 0, 0.5f}},
+                       0.7f};
+    AudioClip whole = Synth::Render(recipe);
+    for (size_t budget : {size_t{1}, size_t{3000}, size_t{100000}}) {
+        SynthJob job(recipe);
+        int steps = 0;
+        while (!job.Step(budget)) {
+            ++steps;
+        }
+        AudioClip stepped = job.Finish();
+        ASSERT_TRUE(stepped);
+        EXPECT_EQ(stepped->samples, whole->samples) << "budget " << budget;
+        EXPECT_EQ(stepped->name, "steps");
+        if (budget == 1) {
+            EXPECT_EQ(steps, 4) << "one note a step";
+        }
+    }
+    // Finishing early renders the rest.
+    SynthJob early(recipe);
+    EXPECT_EQ(early.Finish()->samples, whole->samples);
 }
 
 TEST_F(AudioTest, NoAudioDeviceIsSaidInOneLine)

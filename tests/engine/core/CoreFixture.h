@@ -1,21 +1,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 
 // Every core test starts from an empty world and ends by clearing it.
 class CoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-    }
-    void TearDown() override
-    {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-    }
+    void SetUp() override { engine::ResetEngine(); }
+    void TearDown() override { engine::ResetEngine(); }
     static void Frames(int n)
     {
         for (int i = 0; i < n; ++i) {

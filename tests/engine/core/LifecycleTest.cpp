@@ -201,6 +201,38 @@ TEST_F(LifecycleTest, WaitingStartRunsAfterMovingToAnActiveParent)
     EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"a:Start"}));
 }
 
+// Moving an object between an inactive and an active parent wakes, enables and disables its
+// components (and its children's) as switching the object itself would.
+TEST_F(LifecycleTest, MovingBetweenInactiveAndActiveParentsWakesAndSendsToSleep)
+{
+    GameObject* inactive = GameObject::Create("inactive");
+    inactive->SetActive(false);
+    GameObject* active = GameObject::Create("active");
+    GameObject* go = GameObject::Create("go", inactive->transform);
+    go->AddComponent<Recorder>("a");
+    GameObject::Create("child", go->transform)->AddComponent<Recorder>("c");
+    Frames(1);
+    EXPECT_TRUE(events.empty()) << "nothing wakes under an inactive parent";
+    struct Step {
+        const char* what;
+        Transform* to;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        {"moved under the active parent", active->transform, {"a:Awake", "a:OnEnable", "c:Awake", "c:OnEnable"}},
+        {"moved back under the inactive parent", inactive->transform, {"a:OnDisable", "c:OnDisable"}},
+        {"moved to the root", nullptr, {"a:OnEnable", "c:OnEnable"}},
+    };
+    for (const Step& s : steps) {
+        events.clear();
+        go->transform->SetParent(s.to);
+        EXPECT_EQ(events, s.expected) << s.what;
+    }
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"a:Start", "c:Start"}));
+}
+
 // Components added while the update list is walked wait for their Start, and one destroyed
 // meanwhile is not called again.
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame)

@@ -63,18 +63,6 @@ TEST(MathTest, EulerRoundTripsAndFollowsConvention)
     EXPECT_NEAR(lf.x, 1, 1e-5);
 }
 
-TEST(MathTest, HexColours)
-{
-    Color c;
-    ASSERT_TRUE(Color::FromHex("#FF8000", c));
-    EXPECT_NEAR(c.r, 1, 1e-6);
-    EXPECT_NEAR(c.g, 128 / 255.0, 1e-6);
-    EXPECT_EQ(c.ToHex(), "#FF8000");
-    for (const char* bad : {"FF8000", "#FF80", "#GG0000", ""}) {
-        EXPECT_FALSE(Color::FromHex(bad, c)) << bad;
-    }
-}
-
 TEST(RandomTest, SeededRangesStayInBounds)
 {
     Random::InitState(7);

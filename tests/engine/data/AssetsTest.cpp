@@ -7,8 +7,10 @@
 #include "engine/core/Log.h"
 
 using engine::Assets;
+using engine::Error;
 using engine::Json;
 using engine::LogCapture;
+using engine::Result;
 
 namespace {
 
@@ -20,12 +22,12 @@ protected:
     datatest::TempDir dir;
 };
 
-std::string RefuseWithoutLevel(const Json& record)
+Result<void> RefuseWithoutLevel(const Json& record)
 {
     if (!record.Get("level").IsInt()) {
-        return "field level: missing or not an integer";
+        return Error{"", "field level: missing or not an integer"};
     }
-    return "";
+    return {};
 }
 
 } // namespace
@@ -82,7 +84,9 @@ TEST_F(AssetsTest, ErrorLinesShowControlCharactersAsEscapes)
     // A file name and a refusal that carry a line break and a terminal escape.
     datatest::WriteFile(dir / "Levels/Odd\nname\x1b[2J.json", R"({"level": "x"})");
     LogCapture log;
-    EXPECT_FALSE(Assets::LoadJson("Levels/Odd\nname\x1b[2J", [](const Json&) { return "bad\rvalue"; }));
+    EXPECT_FALSE(Assets::LoadJson("Levels/Odd\nname\x1b[2J", [](const Json&) -> Result<void> {
+        return Error{"", "bad\rvalue"};
+    }));
     ASSERT_EQ(log.ErrorLines().size(), 1u);
     const std::string& line = log.ErrorLines()[0];
     EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;

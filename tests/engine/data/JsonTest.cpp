@@ -15,9 +15,8 @@ TEST(Json, CompactTextRoundTripsKeepingKeyOrder)
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
-        std::string error;
-        auto json = Json::Parse(text, &error);
-        ASSERT_TRUE(json) << error;
+        auto json = Json::Parse(text);
+        ASSERT_TRUE(json) << json.Message();
         EXPECT_EQ(json->Dump(), text);
         EXPECT_EQ(*Json::Parse(json->Dump()), *json);
     }
@@ -104,7 +103,8 @@ TEST(Json, SyntaxErrorsNameLineAndColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        EXPECT_FALSE(Json::Parse(c.text, &error));
+        error = Json::Parse(c.text).Message();
+        EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.rfind(c.position, 0), 0u) << error;
         EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
     }
@@ -171,8 +171,10 @@ TEST(Json, NestingDeeperThanTheLimitIsRefusedOnOneLine)
         return std::string(static_cast<size_t>(depth), open) + std::string(static_cast<size_t>(depth), close);
     };
     std::string error;
-    EXPECT_TRUE(Json::Parse(nested(Json::kMaxDepth, '[', ']'), &error)) << error;
-    EXPECT_FALSE(Json::Parse(nested(Json::kMaxDepth + 1, '[', ']'), &error));
+    error = Json::Parse(nested(Json::kMaxDepth, '[', ']')).Message();
+    EXPECT_TRUE(error.empty()) << error;
+    error = Json::Parse(nested(Json::kMaxDepth + 1, '[', ']')).Message();
+    EXPECT_FALSE(error.empty());
     EXPECT_EQ(error, "line 1, column 65: arrays and objects nested deeper than 64 levels");
 
     // Objects count as arrays do; brackets inside strings do not count at all.
@@ -181,13 +183,16 @@ TEST(Json, NestingDeeperThanTheLimitIsRefusedOnOneLine)
         objects += "{\"k\":";
     }
     objects += "1" + std::string(100, '}');
-    EXPECT_FALSE(Json::Parse(objects, &error));
+    error = Json::Parse(objects).Message();
+    EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
     std::string text = "[\"" + std::string(200, '[') + "\\\"" + std::string(200, '{') + "\"]";
-    EXPECT_TRUE(Json::Parse(text, &error)) << error;
+    error = Json::Parse(text).Message();
+    EXPECT_TRUE(error.empty()) << error;
 
     // Far deeper input, as a hostile file would hold, is refused as quickly.
-    EXPECT_FALSE(Json::Parse(std::string(200000, '['), &error));
+    error = Json::Parse(std::string(200000, '[')).Message();
+    EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.rfind("line 1, column 65:", 0), 0u) << error;
 }
 
@@ -201,7 +206,8 @@ TEST(Json, SyntaxErrorsQuoteTheInputOnOneLine)
     };
     for (const std::string& text : texts) {
         std::string error;
-        EXPECT_FALSE(Json::Parse(text, &error));
+        error = Json::Parse(text).Message();
+        EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find_first_of("\n\r\x1b\x01"), std::string::npos) << error;
         EXPECT_LT(error.size(), 300u) << error;
     }
@@ -217,13 +223,16 @@ TEST(Json, ObjectsOfMoreMembersThanTheLimitAreRefused)
         return text + "}}";
     };
     std::string error;
-    EXPECT_TRUE(Json::Parse(object(Json::kMaxMembers), &error)) << error;
-    EXPECT_FALSE(Json::Parse(object(Json::kMaxMembers + 1), &error));
+    error = Json::Parse(object(Json::kMaxMembers)).Message();
+    EXPECT_TRUE(error.empty()) << error;
+    error = Json::Parse(object(Json::kMaxMembers + 1)).Message();
+    EXPECT_FALSE(error.empty());
     EXPECT_NE(error.find(": an object of more than 10000 members"), std::string::npos) << error;
     // Arrays may be long: their elements are not looked up by name.
     std::string array = "[0";
     for (int i = 0; i < 3 * Json::kMaxMembers; ++i) {
         array += ",{\"a\":1,\"b\":2}";
     }
-    EXPECT_TRUE(Json::Parse(array + "]", &error)) << error;
+    error = Json::Parse(array + "]").Message();
+    EXPECT_TRUE(error.empty()) << error;
 }

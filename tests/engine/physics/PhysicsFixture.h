@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,12 +17,7 @@ protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
 
-    static void Clear()
-    {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::Physics::ResetSettings();
-    }
+    static void Clear() { engine::ResetEngine(); }
 
     static void Frames(int n)
     {

@@ -2,6 +2,8 @@
 
 #include "PhysicsFixture.h"
 
+#include "engine/app/EngineReset.h"
+
 using namespace engine;
 
 // World::Reset destroys every object: the physics world is left empty and keeps working.
@@ -17,7 +19,7 @@ TEST_F(PhysicsTest, WorldResetEmptiesThePhysicsWorld)
     EXPECT_EQ(PhysicsWorld::Get().ColliderCount(), 3);
     EXPECT_EQ(PhysicsWorld::Get().BodyCount(), 2);
 
-    World::Get().Reset();
+    engine::ResetEngine();
     EXPECT_EQ(PhysicsWorld::Get().ColliderCount(), 0);
     EXPECT_EQ(PhysicsWorld::Get().BodyCount(), 0);
     RaycastHit hit;

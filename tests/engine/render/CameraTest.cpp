@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
@@ -10,18 +11,8 @@ namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        World::Get().Reset();
-        _width = Screen::width;
-        _height = Screen::height;
-        Screen::SetSize(1080, 1920);
-    }
-    void TearDown() override
-    {
-        World::Get().Reset();
-        Screen::SetSize(_width, _height);
-    }
+    void SetUp() override { engine::ResetEngine(); }
+    void TearDown() override { engine::ResetEngine(); }
 
     static Camera* MakeCamera(Vector3 position, Vector3 euler, bool ortho = false, const char* name = "cam")
     {
@@ -32,9 +23,6 @@ protected:
         cam->orthographic = ortho;
         return cam;
     }
-
-private:
-    int _width = 0, _height = 0;
 };
 
 void ExpectNear(Vector3 a, Vector3 b, float eps, const std::string& what)
@@ -217,7 +205,7 @@ TEST_F(CameraTest, MainPrefersTaggedEnabledCamerasInCreationOrder)
 
 TEST(Matrix4x4Test, TrsMatchesTransformAndInverts)
 {
-    World::Get().Reset();
+    engine::ResetEngine();
     GameObject* go = GameObject::Create("m");
     go->transform->SetPosition({1, -2, 3});
     go->transform->SetEulerAngles({10, 70, -30});
@@ -227,5 +215,5 @@ TEST(Matrix4x4Test, TrsMatchesTransformAndInverts)
         ExpectNear(m.MultiplyPoint3x4(p), go->transform->TransformPoint(p), 1e-4f, Str(p));
         ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-4f, Str(p));
     }
-    World::Get().Reset();
+    engine::ResetEngine();
 }

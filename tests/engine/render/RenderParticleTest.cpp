@@ -2,6 +2,7 @@
 
 #include "RenderTestSupport.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace engine;
@@ -38,7 +39,7 @@ TEST_F(RenderTest, BurstsFireOncePerCycle)
         {false, 1, {{0, 8}}, 0.25f, 1, 0},         // emitted, then all died
     };
     for (auto& c : cases) {
-        World::Get().Reset();
+        engine::ResetEngine();
         ParticleSystem* ps = MakeEffect();
         ps->main.loop = c.loop;
         ps->main.duration = c.duration;
@@ -76,7 +77,7 @@ TEST_F(RenderTest, FinishedEffectStopsAndRunsItsStopAction)
                  {ParticleSystemStopAction::Disable, false, false},
                  {ParticleSystemStopAction::Destroy, true, false}};
     for (auto& c : cases) {
-        World::Get().Reset();
+        engine::ResetEngine();
         ParticleSystem* ps = MakeEffect();
         ps->main.startLifetime = 0.5f;
         ps->main.duration = 0.2f;
@@ -225,7 +226,7 @@ TEST_F(RenderTest, GravityColourAndSizeOverLifetime)
 TEST_F(RenderTest, EffectsRepeatWithTheirSeedAndLeaveTheGameRandomAlone)
 {
     auto positions = [](uint32_t seed, bool drawGameRandom) {
-        World::Get().Reset();
+        engine::ResetEngine();
         Random::InitState(99);
         ParticleSystem* ps = MakeEffect();
         ps->randomSeed = seed;

@@ -70,9 +70,9 @@ TEST(RenderPngTest, WrittenImagesReadBackExactly)
     for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{300, 200}}) {
         RgbaImage img = Pattern(w, h);
         std::string bytes = Png::Encode(img);
-        RgbaImage back;
-        std::string error;
-        ASSERT_TRUE(Png::Decode(bytes, back, error)) << error;
+        Result<RgbaImage> decoded = Png::Decode(bytes);
+        ASSERT_TRUE(decoded) << decoded.Message();
+        const RgbaImage& back = *decoded;
         EXPECT_EQ(back.width, w);
         EXPECT_EQ(back.height, h);
         EXPECT_EQ(back.rgba, img.rgba);
@@ -104,9 +104,9 @@ TEST(RenderPngTest, ReadsEveryRowFilterAndRgb)
             int pred[5] = {0, a, b, (a + b) / 2, paeth(a, b, c)};
             lines += char((want[i] - pred[filter]) & 0xFF);
         }
-        RgbaImage img;
-        std::string error;
-        ASSERT_TRUE(Png::Decode(HandMadePng(2, 2, 2, lines), img, error)) << "filter " << filter << ": " << error;
+        Result<RgbaImage> decoded = Png::Decode(HandMadePng(2, 2, 2, lines));
+        ASSERT_TRUE(decoded) << "filter " << filter << ": " << decoded.Message();
+        const RgbaImage& img = *decoded;
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(img.Pixel(i / 3, 1)[i % 3], want[i]) << "filter " << filter << " byte " << i;
         }
@@ -133,15 +133,12 @@ TEST(RenderPngTest, BrokenFilesGiveOneClearReason)
         {HandMadePng(1, 1, 2, std::string("\x07xyz", 4)), "unknown row filter 7"},
     };
     for (auto& c : cases) {
-        RgbaImage img;
-        std::string error;
-        EXPECT_FALSE(Png::Decode(c.bytes, img, error));
+        std::string error = Png::Decode(c.bytes).Message();
+        EXPECT_NE(error, "");
         EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got '" << error << "'";
     }
+    EXPECT_FALSE(Png::Decode(badAdler));
     RgbaImage img;
-    std::string error;
-    EXPECT_FALSE(Png::Decode(badAdler, img, error));
-    EXPECT_FALSE(error.empty());
 
     LogCapture log;
     EXPECT_FALSE(Png::Read("/nonexistent/dir/x.png", img));
@@ -184,8 +181,7 @@ TEST(RenderPngTest, WrittenImagesAreCompressed)
     }
     std::string bytes = Png::Encode(img);
     EXPECT_LT(bytes.size(), img.rgba.size() / 20) << "a few kilobytes, not the raw pixels";
-    RgbaImage back;
-    std::string error;
-    ASSERT_TRUE(Png::Decode(bytes, back, error)) << error;
-    EXPECT_EQ(back.rgba, img.rgba);
+    Result<RgbaImage> back = Png::Decode(bytes);
+    ASSERT_TRUE(back) << back.Message();
+    EXPECT_EQ(back->rgba, img.rgba);
 }

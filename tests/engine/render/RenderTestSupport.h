@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -15,19 +16,8 @@
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::RenderSettings::Reset();
-        engine::Screen::SetSize(1080, 1920);
-    }
-    void TearDown() override
-    {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::RenderSettings::Reset();
-    }
+    void SetUp() override { engine::ResetEngine(); }
+    void TearDown() override { engine::ResetEngine(); }
 
     static void Frames(int n)
     {

@@ -5,6 +5,8 @@
 
 #include "TimingFixture.h"
 
+#include "engine/app/EngineReset.h"
+
 using namespace engine;
 
 namespace {
@@ -148,7 +150,7 @@ TEST_F(TimingTest, CoroutineStopsWithItsOwner)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::Get().Reset();
+        engine::ResetEngine();
         GameObject* parent = GameObject::Create("parent");
         GameObject* go = GameObject::Create("child", parent->transform);
         auto* host = go->AddComponent<Host>();
@@ -232,7 +234,7 @@ TEST_F(TimingTest, CoroutineMayStopOrDestroyItsOwnOwner)
                            "destroys its component"};
     for (int how = 0; how < 4; ++how) {
         SCOPED_TRACE(names[how]);
-        World::Get().Reset();
+        engine::ResetEngine();
         GameObject* go = GameObject::Create("self");
         auto* host = go->AddComponent<Host>();
         bool after = false, frameGone = false;
@@ -285,7 +287,7 @@ TEST_F(TimingTest, ExceptionStopsOnlyTheCoroutineThatThrew)
                           {"in a WaitUntil condition", ThrowsInCondition}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::Get().Reset();
+        engine::ResetEngine();
         auto* host = GameObject::Create("crate")->AddComponent<Host>();
         int ticks = 0, reached = 0;
         bool frameGone = false;
@@ -299,7 +301,7 @@ TEST_F(TimingTest, ExceptionStopsOnlyTheCoroutineThatThrew)
         EXPECT_NE(log.ErrorLines()[0].find("Host on 'crate'"), std::string::npos) << log.ErrorLines()[0];
         EXPECT_NE(log.ErrorLines()[0].find("crate fell off"), std::string::npos) << log.ErrorLines()[0];
         EXPECT_EQ(ticks, 3) << "the other coroutine of the component goes on";
-        World::Get().Reset(); // while the locals the ticker points at still live
+        engine::ResetEngine(); // while the locals the ticker points at still live
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "TimingFixture.h"
 
+#include "engine/app/EngineReset.h"
+
 using namespace engine;
 
 namespace {
@@ -37,7 +39,7 @@ TEST_F(TimingTest, DeferredCallRunsOnceItsDelayHasPassed)
     const Case cases[] = {{0.0f, 1}, {1.0f / 60, 1}, {0.1f, 6}, {0.5f, 30}, {1.5f, 90}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
-        World::Get().Reset();
+        engine::ResetEngine();
         auto* caller = GameObject::Create("caller")->AddComponent<Caller>();
         caller->Invoke("Ping", c.delay);
         EXPECT_TRUE(caller->IsInvoking("Ping"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/timing/Coroutine.h"
 #include "engine/timing/Tween.h"
@@ -12,8 +13,8 @@
 // coroutines that refer to its own locals before it returns.
 class TimingTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::World::Get().Reset(); }
-    void TearDown() override { engine::World::Get().Reset(); }
+    void SetUp() override { engine::ResetEngine(); }
+    void TearDown() override { engine::ResetEngine(); }
     static void Frames(int n)
     {
         for (int i = 0; i < n; ++i) {

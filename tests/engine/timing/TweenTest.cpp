@@ -6,6 +6,8 @@
 
 #include "TimingFixture.h"
 
+#include "engine/app/EngineReset.h"
+
 using namespace engine;
 
 namespace {
@@ -55,7 +57,7 @@ TEST_F(TimingTest, TweenFollowsItsEase)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::Get().Reset();
+        engine::ResetEngine();
         Transform* t = GameObject::Create("crate")->transform;
         c.configure(Tween::LocalMoveX(t, 10, 1));
         StartAndRun(c.seconds);
@@ -144,7 +146,7 @@ TEST_F(TimingTest, TweenLoops)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::Get().Reset();
+        engine::ResetEngine();
         Transform* t = GameObject::Create("crate")->transform;
         int completions = 0;
         TweenHandle h = Tween::LocalMoveX(t, 10, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
@@ -191,7 +193,7 @@ TEST_F(TimingTest, KillingATween)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::Get().Reset();
+        engine::ResetEngine();
         Transform* t = GameObject::Create("crate")->transform;
         int completions = 0;
         TweenHandle h = Tween::LocalMoveX(t, 10, 1).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
@@ -354,7 +356,7 @@ TEST_F(TimingTest, RotationModes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        World::Get().Reset();
+        engine::ResetEngine();
         Transform* t = GameObject::Create("crate")->transform;
         Tween::LocalRotate(t, c.to, 1, c.mode).SetEase(Ease::Linear);
         StartAndRun(c.seconds);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/ui/FontLibrary.h"
@@ -46,8 +47,7 @@ class UIRenderFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::World::Get().Reset();
-        engine::Screen::SetSize(1080, 1920);
+        engine::ResetEngine();
         // Atlases left by earlier tests would change which pixel sizes a frame draws at.
         engine::FontLibrary::Main().Clear();
         canvasObject = engine::GameObject::Create("Canvas");
@@ -59,8 +59,7 @@ protected:
     void TearDown() override
     {
         renderer.reset();
-        engine::World::Get().Reset();
-        engine::Screen::SetSize(1080, 1920);
+        engine::ResetEngine();
     }
     void SetScreen(int w, int h)
     {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
@@ -21,20 +22,13 @@ class UITest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        World::Get().Reset();
-        Input::Reset();
-        Screen::SetSize(1080, 1920);
+        engine::ResetEngine();
         canvasObject = GameObject::Create("Canvas");
         canvasObject->AddComponent<RectTransform>();
         scaler = canvasObject->AddComponent<CanvasScaler>();
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    void TearDown() override
-    {
-        World::Get().Reset();
-        Input::Reset();
-        Screen::SetSize(1080, 1920);
-    }
+    void TearDown() override { engine::ResetEngine(); }
     RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size)
     {
         GameObject* go = GameObject::Create(name, parent);

@@ -2,6 +2,7 @@
 
 #include "RenderGlSupport.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -72,7 +73,7 @@ TEST_P(RenderGlAaTest, LitSceneWithInstancedBoxesAndShadow)
     RENDER_OR_SKIP("lit-scene-" + std::to_string(samples), build, 3, 360, 640, img);
 
     // Re-make the camera for the maths (the scene is gone after the run).
-    World::Get().Reset();
+    engine::ResetEngine();
     Screen::SetSize(360, 640);
     Camera* cam = LookDownCamera();
     std::vector<int> tops;
@@ -99,7 +100,7 @@ TEST_P(RenderGlAaTest, LitSceneWithInstancedBoxesAndShadow)
     EXPECT_NEAR(corner.r, bg.r * 255, 2);
     EXPECT_NEAR(corner.g, bg.g * 255, 2);
     EXPECT_NEAR(corner.b, bg.b * 255, 2);
-    World::Get().Reset();
+    engine::ResetEngine();
 }
 
 // Multisampled and resolved, or drawn straight into the window: the same picture.

@@ -9,6 +9,7 @@
 
 #include "support/TempDir.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/app/GameLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Png.h"
@@ -32,9 +33,7 @@ inline bool GlRequired()
 inline bool Render(const std::string& name, std::function<void()> build, int frames, int w, int h,
                    engine::RgbaImage& out)
 {
-    engine::World::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::RenderSettings::Reset();
+    engine::ResetEngine();
     engine::SceneManager::Register("GlTest", std::move(build));
     engine::AppOptions options;
     options.windowWidth = w;

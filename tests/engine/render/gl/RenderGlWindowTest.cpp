@@ -3,6 +3,7 @@
 
 #include "RenderGlSupport.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/app/Window.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -16,8 +17,7 @@ class RenderGlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        World::Get().Reset();
-        Input::Reset();
+        engine::ResetEngine();
         WindowOptions o;
         o.width = 300;
         o.height = 500;
@@ -36,8 +36,7 @@ protected:
     void TearDown() override
     {
         InputSystem::Uninstall();
-        Input::Reset();
-        World::Get().Reset();
+        engine::ResetEngine();
     }
 
     // Delivers the events, then runs a frame so the input takes them in.

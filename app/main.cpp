@@ -100,9 +100,13 @@ void AddOptions(CLI::App& cli, CommandLine& line)
 std::optional<int> ReadValues(CommandLine& line)
 {
     engine::AppOptions& options = line.options;
-    if (!line.window.empty() && !engine::ParseWindowSize(line.window, options.windowWidth, options.windowHeight)) {
-        return UsageError("--window must be WxH with sizes 64..8192, e.g. 540x960 (got '" +
-                          engine::Printable(line.window) + "')");
+    if (!line.window.empty()) {
+        engine::Result<engine::WindowSize> size = engine::ParseWindowSize(line.window);
+        if (!size) {
+            return UsageError("--window " + size.Message() + " (got '" + engine::Printable(line.window) + "')");
+        }
+        options.windowWidth = size->width;
+        options.windowHeight = size->height;
     }
     if (*line.framesOption) {
         long long frames = 0;

@@ -257,19 +257,11 @@ Result<AnimationClip> AnimationClip::FromJson(const Json& json, const std::strin
     if (root.Has("loop")) {
         ENGINE_TRY_SET(clip.loop, root.Get("loop").Bool());
     }
-    JsonReader tracks = root.Get("tracks");
-    if (tracks.Present()) {
-        ENGINE_TRY(tracks.Array());
-    }
     double lastKey = 0;
-    ENGINE_TRY(tracks.EachElement([&](const JsonReader& track) -> Result<void> {
-        Result<AnimationTrack> read = ReadTrack(track, lastKey);
-        if (!read) {
-            return read.GetError();
-        }
-        clip.tracks.push_back(std::move(*read));
-        return {};
-    }));
+    if (root.Has("tracks")) {
+        ENGINE_TRY_SET(clip.tracks,
+                       root.Get("tracks").List([&](const JsonReader& track) { return ReadTrack(track, lastKey); }));
+    }
     JsonReader length = root.Get("length");
     if (length.Present()) {
         Result<double> l = length.Number();

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Log.h"
@@ -107,12 +108,15 @@ Result<AnimatorState> ReadState(const JsonReader& json)
     }
     state.clipName = clip.Value().AsString();
     if (json.Has("layer")) {
-        ENGINE_TRY(json.Get("layer").Whole());
-        state.layer = json.Get("layer").Value().AsInt(0);
+        std::int64_t layer = 0;
+        ENGINE_TRY_SET(layer, json.Get("layer").Whole());
+        // A number beyond int is beyond the layers too; kept out of range so that Add refuses it.
+        state.layer = static_cast<int>(std::clamp<std::int64_t>(layer, -1, AnimatorController::kMaxLayers));
     }
     if (json.Has("speed")) {
-        ENGINE_TRY(json.Get("speed").Number());
-        state.speed = json.Get("speed").Value().AsFloat(1);
+        double speed = 1;
+        ENGINE_TRY_SET(speed, json.Get("speed").Number());
+        state.speed = static_cast<float>(speed);
     }
     return state;
 }
@@ -145,7 +149,10 @@ Result<AnimatorController> AnimatorController::FromJson(const Json& json, const 
     JsonReader root(json);
     ENGINE_TRY(root.OnlyMembers({"states", "default", "name"}));
     AnimatorController controller;
-    controller.name = json.Get("name").AsString(name);
+    controller.name = name;
+    if (root.Has("name")) {
+        ENGINE_TRY_SET(controller.name, root.Get("name").Text());
+    }
     JsonReader states = root.Get("states");
     if (!states.Value().IsArray() || states.Size() == 0) {
         return states.Fail("must be a non-empty array");

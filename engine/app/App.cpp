@@ -13,19 +13,15 @@
 
 namespace engine {
 
-bool ParseWindowSize(const std::string& text, int& width, int& height)
+Result<WindowSize> ParseWindowSize(const std::string& text)
 {
     int w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
-        return false;
+    bool written = std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && (x == 'x' || x == 'X');
+    if (!written || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        return Error{"", "must be WxH with sizes 64..8192, e.g. 540x960"};
     }
-    if (w < 64 || h < 64 || w > 8192 || h > 8192) {
-        return false;
-    }
-    width = w;
-    height = h;
-    return true;
+    return WindowSize{w, h};
 }
 
 bool App::Init(const AppOptions& options, bool privateStore)

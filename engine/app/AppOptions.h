@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 inline constexpr int kScreenshotDefaultFrames = 60;
@@ -24,7 +26,12 @@ struct AppOptions {
     bool verbose = false;
 };
 
-// Parses "WxH" (e.g. "540x960"); false on anything else or sizes outside 64..8192.
-bool ParseWindowSize(const std::string& text, int& width, int& height);
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Parses "WxH" (e.g. "540x960"); fails on anything else or sizes outside 64..8192.
+Result<WindowSize> ParseWindowSize(const std::string& text);
 
 } // namespace engine

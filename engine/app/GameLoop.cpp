@@ -124,15 +124,11 @@ struct LoopState {
 
     void SaveScreenshot()
     {
-        RgbaImage image;
-        std::string reason;
-        if (!backend.ReadPixels(image)) {
-            reason = "the frame could not be read back";
-        } else {
-            Png::Write(options.screenshot, image, &reason);
-        }
-        if (!reason.empty()) {
-            Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
+        Result<RgbaImage> image = backend.ReadPixels();
+        Result<void> written = image ? Png::Write(options.screenshot, *image)
+                                     : Error{"", "the frame could not be read back (" + image.Message() + ")"};
+        if (!written) {
+            Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + written.Message());
             exitCode = GameLoop::kExitScreenshotFailed;
         } else {
             Log::Debug("screenshot: " + options.screenshot + " after " + std::to_string(frames) + " frames");
@@ -164,8 +160,9 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
         return kExitNoDisplay;
     }
 
-    if (std::string reason; screenshot && !OffscreenCapture::CanWrite(options.screenshot, reason)) {
-        Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + reason);
+    if (Result<void> writable = screenshot ? OffscreenCapture::CanWrite(options.screenshot) : Result<void>();
+        !writable) {
+        Log::Error("cannot write " + Printable(options.screenshot, kPrintableWhole) + ": " + writable.Message());
         return kExitScreenshotFailed;
     }
 

@@ -33,7 +33,7 @@ OffscreenCapture::~OffscreenCapture()
     Close();
 }
 
-bool OffscreenCapture::Open(int width, int height, std::string& reason)
+Result<void> OffscreenCapture::Open(int width, int height)
 {
     WindowOptions options;
     options.width = width;
@@ -42,54 +42,50 @@ bool OffscreenCapture::Open(int width, int height, std::string& reason)
     options.resizable = false;
     options.offscreen = !Window::HasDisplay();
     if (!_impl->window.Open(options)) {
-        reason = "no window could be opened for rendering";
-        return false;
+        return Error{"", "no window could be opened for rendering"};
     }
     _impl->backend = std::make_unique<GLRenderBackend>();
     if (!_impl->backend->Init()) {
-        reason = "no OpenGL 3.3 context could be opened";
-        return false;
+        return Error{"", "no OpenGL 3.3 context could be opened"};
     }
     UISystem::Install();
     _impl->render = std::make_unique<RenderSystem>(*_impl->backend);
     World::Get().AddSystem(_impl->render.get());
-    return true;
+    return {};
 }
 
-bool OffscreenCapture::Save(const std::string& path, std::string& reason)
+Result<void> OffscreenCapture::Save(const std::string& path)
 {
-    RgbaImage image;
-    if (!_impl->render || !_impl->backend->ReadPixels(image)) {
-        reason = "the frame could not be read back";
-        return false;
+    if (!_impl->render) {
+        return Error{"", "the frame could not be read back"};
     }
-    return Png::Write(path, image, &reason);
+    Result<RgbaImage> image = _impl->backend->ReadPixels();
+    if (!image) {
+        return Error{"", "the frame could not be read back (" + image.Message() + ")"};
+    }
+    return Png::Write(path, *image);
 }
 
-bool OffscreenCapture::CanWrite(const std::string& path, std::string& reason)
+Result<void> OffscreenCapture::CanWrite(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path file(path);
     if (path.empty()) {
-        reason = "no file named";
-        return false;
+        return Error{"", "no file named"};
     }
     if (fs::is_directory(file, ec)) {
-        reason = "is a directory";
-        return false;
+        return Error{"", "is a directory"};
     }
     fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     if (!fs::is_directory(folder, ec)) {
-        reason = "the folder " + Printable(folder.string(), kPrintableWhole) + " does not exist";
-        return false;
+        return Error{"", "the folder " + Printable(folder.string(), kPrintableWhole) + " does not exist"};
     }
     bool exists = fs::exists(file, ec);
     if (::access((exists ? file : folder).c_str(), W_OK) != 0) {
-        reason = std::generic_category().message(errno);
-        return false;
+        return Error{"", std::generic_category().message(errno)};
     }
-    return true;
+    return {};
 }
 
 void OffscreenCapture::Close()

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 class OffscreenCapture {
@@ -14,15 +16,15 @@ public:
     OffscreenCapture& operator=(const OffscreenCapture&) = delete;
 
     // A hidden window of that size (offscreen without a display) with the renderer; every frame
-    // from now on is drawn. False with the reason when no GL context can be had.
-    bool Open(int width, int height, std::string& reason);
-    // Writes the last drawn frame; false with the reason.
-    bool Save(const std::string& path, std::string& reason);
+    // from now on is drawn. Fails with the reason when no GL context can be had.
+    Result<void> Open(int width, int height);
+    // Writes the last drawn frame, or fails with the reason.
+    Result<void> Save(const std::string& path);
     void Close();
 
     // Whether a PNG could be written at `path` (a file or nothing there, in a writable folder),
-    // checked before a run so that a bad path fails at once; false with the reason.
-    static bool CanWrite(const std::string& path, std::string& reason);
+    // checked before a run so that a bad path fails at once with the reason.
+    static Result<void> CanWrite(const std::string& path);
 
 private:
     struct Impl;

@@ -26,6 +26,8 @@ struct Error {
 
 template <class T> class [[nodiscard]] Result {
 public:
+    using ValueType = T;
+
     Result(T value) : _state(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : _state(std::in_place_index<1>, std::move(error)) {}
 

@@ -81,11 +81,14 @@ std::string Position(std::string_view text, std::size_t byte)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Where the text goes beyond what Parse takes, with the reason; npos when it does not. Brackets
-// and commas inside strings do not count; a text that is no JSON may be measured wrongly here,
-// but the parser refuses it anyway.
-std::size_t OutOfBoundsAt(std::string_view text, std::string& reason)
+// Fails where the text goes beyond what Parse takes, naming the place. Brackets and commas inside
+// strings do not count; a text that is no JSON may be measured wrongly here, but the parser
+// refuses it anyway.
+Result<void> WithinBounds(std::string_view text)
 {
+    auto fail = [&](std::size_t at, const std::string& reason) {
+        return Error{"", Position(text, at + 1) + ": " + reason};
+    };
     // Per open bracket: an object, and the commas seen in it so far.
     struct Open {
         bool object;
@@ -108,19 +111,17 @@ std::size_t OutOfBoundsAt(std::string_view text, std::string& reason)
             inString = true;
         } else if (c == '[' || c == '{') {
             if (open.size() == static_cast<std::size_t>(Json::kMaxDepth)) {
-                reason = "arrays and objects nested deeper than " + std::to_string(Json::kMaxDepth) + " levels";
-                return i;
+                return fail(i, "arrays and objects nested deeper than " + std::to_string(Json::kMaxDepth) + " levels");
             }
             open.push_back({c == '{', 0});
         } else if ((c == ']' || c == '}') && !open.empty()) {
             open.pop_back();
         } else if (c == ',' && !open.empty() && open.back().object &&
                    ++open.back().commas >= static_cast<std::size_t>(Json::kMaxMembers)) {
-            reason = "an object of more than " + std::to_string(Json::kMaxMembers) + " members";
-            return i;
+            return fail(i, "an object of more than " + std::to_string(Json::kMaxMembers) + " members");
         }
     }
-    return std::string_view::npos;
+    return {};
 }
 
 // Longest parser reason kept: its "last read" part quotes the input.
@@ -192,10 +193,7 @@ Result<Json> Json::Parse(std::string_view text)
 {
     // Refused before parsing: a deep tree would cost stack in every later copy, compare and dump,
     // and members are looked up one by one, so a huge object would take quadratic time to read.
-    std::string bound;
-    if (std::size_t at = OutOfBoundsAt(text, bound); at != std::string_view::npos) {
-        return Error{"", Position(text, at + 1) + ": " + bound};
-    }
+    ENGINE_TRY(WithinBounds(text));
     try {
         return Impl::Make(Value::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::parse_error& e) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -49,6 +50,25 @@ public:
 
     // Refuses the first member not named in `known` as "path.member: unknown field".
     Result<void> OnlyMembers(std::initializer_list<std::string_view> known) const;
+
+    // An array read element by element with read(JsonReader) -> Result<T>, up to the first fault;
+    // `reason` when this is no array.
+    template <class Read>
+    auto List(Read&& read, std::string_view reason = "must be an array") const
+        -> Result<std::vector<typename std::invoke_result_t<Read, const JsonReader&>::ValueType>>
+    {
+        using T = typename std::invoke_result_t<Read, const JsonReader&>::ValueType;
+        ENGINE_TRY(Array(reason));
+        std::vector<T> out;
+        for (std::size_t i = 0; i < Size(); ++i) {
+            Result<T> element = read(At(i));
+            if (!element) {
+                return std::move(element).GetError();
+            }
+            out.push_back(*std::move(element));
+        }
+        return out;
+    }
 
     // Reads every element in order with read(JsonReader) -> Result<void>, up to the first fault.
     template <class Read> Result<void> EachElement(Read&& read) const

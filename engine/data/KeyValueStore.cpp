@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "engine/core/Result.h"
 #include "engine/data/ShortestFloat.h"
 
 namespace engine {
@@ -333,14 +334,14 @@ std::string AsideName(const std::string& path)
 }
 
 // Moves the file and its WAL, shared-memory and journal files aside, so they are never replayed
-// into the new database. Empty on success, else the reason.
-std::string MoveAside(const std::string& path, std::string& aside)
+// into the new database. The name it now has, or the reason it could not be moved.
+Result<std::string> MoveAside(const std::string& path)
 {
-    aside = AsideName(path);
+    std::string aside = AsideName(path);
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
-        return ec.message();
+        return Error{"", ec.message()};
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::error_code ignored;
@@ -348,7 +349,7 @@ std::string MoveAside(const std::string& path, std::string& aside)
             fs::rename(path + suffix, aside + suffix, ignored);
         }
     }
-    return {};
+    return aside;
 }
 
 std::optional<std::string> DataDirectoryOverride;
@@ -652,13 +653,14 @@ struct KeyValueStore::Impl {
     {
         const std::string what = "Key-value store " + OneLine(path);
         const std::string memoryOnly = "; progress is kept in memory only this session";
-        std::string aside;
         Carry(values);
-        if (std::string e = MoveAside(path, aside); !e.empty()) {
-            Log::Error(what + " " + why + " and cannot be moved aside (" + OneLine(e) + ")" + memoryOnly);
+        Result<std::string> moved = MoveAside(path);
+        if (!moved) {
+            Log::Error(what + " " + why + " and cannot be moved aside (" + OneLine(moved.Message()) + ")" + memoryOnly);
             OpenMemory();
             return false;
         }
+        const std::string aside = *moved;
         Found again = TryOpen(path, Mode::Normal);
         if (again.fault != Fault::None) {
             // With no new store to take its place, the old file goes back: the next start may

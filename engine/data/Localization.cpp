@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "engine/core/Result.h"
 #include "engine/data/Assets.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ struct CsvRow {
 
 // RFC 4180 records: commas between fields, LF or CRLF between records, and fields in double
 // quotes may hold commas, line breaks and doubled quotes. Blank lines are skipped.
-std::optional<std::vector<CsvRow>> ParseCsv(const std::string& text, std::string& error)
+Result<std::vector<CsvRow>> ParseCsv(const std::string& text)
 {
     std::vector<CsvRow> rows;
     CsvRow row;
@@ -81,8 +81,7 @@ std::optional<std::vector<CsvRow>> ParseCsv(const std::string& text, std::string
         }
     }
     if (inQuotes) {
-        error = "line " + std::to_string(quoteLine) + ": quoted field is never closed";
-        return std::nullopt;
+        return Error{"line " + std::to_string(quoteLine), "quoted field is never closed"};
     }
     if (!field.empty() || !row.cells.empty() || quoted) {
         endRecord();
@@ -123,6 +122,30 @@ std::pair<std::string, std::string> SplitLocale(const std::string& locale)
     return {Lower(language), region};
 }
 
+// The language codes the header row names after the key column.
+Result<std::vector<std::string>> ReadLanguages(const std::vector<CsvRow>& rows)
+{
+    if (rows.empty()) {
+        return Error{"", "the table is empty"};
+    }
+    const auto& header = rows.front().cells;
+    std::vector<std::string> languages;
+    for (std::size_t c = 1; c < header.size(); ++c) {
+        std::string code = Trim(header[c]);
+        if (code.empty()) {
+            return Error{"line 1", "column " + std::to_string(c + 1) + " has no language code"};
+        }
+        if (std::find(languages.begin(), languages.end(), code) != languages.end()) {
+            return Error{"line 1", "language " + Printable(code) + " appears twice"};
+        }
+        languages.push_back(code);
+    }
+    if (languages.empty()) {
+        return Error{"line 1", "the header names no language after the key column"};
+    }
+    return languages;
+}
+
 } // namespace
 
 Localization& Localization::Main()
@@ -151,31 +174,13 @@ bool Localization::LoadFile(const std::string& path)
 bool Localization::LoadText(const std::string& csv, const std::string& sourceName)
 {
     _loadAttempted = true;
-    std::string error;
-    auto rows = ParseCsv(csv, error);
-    if (rows && rows->empty()) {
-        error = "the table is empty";
-    }
-    std::vector<std::string> languages;
-    if (rows && !rows->empty()) {
-        const auto& header = rows->front().cells;
-        for (std::size_t c = 1; c < header.size() && error.empty(); ++c) {
-            std::string code = Trim(header[c]);
-            if (code.empty()) {
-                error = "line 1: column " + std::to_string(c + 1) + " has no language code";
-            } else if (std::find(languages.begin(), languages.end(), code) != languages.end()) {
-                error = "line 1: language " + Printable(code) + " appears twice";
-            }
-            languages.push_back(code);
-        }
-        if (error.empty() && languages.empty()) {
-            error = "line 1: the header names no language after the key column";
-        }
-    }
-    if (!rows || !error.empty()) {
-        Log::Error(Printable(sourceName, kPrintableWhole) + ": " + error);
+    Result<std::vector<CsvRow>> rows = ParseCsv(csv);
+    Result<std::vector<std::string>> read = rows ? ReadLanguages(*rows) : rows.GetError();
+    if (!read) {
+        Log::Error(Printable(sourceName, kPrintableWhole) + ": " + read.Message());
         return false;
     }
+    std::vector<std::string> languages = *std::move(read);
 
     std::unordered_map<std::string, std::vector<std::string>> terms;
     for (std::size_t r = 1; r < rows->size(); ++r) {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason)
+Result<void> ReplaceFile(const std::string& path, std::string_view bytes)
 {
     namespace fs = std::filesystem;
     fs::path file(path);
@@ -18,20 +18,17 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& r
     fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     fs::create_directories(folder, ec);
     if (ec) {
-        reason = ec.message();
-        return false;
+        return Error{"", ec.message()};
     }
     // A leading dot keeps the half-written file out of listings of the folder's records.
     std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        reason = std::generic_category().message(errno);
-        return false;
+        return Error{"", std::generic_category().message(errno)};
     }
     auto fail = [&](int error) {
-        reason = std::generic_category().message(error);
         ::unlink(temp.c_str());
-        return false;
+        return Error{"", std::generic_category().message(error)};
     };
     // mkostemp makes the file private to its owner; the file it replaces is for everyone to read.
     ::fchmod(fd, 0644);
@@ -55,7 +52,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& r
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         return fail(errno);
     }
-    return true;
+    return {};
 }
 
 } // namespace engine

@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace engine {
 
 // Writes `bytes` to a temporary file created exclusively under a fresh name in the target's
-// folder (made if missing), flushes it to disk and renames it over `path`. False with the reason
+// folder (made if missing), flushes it to disk and renames it over `path`. Fails with the reason
 // (e.g. "Permission denied"); the temporary file is gone either way.
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason);
+Result<void> ReplaceFile(const std::string& path, std::string_view bytes);
 
 } // namespace engine

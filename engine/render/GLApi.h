@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Result.h"
+
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #include <emscripten.h>
@@ -17,10 +19,9 @@ namespace engine::gl {
 
 #ifdef __EMSCRIPTEN__
 // WebGL 2 is OpenGL ES 3.0, which the browser guarantees once the context exists.
-inline bool ContextSupported(std::string& offered)
+inline Result<void> ContextSupported()
 {
-    offered = "WebGL 2";
-    return true;
+    return {};
 }
 
 // GLSL ES wants its own version line and default precisions; the rest of our 330 core
@@ -78,10 +79,13 @@ inline bool HasTextureStorage()
     return true;
 }
 #else
-inline bool ContextSupported(std::string& offered)
+inline Result<void> ContextSupported()
 {
-    offered = std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
-    return epoxy_gl_version() >= 33 && epoxy_is_desktop_gl() != 0;
+    if (epoxy_gl_version() >= 33 && epoxy_is_desktop_gl() != 0) {
+        return {};
+    }
+    const std::string offered = std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+    return Error{"", "OpenGL 3.3 or newer is needed; the context offers " + offered};
 }
 
 inline std::string ShaderText(const std::string& source)

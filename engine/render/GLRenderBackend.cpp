@@ -1049,8 +1049,8 @@ GLRenderBackend::~GLRenderBackend() = default;
 bool GLRenderBackend::Init()
 {
     Impl& s = *_impl;
-    if (std::string offered; !gl::ContextSupported(offered)) {
-        Log::Error("GL: OpenGL 3.3 or newer is needed; the context offers " + offered);
+    if (Result<void> supported = gl::ContextSupported(); !supported) {
+        Log::Error("GL: " + supported.Message());
         return false;
     }
     s.renderer = gl::RendererName();
@@ -1158,11 +1158,11 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     }
 }
 
-bool GLRenderBackend::ReadPixels(RgbaImage& out)
+Result<RgbaImage> GLRenderBackend::ReadPixels()
 {
     Impl& s = *_impl;
     if (!s.haveFrame) {
-        return false;
+        return Error{"", "no frame has been drawn"};
     }
     int w = s.lastWidth, h = s.lastHeight;
     if (!s.captureFbo || s.captureWidth != w || s.captureHeight != h) {
@@ -1188,7 +1188,7 @@ bool GLRenderBackend::ReadPixels(RgbaImage& out)
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
     }
-    out = RgbaImage(w, h);
+    RgbaImage out(w, h);
     std::vector<uint8_t> rows(out.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -1202,7 +1202,10 @@ bool GLRenderBackend::ReadPixels(RgbaImage& out)
     for (size_t i = 3; i < out.rgba.size(); i += 4) {
         out.rgba[i] = 255;
     }
-    return glGetError() == GL_NO_ERROR;
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        return Error{"", "GL error " + std::to_string(err) + " while reading the frame back"};
+    }
+    return out;
 }
 
 void GLRenderBackend::Finish()

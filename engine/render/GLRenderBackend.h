@@ -24,7 +24,7 @@ public:
     std::string Name() const override;
     void Draw(const RenderFrame& frame) override;
     // Pixels of the last drawn frame, overlay included; call it before the window swaps.
-    bool ReadPixels(RgbaImage& out) override;
+    Result<RgbaImage> ReadPixels() override;
     void Finish() override;
 
     // Fills the window's framebuffer with one colour and nothing else: the cheapest frame there

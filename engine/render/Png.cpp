@@ -8,7 +8,6 @@
 #include <system_error>
 #include <zlib.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 
 namespace engine {
@@ -69,7 +68,7 @@ int Paeth(int a, int b, int c)
 
 } // namespace
 
-std::string Png::Encode(const RgbaImage& image)
+Result<std::string> Png::Encode(const RgbaImage& image)
 {
     // Each row Paeth-filtered against the one above (the row above the first reads as zeros),
     // which leaves the flat and gently shaded areas of a rendered frame as runs of small
@@ -92,7 +91,7 @@ std::string Png::Encode(const RgbaImage& image)
     std::string z(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(z.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
                   static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
-        return "";
+        return Error{"", "the pixels could not be compressed"};
     }
     z.resize(size);
 
@@ -107,31 +106,28 @@ std::string Png::Encode(const RgbaImage& image)
     return out;
 }
 
-bool Png::Write(const std::string& path, const RgbaImage& image, std::string* reason)
+Result<void> Png::Write(const std::string& path, const RgbaImage& image)
 {
-    auto fail = [&](const std::string& why) {
-        if (reason) {
-            *reason = why;
-        } else {
-            Log::Error("PNG '" + Printable(path, kPrintableWhole) + "': " + why);
-        }
-        return false;
-    };
+    auto fail = [](std::string why) { return Error{"", std::move(why)}; };
     if (image.Empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         return fail("the image is empty");
+    }
+    // Encoded before the file is opened, so a failure leaves the old file as it was.
+    Result<std::string> bytes = Encode(image);
+    if (!bytes) {
+        return bytes.GetError();
     }
     errno = 0;
     std::ofstream f(path, std::ios::binary);
     if (!f) {
         return fail(errno != 0 ? std::generic_category().message(errno) : "cannot open the file for writing");
     }
-    std::string bytes = Encode(image);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     f.close();
     if (!f) {
         return fail(errno != 0 ? std::generic_category().message(errno) : "writing failed");
     }
-    return true;
+    return {};
 }
 
 namespace {
@@ -278,22 +274,20 @@ Result<RgbaImage> Png::Decode(const std::string& s)
     return Unfilter(raw, h);
 }
 
-bool Png::Read(const std::string& path, RgbaImage& image)
+Result<RgbaImage> Png::Read(const std::string& path)
 {
+    const std::string shown = "PNG '" + Printable(path, kPrintableWhole) + "': ";
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        Log::Error("PNG '" + path + "': cannot open the file");
-        return false;
+        return Error{"", shown + "cannot open the file"};
     }
     std::stringstream ss;
     ss << f.rdbuf();
     Result<RgbaImage> decoded = Decode(ss.str());
     if (!decoded) {
-        Log::Error("PNG '" + path + "': " + decoded.Message());
-        return false;
+        return Error{"", shown + decoded.Message()};
     }
-    image = *std::move(decoded);
-    return true;
+    return decoded;
 }
 
 } // namespace engine

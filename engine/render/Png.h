@@ -11,13 +11,13 @@
 namespace engine {
 
 struct Png {
-    // False with one error line when the file cannot be written; with `reason`, the reason goes
-    // there (e.g. "No such file or directory") instead of the log.
-    static bool Write(const std::string& path, const RgbaImage& image, std::string* reason = nullptr);
-    // False with one error line naming what is wrong with the file.
-    static bool Read(const std::string& path, RgbaImage& image);
-    // The file's bytes; exposed for tests of the format.
-    static std::string Encode(const RgbaImage& image);
+    // Fails with the reason (e.g. "No such file or directory") when the file cannot be written;
+    // the caller says which file.
+    static Result<void> Write(const std::string& path, const RgbaImage& image);
+    // The image, or what is wrong with the file, naming it.
+    static Result<RgbaImage> Read(const std::string& path);
+    // The file's bytes, or why the pixels could not be compressed; exposed for tests of the format.
+    static Result<std::string> Encode(const RgbaImage& image);
     // The image, or what is wrong with the bytes.
     static Result<RgbaImage> Decode(const std::string& bytes);
 };

@@ -3,6 +3,7 @@
 // the frame for inspection, so scenes render headless in tests.
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RgbaImage.h"
 
@@ -13,8 +14,8 @@ public:
     virtual ~RenderBackend() = default;
     virtual std::string Name() const = 0;
     virtual void Draw(const RenderFrame& frame) = 0;
-    // The last drawn frame's pixels; false when the back end has none.
-    virtual bool ReadPixels(RgbaImage& /*out*/) { return false; }
+    // The last drawn frame's pixels, or why there are none.
+    virtual Result<RgbaImage> ReadPixels() { return Error{"", "the " + Name() + " back end keeps no pixels"}; }
     // Waits until the GPU has finished the frame (for timing).
     virtual void Finish() {}
 };

@@ -50,7 +50,7 @@ void ArtLibrary::Clear()
     *this = ArtLibrary();
 }
 
-bool ArtLibrary::FindLook(const std::string& id, ItemTemplate::Look& look)
+std::optional<ItemTemplate::Look> ArtLibrary::FindLook(const std::string& id)
 {
     if (_looks.find(id) == _looks.end() && !_catalogueRead) {
         _catalogueRead = true;
@@ -64,10 +64,9 @@ bool ArtLibrary::FindLook(const std::string& id, ItemTemplate::Look& look)
     }
     auto it = _looks.find(id);
     if (it == _looks.end()) {
-        return false;
+        return std::nullopt;
     }
-    look = it->second;
-    return true;
+    return it->second;
 }
 
 std::shared_ptr<engine::Mesh> ArtLibrary::GoodMesh(const std::string& id)
@@ -75,14 +74,15 @@ std::shared_ptr<engine::Mesh> ArtLibrary::GoodMesh(const std::string& id)
     Good& good = _goods[id];
     if (!good.built) {
         good.built = true;
-        ItemTemplate::Look look;
         if (id == Item::kEmptyID) {
             return nullptr;
         }
-        if (!FindLook(id, look)) {
+        std::optional<ItemTemplate::Look> found = FindLook(id);
+        if (!found) {
             engine::Log::Error("Art: no look for the good '" + id + "' (not in the catalogue)");
             return nullptr;
         }
+        const ItemTemplate::Look& look = *found;
         // Leaning in its place and pressed down by the pack, a good stays below the shut flaps.
         good.mesh = GoodsArt::BuildMesh(id, look, GoodLean(),
                                         (BoxArt::kHeight - 0.01f) / BoxArt::kPackedGoodsSquash - BoxArt::kFloor);
@@ -154,7 +154,16 @@ std::shared_ptr<engine::Mesh> ArtLibrary::LidMesh(BoxType type)
 const std::shared_ptr<engine::Material>& ArtLibrary::BoxMaterial(BoxType type)
 {
     // The box of goods must share the platform's material: see ArtMaterials.
-    return type == BoxType::Indestructible ? ArtMaterials::Metal() : ArtMaterials::VertexLit();
+    switch (type) {
+    case BoxType::Indestructible:
+        return ArtMaterials::Metal();
+    case BoxType::Empty:
+    case BoxType::Default:
+    case BoxType::Destructible:
+    case BoxType::Openable:
+        break;
+    }
+    return ArtMaterials::VertexLit();
 }
 
 ArtLibrary::BoxParts ArtLibrary::AttachBoxVisual(GameObject& root, BoxType type)
@@ -230,8 +239,7 @@ void ArtLibrary::AttachShelfVisual(GameObject& shelf)
 
 std::string ArtLibrary::IdOfIcon(const std::string& idOrIcon)
 {
-    ItemTemplate::Look look;
-    if (FindLook(idOrIcon, look)) {
+    if (FindLook(idOrIcon)) {
         return idOrIcon;
     }
     auto it = _iconToId.find(idOrIcon);

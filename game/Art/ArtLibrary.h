@@ -17,6 +17,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,8 @@ public:
 
 private:
     ArtLibrary() = default;
-    bool FindLook(const std::string& id, ItemTemplate::Look& look);
+    // The catalogue's look of a good; none for an ID the catalogue lacks.
+    std::optional<ItemTemplate::Look> FindLook(const std::string& id);
     std::string IdOfIcon(const std::string& idOrIcon);
 
     struct Good {

@@ -87,8 +87,7 @@ Slot* BombTarget(const Grid& grid)
                 continue;
             }
             const Slot* s = grid.slots[static_cast<size_t>(c + r * grid.numOfCols)].Get();
-            if (s && (s->currentBoxType == BoxType::Default || s->currentBoxType == BoxType::Destructible ||
-                      s->currentBoxType == BoxType::Openable)) {
+            if (s && Grid::BlastTakes(s->currentBoxType)) {
                 ++count;
             }
         }

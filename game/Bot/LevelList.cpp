@@ -11,13 +11,15 @@ std::string Trim(const std::string& s)
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-bool Number(const std::string& s, int& value)
+// A level number: digits only, from 1. The callers say what the number was for.
+engine::Result<int> Number(const std::string& s)
 {
-    if (s.empty()) {
-        return false;
-    }
+    int value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size() && value >= 1;
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || value < 1) {
+        return engine::Error{"", "not a level number"};
+    }
+    return value;
 }
 
 } // namespace
@@ -33,10 +35,12 @@ engine::Result<std::vector<int>> LevelList::Parse(const std::string& text)
         if (part == "tutorial") {
             levels.push_back(kTutorial);
         } else if (size_t dash = part.find('-'); dash != std::string::npos) {
-            int from = 0, to = 0;
-            if (!Number(Trim(part.substr(0, dash)), from) || !Number(Trim(part.substr(dash + 1)), to)) {
+            engine::Result<int> first = Number(Trim(part.substr(0, dash)));
+            engine::Result<int> last = Number(Trim(part.substr(dash + 1)));
+            if (!first || !last) {
                 return engine::Error{"", "'" + part + "' is not a range of level numbers like 1-60"};
             }
+            const int from = *first, to = *last;
             if (to < from) {
                 return engine::Error{"", "the range '" + part + "' runs backwards"};
             }
@@ -47,12 +51,12 @@ engine::Result<std::vector<int>> LevelList::Parse(const std::string& text)
                 levels.push_back(n);
             }
         } else {
-            int n = 0;
-            if (!Number(part, n)) {
+            engine::Result<int> n = Number(part);
+            if (!n) {
                 return engine::Error{"", part.empty() ? "an empty entry"
                                                       : "'" + part + "' is not a level number, a range or 'tutorial'"};
             }
-            levels.push_back(n);
+            levels.push_back(*n);
         }
         if (comma == std::string::npos) {
             break;

@@ -17,6 +17,23 @@ int GoodsCount(const std::string& mechanic)
                                [](char c) { return c >= '0' && c <= '9'; });
     return counted ? std::atoi(mechanic.c_str()) : -1;
 }
+
+// How the report names a board with boxes of the type; none for the free slot and the box of goods.
+const char* BoxMechanic(BoxType type)
+{
+    switch (type) {
+    case BoxType::Destructible:
+        return "breakable boxes";
+    case BoxType::Indestructible:
+        return "unbreakable boxes";
+    case BoxType::Openable:
+        return "closed boxes";
+    case BoxType::Empty:
+    case BoxType::Default:
+        break;
+    }
+    return nullptr;
+}
 } // namespace
 
 std::vector<std::string> LevelMechanics::Of(const LevelData& record)
@@ -38,15 +55,11 @@ std::vector<std::string> LevelMechanics::Of(const LevelData& record)
     if (random) {
         m.push_back("random goals");
     }
-    auto has = [&](BoxType type) { return record.gridSlots.find(BoxTypes::WrittenLetter(type)) != std::string::npos; };
-    if (has(BoxType::Destructible)) {
-        m.push_back("breakable boxes");
-    }
-    if (has(BoxType::Indestructible)) {
-        m.push_back("unbreakable boxes");
-    }
-    if (has(BoxType::Openable)) {
-        m.push_back("closed boxes");
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        const char* mechanic = BoxMechanic(row.type);
+        if (mechanic && record.gridSlots.find(row.written) != std::string::npos) {
+            m.push_back(mechanic);
+        }
     }
     auto level = [&](auto test) { return std::any_of(record.gridSlotLevel.begin(), record.gridSlotLevel.end(), test); };
     if (level([](int32_t l) { return l >= 0; })) {

@@ -39,6 +39,30 @@ inline constexpr std::array<BoxTypeRow, 5> kBoxTypeRows = {{
 static_assert(EnumTable::CoversEveryValue<BoxType>(kBoxTypeRows, [](const BoxTypeRow& r) { return r.type; }),
               "every box type needs its row in kBoxTypeRows, in value order");
 
+namespace box_rows {
+// Empty shows nothing; every other type has its child box on the slot, named, and a body to draw.
+constexpr bool Complete(const BoxTypeRow& row)
+{
+    if (row.type == BoxType::Empty) {
+        return !row.slotBox && !row.mesh;
+    }
+    return row.name && *row.name && row.slotBox && row.childName && *row.childName && row.mesh && *row.mesh;
+}
+
+constexpr bool AllComplete()
+{
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        if (!Complete(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace box_rows
+
+static_assert(box_rows::AllComplete(),
+              "every box type but Empty needs its slot child box, the child's name and its body mesh");
+
 class BoxTypes {
 public:
     // The row of a type; null for a number outside the enumeration.

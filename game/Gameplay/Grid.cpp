@@ -128,6 +128,20 @@ void Grid::ImpactSurroundingBoxes(Box* box)
     SceneRules(board).ImpactSurroundingBoxes(box);
 }
 
+bool Grid::BlastTakes(BoxType type)
+{
+    switch (type) {
+    case BoxType::Default:
+    case BoxType::Openable:
+    case BoxType::Destructible:
+        return true;
+    case BoxType::Empty:
+    case BoxType::Indestructible:
+        break;
+    }
+    return false;
+}
+
 void Grid::DestroySurroundingBoxes(int row, int col)
 {
     Slot* centre = GetSlot(row, col);

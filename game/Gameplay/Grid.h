@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+#include "game/Gameplay/BoxType.h"
 #include "game/Helpers/Singleton.h"
 
 class Box;
@@ -40,6 +41,8 @@ public:
     void isGridFull();
     void ImpactSurroundingBoxes(Box* box);
     void DestroySurroundingBoxes(int row, int col);
+    // Whether the bomb's blast changes a box of this type (destroys, breaks or opens it).
+    static bool BlastTakes(BoxType type);
     // Null, with an error line, outside the board.
     Slot* GetSlot(int row, int col) const;
     void SelectAllPossibleBoxes();

@@ -160,11 +160,19 @@ public:
             if (s == SlotRef{}) {
                 continue;
             }
-            if (_b.TypeOf(s) == BoxType::Openable) {
+            // Every type is listed so that a new one is weighed here too.
+            switch (_b.TypeOf(s)) {
+            case BoxType::Openable:
                 _b.SetBoxType(s, BoxType::Default);
                 _b.OpenBox(s);
-            } else if (_b.TypeOf(s) == BoxType::Destructible) {
+                break;
+            case BoxType::Destructible:
                 _b.ClearObstacle(s);
+                break;
+            case BoxType::Empty:
+            case BoxType::Default:
+            case BoxType::Indestructible:
+                break;
             }
         }
     }

@@ -16,7 +16,6 @@ public:
         Grid_4x5 = 4,
         Grid_4x6 = 5,
     };
-    static constexpr int kGridSizeCount = 6;
 
     enum class Boosts : int32_t {
         Freeze = 0,

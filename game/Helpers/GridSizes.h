@@ -26,10 +26,11 @@ inline constexpr std::array<GridSizeRow, 6> kGridSizeRows = {{
 }};
 static_assert(EnumTable::CoversEveryValue<Enums::GridSize>(kGridSizeRows, [](const GridSizeRow& r) { return r.size; }),
               "every board size needs its row in kGridSizeRows, in value order");
-static_assert(kGridSizeRows.size() == Enums::kGridSizeCount);
 
 class GridSizes {
 public:
+    static constexpr size_t kCount = kGridSizeRows.size();
+
     // The row of a size; null for a number outside the enumeration.
     static constexpr const GridSizeRow* Row(Enums::GridSize size) { return EnumTable::RowOf(kGridSizeRows, size); }
     // The size of an exact name; unset for anything else.

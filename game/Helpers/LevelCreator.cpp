@@ -75,27 +75,29 @@ std::string FileText(const LevelData& record)
 }
 
 // A failed save never leaves half a level, and writes nowhere but into the levels folder.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& reason)
+engine::Result<void> WriteFileAtomically(const std::filesystem::path& file, const std::string& text)
 {
-    return engine::ReplaceFile(file.string(), text, reason);
+    return engine::ReplaceFile(file.string(), text);
 }
 
-std::string NotShownFault(const Grid* board, int32_t cols, int32_t rows, Enums::GridSize size)
+// Whether the board on screen is the one the fields describe, so the record can be read off it.
+engine::Result<void> BoardShown(const Grid* board, int32_t cols, int32_t rows, Enums::GridSize size)
 {
+    auto fail = [](std::string reason) { return engine::Error{"board", std::move(reason)}; };
     if (!board) {
-        return "not shown yet; generate the grid first";
+        return fail("not shown yet; generate the grid first");
     }
     if (board->numOfCols != cols || board->numOfRows != rows ||
         board->slots.size() != static_cast<size_t>(cols * rows)) {
-        return "shows " + std::to_string(board->numOfCols) + "x" + std::to_string(board->numOfRows) +
-               " slots but gridSize is " + EnumNames::Name(size) + "; generate the grid first";
+        return fail("shows " + std::to_string(board->numOfCols) + "x" + std::to_string(board->numOfRows) +
+                    " slots but gridSize is " + EnumNames::Name(size) + "; generate the grid first");
     }
     for (const auto& slot : board->slots) {
         if (!slot) {
-            return "a slot is missing; generate the grid again";
+            return fail("a slot is missing; generate the grid again");
         }
     }
-    return "";
+    return {};
 }
 
 } // namespace
@@ -203,26 +205,18 @@ void LevelCreator::RestoreBoard(std::shared_ptr<const LevelData> slots)
     _restoreBoard = std::move(slots);
 }
 
-std::shared_ptr<LevelData> LevelCreator::BuildRecord(std::string* fault) const
+engine::Result<std::shared_ptr<LevelData>> LevelCreator::BuildRecord() const
 {
-    auto fail = [&](std::string text) -> std::shared_ptr<LevelData> {
-        if (fault) {
-            *fault = std::move(text);
-        }
-        return nullptr;
-    };
     if (level < 1) {
-        return fail("level: " + std::to_string(level) + "; level numbers start at 1");
+        return engine::Error{"level", std::to_string(level) + "; level numbers start at 1"};
     }
     auto record = std::make_shared<LevelData>(level);
     int32_t cols = 0, rows = 0;
     record->ConvertGrid(gridSize, cols, rows);
     if (cols == 0 || rows == 0) {
-        return fail("gridSize: unknown size " + std::to_string(static_cast<int32_t>(gridSize)));
+        return engine::Error{"gridSize", "unknown size " + std::to_string(static_cast<int32_t>(gridSize))};
     }
-    if (std::string notShown = NotShownFault(gridBase.Get(), cols, rows, gridSize); !notShown.empty()) {
-        return fail("board: " + notShown);
-    }
+    ENGINE_TRY(BoardShown(gridBase.Get(), cols, rows, gridSize));
     record->gridSlots.assign(static_cast<size_t>(cols * rows), BoxTypes::WrittenLetter(BoxType::Empty));
     record->gridSlotLevel.assign(static_cast<size_t>(cols * rows), LevelData::kDefaultSlotLevel);
     record->gridSize = gridSize;
@@ -240,19 +234,14 @@ std::shared_ptr<LevelData> LevelCreator::BuildRecord(std::string* fault) const
 
     GameManager* game = GameManager::Instance();
     if (!game) {
-        return fail("the creator's scene has no game manager to check the goods against");
+        return engine::Error{"", "the creator's scene has no game manager to check the goods against"};
     }
-    if (engine::Result<void> valid = LevelData::Validate(*record, game->itemCategories); !valid) {
-        return fail(valid.Message());
-    }
+    ENGINE_TRY(LevelData::Validate(*record, game->itemCategories));
     // The format allows a stage without goals, but such a stage ends at its first pack.
     for (size_t s = 0; s < record->subLevels.size(); ++s) {
         if (record->subLevels[s].goals.empty()) {
-            return fail("subLevels[" + std::to_string(s) + "].goals: none; a stage needs at least one goal");
+            return engine::Error{"subLevels[" + std::to_string(s) + "].goals", "none; a stage needs at least one goal"};
         }
-    }
-    if (fault) {
-        fault->clear();
     }
     return record;
 }
@@ -263,11 +252,11 @@ bool LevelCreator::SaveLevel()
         return Fail("Level is different from the level data. Please change the level.");
     }
     // Checked before any number moves, so a refused save leaves the creator as it was.
-    std::string fault;
-    std::shared_ptr<LevelData> record = BuildRecord(&fault);
-    if (!record) {
-        return Fail("Level not saved: " + fault);
+    engine::Result<std::shared_ptr<LevelData>> built = BuildRecord();
+    if (!built) {
+        return Fail("Level not saved: " + built.Message());
     }
+    std::shared_ptr<LevelData> record = *std::move(built);
     if (!levelData && LevelExists(level)) {
         Log::Error("Level already exists. Changing level num to next in line.");
         level = GetNextLevelNumber();
@@ -281,9 +270,8 @@ bool LevelCreator::SaveLevel()
         return Fail("Level not saved: " + file.string() +
                     " already exists; tick \"Overwrite\" to replace it or choose another level number");
     }
-    std::string reason;
-    if (!WriteFileAtomically(file, FileText(*record), reason)) {
-        return Fail("Level not saved: " + file.string() + ": " + reason);
+    if (engine::Result<void> written = WriteFileAtomically(file, FileText(*record)); !written) {
+        return Fail("Level not saved: " + file.string() + ": " + written.Message());
     }
     if (replacing && !ownFile) {
         allowOverwrite = false;
@@ -340,11 +328,11 @@ bool LevelCreator::LoadLevelFile(int32_t number)
 
 bool LevelCreator::PlayLevel()
 {
-    std::string fault;
-    std::shared_ptr<LevelData> record = BuildRecord(&fault);
-    if (!record) {
-        return Fail("Level not played: " + fault);
+    engine::Result<std::shared_ptr<LevelData>> built = BuildRecord();
+    if (!built) {
+        return Fail("Level not played: " + built.Message());
     }
+    std::shared_ptr<LevelData> record = *std::move(built);
     if (!playLevel) {
         return Fail("Level not played: this scene cannot start a level");
     }
@@ -363,11 +351,11 @@ bool LevelCreator::RunBot()
     if (BotRunning()) {
         return Fail("Bot not started: the bot is still playing level " + std::to_string(_botLevel));
     }
-    std::string fault;
-    std::shared_ptr<LevelData> record = BuildRecord(&fault);
-    if (!record) {
-        return Fail("Bot not started: " + fault);
+    engine::Result<std::shared_ptr<LevelData>> built = BuildRecord();
+    if (!built) {
+        return Fail("Bot not started: " + built.Message());
     }
+    std::shared_ptr<LevelData> record = *std::move(built);
     std::string program = botProgram.empty() ? engine::ChildProcess::SelfPath() : botProgram;
     if (program.empty()) {
         return Fail("Bot not started: this program's own path cannot be found");
@@ -385,14 +373,14 @@ bool LevelCreator::RunBot()
     if (!ec) {
         fs::copy(engine::Assets::Root(), folder / "assets", fs::copy_options::recursive, ec);
     }
-    std::string reason = ec ? ec.message() : "";
-    if (reason.empty()) {
-        WriteFileAtomically(folder / "assets" / "Levels" / ("LevelData_" + std::to_string(record->level) + ".json"),
-                            FileText(*record), reason);
-    }
-    if (!reason.empty()) {
+    engine::Result<void> written =
+        ec ? engine::Error{"", ec.message()}
+           : WriteFileAtomically(folder / "assets" / "Levels" /
+                                     ("LevelData_" + std::to_string(record->level) + ".json"),
+                                 FileText(*record));
+    if (!written) {
         fs::remove_all(folder, ec);
-        return Fail("Bot not started: the level could not be written for the bot (" + reason + ")");
+        return Fail("Bot not started: the level could not be written for the bot (" + written.Message() + ")");
     }
     std::vector<std::string> args = {program,    "bot",
                                      "--levels", std::to_string(record->level),

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Result.h"
 
 #include "game/Gameplay/BoxType.h"
 #include "game/Gameplay/Item.h"
@@ -105,8 +106,8 @@ public:
     // Drops the record being edited (the board stays), so the board saves as a new level.
     void ForgetLevelData();
     // The record the shown board and the fields make under `level`, checked as the game checks
-    // level files; unset with the fault ("field: reason") when it would not be playable.
-    std::shared_ptr<LevelData> BuildRecord(std::string* fault = nullptr) const;
+    // level files; the fault ("field: reason") when it would not be playable.
+    engine::Result<std::shared_ptr<LevelData>> BuildRecord() const;
     // The next board built shows these slots instead of the record's (a board brought back
     // after playing it).
     void RestoreBoard(std::shared_ptr<const LevelData> slots);

@@ -206,9 +206,10 @@ int32_t LevelData::SlotLevelOf(SlotType type, int32_t slotLevel)
         return slotLevel;
     case SlotType::EMPTY:
         return kEmptySlotLevel;
-    default:
-        return kDefaultSlotLevel;
+    case SlotType::DEFAULT:
+        break;
     }
+    return kDefaultSlotLevel;
 }
 
 SlotType LevelData::SlotTypeOfLevel(int32_t level)
@@ -229,9 +230,10 @@ int32_t LevelData::SettleSlotLevel(SlotType type, int32_t slotLevel)
         return kEmptySlotLevel;
     case SlotType::DESTRUCTIBLE:
         return std::max(slotLevel, 0);
-    default:
-        return kDefaultSlotLevel;
+    case SlotType::DEFAULT:
+        break;
     }
+    return kDefaultSlotLevel;
 }
 
 Result<void> LevelData::Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue)
@@ -367,14 +369,10 @@ Result<void> ReadSlots(const JsonReader& json, LevelData& record)
             record.gridSlots.push_back(c);
         }
     }
-    JsonReader levels = json.Get("gridSlotLevel");
-    ENGINE_TRY(levels.Array(kNotArray));
-    return levels.EachElement([&](const JsonReader& level) -> Result<void> {
-        int32_t value = 0;
-        ENGINE_TRY_SET(value, level.Int(kNotInteger));
-        record.gridSlotLevel.push_back(value);
-        return {};
-    });
+    ENGINE_TRY_SET(
+        record.gridSlotLevel,
+        json.Get("gridSlotLevel").List([](const JsonReader& level) { return level.Int(kNotInteger); }, kNotArray));
+    return {};
 }
 
 Result<Goal> ReadGoal(const JsonReader& json)
@@ -391,32 +389,8 @@ Result<SubLevel> ReadStage(const JsonReader& json)
     ENGINE_TRY(json.Object(kNotObject));
     SubLevel stage;
     ENGINE_TRY_SET(stage.time, json.Get("time").Int(kNotInteger));
-    JsonReader goals = json.Get("goals");
-    ENGINE_TRY(goals.Array(kNotArray));
-    ENGINE_TRY(goals.EachElement([&](const JsonReader& goal) -> Result<void> {
-        Result<Goal> read = ReadGoal(goal);
-        if (!read) {
-            return read.GetError();
-        }
-        stage.goals.push_back(std::move(*read));
-        return {};
-    }));
+    ENGINE_TRY_SET(stage.goals, json.Get("goals").List(ReadGoal, kNotArray));
     return stage;
-}
-
-Result<void> ReadStages(const JsonReader& json, LevelData& record)
-{
-    JsonReader stages = json.Get("subLevels");
-    ENGINE_TRY(stages.Array(kNotArray));
-    record.subLevels.clear();
-    return stages.EachElement([&](const JsonReader& stage) -> Result<void> {
-        Result<SubLevel> read = ReadStage(stage);
-        if (!read) {
-            return read.GetError();
-        }
-        record.subLevels.push_back(std::move(*read));
-        return {};
-    });
 }
 
 // A kind of goods by name or number.
@@ -442,16 +416,7 @@ Result<Item::ItemCategory> ReadKind(const JsonReader& kind)
 // The kinds the level draws goods from and how many goods it puts into play.
 Result<void> ReadGoodsInPlay(const JsonReader& json, LevelData& record)
 {
-    JsonReader kinds = json.Get("itemsTypesInLevel");
-    ENGINE_TRY(kinds.Array(kNotArray));
-    ENGINE_TRY(kinds.EachElement([&](const JsonReader& kind) -> Result<void> {
-        Result<Item::ItemCategory> read = ReadKind(kind);
-        if (!read) {
-            return read.GetError();
-        }
-        record.itemsTypesInLevel.push_back(*read);
-        return {};
-    }));
+    ENGINE_TRY_SET(record.itemsTypesInLevel, json.Get("itemsTypesInLevel").List(ReadKind, kNotArray));
     ENGINE_TRY_SET(record.maxItemsInLevel, json.Get("maxItemsInLevel").Int(kNotInteger));
     return {};
 }
@@ -468,7 +433,7 @@ Result<std::shared_ptr<LevelData>> LevelData::FromJson(const engine::Json& json,
     ENGINE_TRY_SET(record->level, root.Get("level").Int(kNotInteger));
     ENGINE_TRY(ReadBoardSize(root, *record));
     ENGINE_TRY(ReadSlots(root, *record));
-    ENGINE_TRY(ReadStages(root, *record));
+    ENGINE_TRY_SET(record->subLevels, root.Get("subLevels").List(ReadStage, kNotArray));
     ENGINE_TRY(ReadGoodsInPlay(root, *record));
     ENGINE_TRY(Validate(*record, catalogue));
     return record;

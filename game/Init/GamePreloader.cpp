@@ -13,7 +13,7 @@
 #include "game/Art/ArtMaterials.h"
 #include "game/Art/GameSounds.h"
 #include "game/Gameplay/AudioManager.h"
-#include "game/Gameplay/BoxType.h"
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Helpers/CatalogueLoader.h"
 
 namespace {
@@ -65,8 +65,12 @@ void GamePreloader::List()
             return true;
         });
     }
-    for (BoxType type : {BoxType::Default, BoxType::Destructible, BoxType::Indestructible, BoxType::Openable}) {
-        _steps.push_back([type] {
+    // Every box type that has a body is drawn on some board.
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        if (!row.mesh) {
+            continue;
+        }
+        _steps.push_back([type = row.type] {
             ArtLibrary& art = ArtLibrary::Get();
             const auto& material = art.BoxMaterial(type);
             engine::RenderPreload::Add(art.BoxMesh(type), material);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Printable.h"
 #include "engine/data/JsonReader.h"
@@ -42,17 +44,13 @@ Result<ScenarioFile::Goods> ParseGoods(const JsonReader& json, const std::vector
     if (json.Size() > 3) {
         return json.Fail("a box holds at most three goods");
     }
-    ScenarioFile::Goods out;
-    ENGINE_TRY(json.EachElement([&](const JsonReader& good) -> Result<void> {
-        std::string id;
-        ENGINE_TRY_SET(id, good.Text("must be a good's ID"));
-        if (!IsGood(catalogue, id)) {
-            return good.Fail("unknown good " + Quote(id));
+    return json.List([&](const JsonReader& good) -> Result<std::string> {
+        Result<std::string> id = good.Text("must be a good's ID");
+        if (id && !IsGood(catalogue, *id)) {
+            return good.Fail("unknown good " + Quote(*id));
         }
-        out.push_back(id);
-        return {};
-    }));
-    return out;
+        return id;
+    });
 }
 
 // Up to three goods lists, one per shelf place.
@@ -62,18 +60,15 @@ Result<ScenarioFile::Fill> ParseFill(const JsonReader& json, const std::vector<I
     if (json.Size() > 3) {
         return json.Fail("the shelf has three places");
     }
-    ScenarioFile::Fill out;
-    ENGINE_TRY(json.EachElement([&](const JsonReader& goods) -> Result<void> {
-        out.emplace_back();
-        ENGINE_TRY_SET(out.back(), ParseGoods(goods, catalogue));
-        return {};
-    }));
-    return out;
+    return json.List([&](const JsonReader& goods) { return ParseGoods(goods, catalogue); });
 }
 
+// A number written as an integer within int (3, not 3.0): one beyond int would otherwise read as 0.
 bool IsWhole(const Json& json)
 {
-    return json.IsNumber() && json.IsInt();
+    constexpr std::int64_t outside = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = json.IsNumber() && json.IsInt() ? json.AsInt64(outside) : outside;
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
@@ -93,7 +88,9 @@ Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
         bool isInt = std::find(intKeys.begin(), intKeys.end(), key) != intKeys.end();
         bool isFloat = std::find(floatKeys.begin(), floatKeys.end(), key) != floatKeys.end();
         if (isInt) {
-            ENGINE_TRY(member.Whole("must be an integer"));
+            if (!IsWhole(value)) {
+                return member.Fail("must be an integer");
+            }
             out.store.emplace_back(key, Json(value.AsInt()));
         } else if (isFloat) {
             ENGINE_TRY(member.Number());
@@ -314,26 +311,6 @@ Result<void> ParseBoard(const JsonReader& json, const std::vector<ItemCategory>&
     });
 }
 
-Result<void> ParseRefills(const JsonReader& json, const std::vector<ItemCategory>& catalogue, ScenarioFile& out)
-{
-    ENGINE_TRY(json.Array("must be a list of shelf fills"));
-    return json.EachElement([&](const JsonReader& fill) -> Result<void> {
-        out.refills.emplace_back();
-        ENGINE_TRY_SET(out.refills.back(), ParseFill(fill, catalogue));
-        return {};
-    });
-}
-
-Result<void> ParseSteps(const JsonReader& json, ScenarioFile& out)
-{
-    ENGINE_TRY(json.Array("must be a list of steps"));
-    return json.EachElement([&](const JsonReader& step) -> Result<void> {
-        out.steps.emplace_back();
-        ENGINE_TRY_SET(out.steps.back(), ParseStep(step));
-        return {};
-    });
-}
-
 } // namespace
 
 Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<ItemCategory>& catalogue)
@@ -369,10 +346,12 @@ Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<Ite
         ENGINE_TRY_SET(out.shelf, ParseFill(root.Get("shelf"), catalogue));
     }
     if (root.Has("refills")) {
-        ENGINE_TRY(ParseRefills(root.Get("refills"), catalogue, out));
+        ENGINE_TRY_SET(out.refills,
+                       root.Get("refills").List([&](const JsonReader& fill) { return ParseFill(fill, catalogue); },
+                                                "must be a list of shelf fills"));
     }
     if (root.Has("steps")) {
-        ENGINE_TRY(ParseSteps(root.Get("steps"), out));
+        ENGINE_TRY_SET(out.steps, root.Get("steps").List(ParseStep, "must be a list of steps"));
     }
     return out;
 }

@@ -436,8 +436,10 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
         err << "cannot write " << engine::Printable(screenshot, engine::kPrintableWhole) << ": " << reason << '\n';
         return kScreenshotFailed;
     };
-    if (std::string reason; !screenshot.empty() && !engine::OffscreenCapture::CanWrite(screenshot, reason)) {
-        return cannotWrite(reason);
+    if (engine::Result<void> writable =
+            screenshot.empty() ? engine::Result<void>() : engine::OffscreenCapture::CanWrite(screenshot);
+        !writable) {
+        return cannotWrite(writable.Message());
     }
     // Scripted runs print only their state lines; the game's log reaches them through the dumps.
     engine::Log::SetQuiet(!verbose);
@@ -451,20 +453,20 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
     engine::OffscreenCapture capture;
     bool rendering = false;
     if (fault.empty() && !screenshot.empty()) {
-        std::string reason;
-        rendering = capture.Open(file.width, file.height, reason);
-        if (!rendering) {
+        engine::Result<void> opened = capture.Open(file.width, file.height);
+        if (!opened) {
             engine::Log::SetQuiet(false);
-            return cannotWrite(reason);
+            return cannotWrite(opened.Message());
         }
+        rendering = true;
     }
     if (fault.empty()) {
         Session session(file, out);
         fault = session.Run();
-        std::string reason;
-        if (fault.empty() && rendering && !capture.Save(screenshot, reason)) {
+        if (engine::Result<void> saved = fault.empty() && rendering ? capture.Save(screenshot) : engine::Result<void>();
+            !saved) {
             engine::Log::SetQuiet(false);
-            return cannotWrite(reason);
+            return cannotWrite(saved.Message());
         }
     }
     engine::Log::SetQuiet(false);

@@ -11,6 +11,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 
+#include "game/Gameplay/BoxTypes.h"
+#include "game/Helpers/GridSizes.h"
+
 namespace {
 
 constexpr float kSlack = 2.5f / 60;
@@ -25,7 +28,7 @@ bool LostShown(const UIManager* ui)
 
 TEST_F(BoardTest, BoardsOfEverySizeNumberTheirSlotsRowByRow)
 {
-    for (int s = 0; s < Enums::kGridSizeCount; ++s) {
+    for (int s = 0; s < static_cast<int>(GridSizes::kCount); ++s) {
         auto size = static_cast<Enums::GridSize>(s);
         StartLevel(size);
         int32_t cols = 0, rows = 0;
@@ -266,6 +269,26 @@ TEST_F(BoardTest, BlastOpensOpenableThenFillsItLater)
     EXPECT_EQ(slot->DefaultBox.Get(), standBy);
     float filled = SecondsUntil([&] { return slot->DefaultBox.Get() != standBy; });
     EXPECT_NEAR(filled, 0.5f, kSlack);
+}
+
+// The bot aims the bomb where it takes most: what Grid::BlastTakes tells it must be what a blast
+// does to a lone box of every type.
+TEST_F(BoardTest, BlastTakesTheTypesABlastChanges)
+{
+    for (const BoxTypeRow& row : kBoxTypeRows) {
+        SCOPED_TRACE(row.name);
+        StartLevel();
+        if (row.type == BoxType::Default) {
+            Put(1, 1, "AB");
+        } else {
+            SetBoxType(1, 1, row.read);
+        }
+        Frames(1);
+        ASSERT_EQ(At(1, 1)->currentBoxType, row.type);
+        grid->DestroySurroundingBoxes(1, 1);
+        Seconds(3);
+        EXPECT_EQ(At(1, 1)->currentBoxType != row.type, Grid::BlastTakes(row.type));
+    }
 }
 
 TEST_F(BoardTest, BombTargetsAreTheFreeAndTheFilledSlots)

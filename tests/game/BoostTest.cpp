@@ -2,6 +2,7 @@
 // badge, Freeze's record, ReRoll's new shelf and the buttons' binding to their clicks.
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -9,8 +10,10 @@
 #include "BoostFixture.h"
 
 #include "engine/core/Screen.h"
+#include "engine/data/Assets.h"
 
 #include "game/Gameplay/BoostTypes.h"
+#include "game/Scenario/ScenarioRunner.h"
 
 using engine::Ref;
 
@@ -370,4 +373,30 @@ TEST(BoostBarLayout, ButtonsShareTheBarInEqualCellsAndShrinkOnlyWhenCrowded)
             }
         }
     }
+}
+
+// Scenario files name the boosts and their store keys as the table does: every row's name is a
+// `boost` step that presses its button and every row's key a store entry; any other name is
+// refused with the list of names.
+TEST(BoostScenarioSteps, EveryBoostOfTheTableIsAStepAndAStoreKey)
+{
+    engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+    const std::string level = R"("level": { "level": 10, "gridSize": "Grid_3x4", "gridSlots": "EEE EEE EEE EEE",
+        "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
+        "subLevels": [ { "time": 60, "goals": [ { "itemID": "Cola", "count": 1 } ] } ],
+        "itemsTypesInLevel": ["Drink"], "maxItemsInLevel": 3 })";
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        SCOPED_TRACE(row.name);
+        std::ostringstream out, err;
+        std::string text = std::string(R"({"store": {"tutorial": 0, ")") + row.storeKey + R"(": 2}, )" + level +
+                           R"(, "steps": [{"ready": true}, {"boost": ")" + row.name + R"("}, {"dump": "used"}]})";
+        ASSERT_EQ(ScenarioRunner::RunText(text, "t.json", out, err), ScenarioRunner::kOk) << err.str();
+        // The state line counts the boost under its name: one charge gone.
+        EXPECT_NE(out.str().find(std::string("\"") + row.name + "\":1"), std::string::npos) << out.str();
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(ScenarioRunner::RunText(R"({"steps": [{"boost": "Hammer"}]})", "t.json", out, err),
+              ScenarioRunner::kMalformed);
+    EXPECT_EQ(err.str(), "t.json: steps[0].boost: must be " + BoostTypes::QuotedNames() + "\n");
+    EXPECT_NE(BoostTypes::QuotedNames().find(R"("Freeze", "Bomb")"), std::string::npos);
 }

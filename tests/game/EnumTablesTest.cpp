@@ -1,6 +1,10 @@
 // The tables of the box types, board sizes and boosts: the check that every value has its row, and the
 // mappings that read them (letters, names, the slot's child boxes, the level creator's cycle).
+#include <algorithm>
+
 #include "BoardFixture.h"
+
+#include "engine/render/MeshFilter.h"
 
 #include "game/Art/UiSprites.h"
 #include "game/Gameplay/Boost.h"
@@ -33,7 +37,7 @@ TEST(EnumTable, NamedValuesAreToldFromNumbers)
     EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Sample>(3)>());
     EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Sample>(-1)>());
     EXPECT_TRUE(EnumTable::IsNamedValue<Enums::GridSize::Grid_4x6>());
-    EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Enums::GridSize>(6)>());
+    EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Enums::GridSize>(GridSizes::kCount)>());
 }
 
 TEST(EnumTable, AValueWithoutItsRowIsCaught)
@@ -97,7 +101,7 @@ TEST(BoxTypeTable, LevelCreatorCyclesThroughEveryTypeOnce)
     EXPECT_EQ(LevelCreator::NextBoxType(static_cast<BoxType>(17)), BoxType::Default);
 }
 
-// Every type but Empty has its own child box on the slot template, built as that type.
+// Every type but Empty has its own child box on the slot template, built as that type and drawn.
 TEST_F(BoardTest, SlotTemplateCarriesAChildBoxForEveryType)
 {
     StartLevel();
@@ -114,6 +118,12 @@ TEST_F(BoardTest, SlotTemplateCarriesAChildBoxForEveryType)
         EXPECT_EQ(box->boxType, row.type) << row.name;
         EXPECT_EQ(box->gameObject->name, row.childName);
         EXPECT_EQ(box->gameObject->transform->Parent(), copy->transform) << row.name;
+        // Its body is drawn with the row's mesh, built with something in it.
+        auto* filter = box->GetComponent<engine::MeshFilter>();
+        ASSERT_NE(filter, nullptr) << row.name;
+        ASSERT_NE(filter->sharedMesh, nullptr) << row.name;
+        EXPECT_EQ(filter->sharedMesh->name, row.mesh);
+        EXPECT_GT(filter->sharedMesh->VertexCount(), 0) << row.name;
     }
 }
 
@@ -130,7 +140,7 @@ TEST(GridSizeTable, EverySizeIsNamedAndMeasured)
         EXPECT_EQ(std::string(row.name), "Grid_" + std::to_string(row.cols) + "x" + std::to_string(row.rows));
     }
     EXPECT_FALSE(EnumNames::ParseGridSize("Grid_5x5").has_value());
-    EXPECT_EQ(EnumNames::Name(static_cast<Enums::GridSize>(6)), "6");
+    EXPECT_EQ(EnumNames::Name(static_cast<Enums::GridSize>(GridSizes::kCount)), std::to_string(GridSizes::kCount));
 }
 
 TEST(BoostTypeTable, EveryBoostIsNamedStoredDrawnAndColoured)
@@ -153,5 +163,10 @@ TEST(BoostTypeTable, EveryBoostIsNamedStoredDrawnAndColoured)
     EXPECT_EQ(EnumNames::Name(outside), std::to_string(kBoostTypeRows.size()));
     EXPECT_EQ(Boost::StoreKey(outside), nullptr);
     EXPECT_FALSE(BoostTypes::Index(outside).has_value());
-    EXPECT_EQ(BoostTypes::QuotedNames(), R"("Freeze", "Bomb" or "ReRoll")") << "the scenario file's message";
+    // The scenario file's message lists them as a sentence: "A", "B" or "C".
+    const std::string names = BoostTypes::QuotedNames();
+    EXPECT_EQ(names.rfind(std::string("\"") + kBoostTypeRows.front().name + "\"", 0), 0u) << names;
+    const std::string last =
+        std::string(kBoostTypeRows.size() > 1 ? " or " : "") + "\"" + kBoostTypeRows.back().name + "\"";
+    EXPECT_EQ(names.substr(names.size() - std::min(names.size(), last.size())), last) << names;
 }

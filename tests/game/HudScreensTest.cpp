@@ -5,6 +5,7 @@
 
 #include "engine/ui/UISystem.h"
 
+#include "game/Helpers/GridSizes.h"
 #include "game/Scenes/PauseMenu.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(HudScreensTest, InPlayNoHudElementCoversTheBoardTheShelfOrTheBoostStrip)
 {
-    for (int size = 0; size < Enums::kGridSizeCount; ++size) {
+    for (int size = 0; size < static_cast<int>(GridSizes::kCount); ++size) {
         for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
             NextGame();
             engine::Screen::SetSize(w, h);
@@ -235,7 +236,7 @@ TEST_F(HudScreensTest, ScreenFramesDrawAnEdgeWithAClearMiddle)
 
 TEST_F(HudScreensTest, OnLandscapeScreensTheHudStandsAtTheSidesAndTheBoardTakesTheHeight)
 {
-    for (int size = 0; size < Enums::kGridSizeCount; ++size) {
+    for (int size = 0; size < static_cast<int>(GridSizes::kCount); ++size) {
         NextGame();
         engine::Screen::SetSize(1280, 720);
         int32_t cols = 0, rows = 0;

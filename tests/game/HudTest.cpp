@@ -5,6 +5,8 @@
 #include "HudFixture.h"
 #include "UiCalls.h"
 
+#include "game/Helpers/GridSizes.h"
+
 namespace {
 
 struct TimerCase {
@@ -308,7 +310,7 @@ TEST_F(HudTest, LevelBadgeShowsTheLevelNumber)
 
 TEST_F(HudTest, StagePanelSitsUnderTheBoardsHookHalfWayFromItsPlace)
 {
-    for (int size = 0; size < Enums::kGridSizeCount; ++size) {
+    for (int size = 0; size < static_cast<int>(GridSizes::kCount); ++size) {
         int32_t cols = 0, rows = 0;
         ASSERT_TRUE(LevelData::GridDimensions(static_cast<Enums::GridSize>(size), cols, rows));
         std::string levels;

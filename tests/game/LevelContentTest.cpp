@@ -6,6 +6,8 @@
 
 #include "engine/data/Json.h"
 
+#include "game/Helpers/GridSizes.h"
+
 namespace {
 
 BoxType TypeOfLetter(char letter)
@@ -168,7 +170,7 @@ TEST_F(LevelSceneTest, TheLevelSetUsesEveryMechanic)
         }
         manyGoods = manyGoods || record->maxItemsInLevel >= 8;
     }
-    EXPECT_EQ(sizes.size(), static_cast<size_t>(Enums::kGridSizeCount));
+    EXPECT_EQ(sizes.size(), GridSizes::kCount);
     EXPECT_GE(largest, 8) << "4x6 boards";
     EXPECT_EQ(stageCounts, (std::set<size_t>{1, 2, 3}));
     EXPECT_EQ(obstacles, (std::set<char>{'I', 'O', 'X'}));

@@ -19,6 +19,7 @@
 #include "engine/timing/Timing.h"
 
 #include "game/GameReset.h"
+#include "game/Gameplay/BoxTypes.h"
 #include "game/Gameplay/Grid.h"
 #include "game/Gameplay/Slot.h"
 #include "game/Helpers/LevelCreator.h"
@@ -78,6 +79,15 @@ protected:
         Frames(6);
     }
 
+    // The record the creator makes of the shown board; null, with a test failure naming the fault,
+    // when it refuses.
+    std::shared_ptr<LevelData> BuiltRecord() const
+    {
+        engine::Result<std::shared_ptr<LevelData>> built = creator->BuildRecord();
+        EXPECT_TRUE(built) << built.Message();
+        return built ? *built : nullptr;
+    }
+
     // A stage setting every record check accepts.
     void PlayableSettings()
     {
@@ -125,6 +135,15 @@ protected:
     std::shared_ptr<LevelData> LoadedLevel(int n) const { return GameManager::Instance()->GetLevelData(n); }
 
     Slot* SlotAt(int i) const { return creator->SlotAt(i); }
+    // Presses slot i's box-type button until the slot shows the type, however far along the cycle
+    // it is; the cycle holds every type once, so more presses than types means it is missing.
+    void CycleBoxTypeTo(int i, BoxType type)
+    {
+        for (size_t k = 0; k < kBoxTypeRows.size() && SlotAt(i)->currentBoxType != type; ++k) {
+            creator->CycleBoxType(i);
+        }
+        ASSERT_EQ(SlotAt(i)->currentBoxType, type) << "slot " << i;
+    }
 
     gametest::TempDir assets;
     std::unique_ptr<engine::KeyValueStore> store;

@@ -138,14 +138,13 @@ TEST_F(LevelCreatorSceneTest, PlayRunsTheBoardAsBuiltAndTheWayBackRestoresIt)
     ShowBoard(Enums::GridSize::Grid_4x4);
     PlayableSettings();
     creator->level = 2; // a taken number: played as built, not the file's level
-    creator->CycleBoxType(0);
-    creator->CycleBoxType(5), creator->CycleBoxType(5), creator->CycleBoxType(5), creator->CycleBoxType(5);
+    CycleBoxTypeTo(0, BoxType::Destructible);
+    CycleBoxTypeTo(5, BoxType::Empty);
     for (int k = 0; k < 3; ++k) {
         creator->CycleSlotLevel(10);
     }
-    std::string fault;
-    auto built = creator->BuildRecord(&fault);
-    ASSERT_TRUE(built) << fault;
+    auto built = BuiltRecord();
+    ASSERT_TRUE(built);
 
     script.Press(Path("Play"));
     Frames(3);
@@ -167,8 +166,8 @@ TEST_F(LevelCreatorSceneTest, PlayRunsTheBoardAsBuiltAndTheWayBackRestoresIt)
     creator = engine::FindObjectOfType<LevelCreator>();
     ASSERT_NE(creator, nullptr);
     EXPECT_FALSE(creator->levelData) << "playing does not make the board a recorded level";
-    auto back = creator->BuildRecord(&fault);
-    ASSERT_TRUE(back) << fault;
+    auto back = BuiltRecord();
+    ASSERT_TRUE(back);
     ExpectSameLevel(*back, *built);
     EXPECT_TRUE(log->ErrorLines().empty()) << log->ErrorLines().front();
 
@@ -201,9 +200,8 @@ TEST_F(LevelCreatorSceneTest, OpensTheLevelAskedForOnTheCommandLineOnce)
     ASSERT_TRUE(creator->levelData);
     EXPECT_EQ(creator->level, 28);
     EXPECT_EQ(creator->gridSize, Enums::GridSize::Grid_4x6);
-    std::string fault;
-    auto shown = creator->BuildRecord(&fault);
-    ASSERT_TRUE(shown) << fault;
+    auto shown = BuiltRecord();
+    ASSERT_TRUE(shown);
     EXPECT_EQ(shown->gridSlotLevel, creator->levelData->gridSlotLevel);
 
     // The next build starts a new level again.
@@ -270,7 +268,9 @@ TEST_F(LevelCreatorSceneTest, ALevelPlayedFromHereStillSavesOverItsOwnFile)
     creator = engine::FindObjectOfType<LevelCreator>();
     ASSERT_NE(creator, nullptr);
     ASSERT_TRUE(creator->levelData);
-    EXPECT_EQ(creator->BuildRecord()->gridSlots[1], 'N') << "the board comes back as it was played";
+    auto shown = BuiltRecord();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->gridSlots[1], 'N') << "the board comes back as it was played";
     EXPECT_FALSE(creator->allowOverwrite);
     ASSERT_TRUE(creator->SaveLevel()) << creator->lastMessage;
     EXPECT_EQ(creator->lastMessage.rfind("Replaced level 4", 0), 0u) << creator->lastMessage;

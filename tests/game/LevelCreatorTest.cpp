@@ -62,10 +62,9 @@ TEST_P(LevelCreatorBoardTest, ShowsOneBoardOfTheSizeWithPressableSlots)
         EXPECT_NE(slot->GetComponent<LevelCreatorSlot>(), nullptr) << "slot " << i;
     }
     // Saved untouched, the board is all boxes of goods on plain platforms.
-    std::string fault;
     PlayableSettings();
-    auto record = creator->BuildRecord(&fault);
-    ASSERT_TRUE(record) << fault;
+    auto record = BuiltRecord();
+    ASSERT_TRUE(record);
     EXPECT_EQ(record->gridSlots, std::string(static_cast<size_t>(c.cols * c.rows), 'N'));
     EXPECT_EQ(record->gridSlotLevel, std::vector<int32_t>(static_cast<size_t>(c.cols * c.rows), -1));
 }
@@ -103,9 +102,8 @@ TEST_F(LevelCreatorTest, APresetRecordGivesOnlyItsSizeAndSlotsOnTheFirstFrame)
     EXPECT_EQ(creator->subLevels[0].time, 33);
     EXPECT_EQ(creator->maxItemsInLevel, 2);
     creator->itemsTypes = {Item::ItemCategory::Drink};
-    std::string fault;
-    auto shown = creator->BuildRecord(&fault);
-    ASSERT_TRUE(shown) << fault;
+    auto shown = BuiltRecord();
+    ASSERT_TRUE(shown);
     EXPECT_EQ(shown->gridSlotLevel, preset->gridSlotLevel);
     ASSERT_EQ(shown->gridSlots.size(), preset->gridSlots.size());
     for (size_t i = 0; i < shown->gridSlots.size(); ++i) {
@@ -187,14 +185,10 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     Open();
     ShowBoard(Enums::GridSize::Grid_4x5);
     creator->level = 71;
-    creator->CycleBoxType(1);                           // X
-    creator->CycleBoxType(6), creator->CycleBoxType(6); // I
-    for (int k = 0; k < 3; ++k) {
-        creator->CycleBoxType(9); // O
-    }
-    for (int k = 0; k < 4; ++k) {
-        creator->CycleBoxType(19); // E
-    }
+    CycleBoxTypeTo(1, BoxType::Destructible);
+    CycleBoxTypeTo(6, BoxType::Indestructible);
+    CycleBoxTypeTo(9, BoxType::Openable);
+    CycleBoxTypeTo(19, BoxType::Empty);
     for (int k = 0; k < 4; ++k) {
         creator->CycleSlotLevel(7); // crack level 3
     }
@@ -227,9 +221,8 @@ TEST_F(LevelCreatorTest, SavedLevelLoadsBackEqualAndRebuildsTheSameBoard)
     Open();
     ASSERT_TRUE(creator->LoadLevelFile(71)) << creator->lastMessage;
     Frames(6);
-    std::string fault;
-    auto rebuilt = creator->BuildRecord(&fault);
-    ASSERT_TRUE(rebuilt) << fault;
+    auto rebuilt = BuiltRecord();
+    ASSERT_TRUE(rebuilt);
     ExpectSameLevel(*rebuilt, *loaded);
 }
 
@@ -467,9 +460,8 @@ TEST_P(LevelCreatorBadFileTest, LeavesTheCreatorAsItWas)
     creator->level = 21;
     creator->CycleBoxType(3);
     Grid* board = creator->gridBase.Get();
-    std::string fault;
-    auto before = creator->BuildRecord(&fault);
-    ASSERT_TRUE(before) << fault;
+    auto before = BuiltRecord();
+    ASSERT_TRUE(before);
     log->Clear();
 
     EXPECT_FALSE(creator->LoadLevelFile(c.number));
@@ -479,8 +471,8 @@ TEST_P(LevelCreatorBadFileTest, LeavesTheCreatorAsItWas)
     EXPECT_EQ(creator->lastMessage, log->ErrorLines()[0]);
     EXPECT_EQ(creator->gridBase.Get(), board) << "the board was rebuilt";
     EXPECT_FALSE(creator->levelData);
-    auto after = creator->BuildRecord(&fault);
-    ASSERT_TRUE(after) << fault;
+    auto after = BuiltRecord();
+    ASSERT_TRUE(after);
     ExpectSameLevel(*after, *before);
 }
 
@@ -512,9 +504,8 @@ TEST_F(LevelCreatorTest, LoadingAFileTakesItsSettingsAndBoard)
     Frames(6);
     EXPECT_EQ(creator->level, 9);
     EXPECT_EQ(creator->gridSize, file->gridSize);
-    std::string fault;
-    auto shown = creator->BuildRecord(&fault);
-    ASSERT_TRUE(shown) << fault;
+    auto shown = BuiltRecord();
+    ASSERT_TRUE(shown);
     // 'D' in a file reads as a box of goods and is written back as 'N'; everything else agrees.
     std::string letters = file->gridSlots;
     std::replace(letters.begin(), letters.end(), 'D', 'N');

@@ -3,6 +3,7 @@
 #include "GameTestSupport.h"
 
 #include "game/Helpers/EnumNames.h"
+#include "game/Helpers/GridSizes.h"
 
 using gametest::GameTest;
 using GridSize = Enums::GridSize;
@@ -43,7 +44,7 @@ TEST(LevelDataGrid, ConvertGridGivesColumnsAndRowsOfEverySize)
 
 TEST(LevelDataGrid, SizeOutsideTheTableChangesNothing)
 {
-    for (int bad : {-1, 6, 100}) {
+    for (int bad : {-1, static_cast<int>(GridSizes::kCount), 100}) {
         LevelData record;
         record.ConvertGrid(GridSize::Grid_4x6);
         int cols = 0, rows = 0;

@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include "game/Helpers/GridSizes.h"
+
 using gametest::GameTest;
 
 namespace {
@@ -103,7 +105,8 @@ TEST_F(LevelRecordLoadingTest, BadRecordsAreRefusedWithOneLineNamingFileFieldAnd
         {"not an object", "[1, 2, 3]", "the record is not a JSON object"},
         {"no level number", R"({"gridSize": "Grid_3x4"})", "level: missing"},
         {"unknown size name", Record(R"("Grid_5x5")"), R"(gridSize: unknown size "Grid_5x5")"},
-        {"unknown size number", Record("6"), "gridSize: unknown size 6"},
+        {"unknown size number", Record(std::to_string(GridSizes::kCount)),
+         "gridSize: unknown size " + std::to_string(GridSizes::kCount)},
         {"size name with control characters", Record(R"("Grid\r\n\u001b[2J")"),
          R"(gridSize: unknown size "Grid\r\n\x1B[2J")"},
         {"long size name", Record("\"" + std::string(200, 'G') + "\""),

@@ -5,6 +5,7 @@
 #include "engine/data/Json.h"
 
 #include "game/Helpers/EnumNames.h"
+#include "game/Helpers/GridSizes.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ int Pick(std::mt19937& random, int low, int high)
 
 engine::Json Draw(int level, std::mt19937& random, const std::vector<ItemCategory>& catalogue)
 {
-    auto size = static_cast<Enums::GridSize>(Pick(random, 0, Enums::kGridSizeCount - 1));
+    auto size = static_cast<Enums::GridSize>(Pick(random, 0, static_cast<int>(GridSizes::kCount) - 1));
     int cols = 0;
     int rows = 0;
     LevelData::GridDimensions(size, cols, rows);

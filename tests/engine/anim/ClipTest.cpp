@@ -129,6 +129,8 @@ TEST_F(AnimTest, ControllerFilesAreValidated)
          "states[1]: state 'A' is defined twice"},
         {R"({"states": [{"name": "A", "clip": "a", "layer": 9}]})", "layer must be 0..7"},
         {R"({"states": [{"name": "A", "clip": "a", "layer": 0.5}]})", "states[0].layer: must be a whole number"},
+        {R"({"states": [{"name": "A", "clip": "a", "layer": 4294967296}]})", "layer must be 0..7"},
+        {R"({"name": 5, "states": [{"name": "A", "clip": "a"}]})", "name: must be a text"},
         {R"({"states": [{"name": "A", "clip": "a"}], "default": "B"})", "default: no state 'B'"},
         {R"({"states": [{"name": "A", "clip": "a", "loop": true}]})", "states[0].loop: unknown field"},
     };

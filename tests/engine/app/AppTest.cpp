@@ -21,11 +21,11 @@ TEST(AppOptionsTest, WindowSizes)
                  {"x960", false, 0, 0},       {"12x12", false, 0, 0},          {"540x960x2", false, 0, 0},
                  {"abc", false, 0, 0},        {"99999x100", false, 0, 0}};
     for (auto& c : cases) {
-        int w = 0, h = 0;
-        EXPECT_EQ(ParseWindowSize(c.text, w, h), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(w, c.w);
-            EXPECT_EQ(h, c.h);
+        Result<WindowSize> size = ParseWindowSize(c.text);
+        EXPECT_EQ(size.Ok(), c.ok) << c.text << ": " << size.Message();
+        if (c.ok && size) {
+            EXPECT_EQ(size->width, c.w);
+            EXPECT_EQ(size->height, c.h);
         }
     }
 }

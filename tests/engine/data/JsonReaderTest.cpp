@@ -1,7 +1,9 @@
 #include "engine/data/JsonReader.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using engine::Json;
 using engine::JsonReader;
@@ -74,4 +76,27 @@ TEST(JsonReaderTest, TypedReadsGiveTheValue)
     EXPECT_EQ(each.Message(), "list[1]: stop");
     EXPECT_EQ(sum, 3) << "reading stops at the first fault";
     EXPECT_EQ(paths, "list[0] list[1] ");
+}
+
+// A list gives its elements' values in order, or the first element's fault by its path; a value
+// that is no array gives the caller's reason.
+TEST(JsonReaderTest, ListReadsEachElementOrGivesTheFirstFault)
+{
+    JsonReader root = Read(R"({"counts": [1, 2, 3], "mixed": [1, "two", 3.5], "one": 1})");
+    auto count = [](const JsonReader& e) { return e.Int("must be a count"); };
+
+    Result<std::vector<std::int32_t>> counts = root.Get("counts").List(count);
+    ASSERT_TRUE(counts) << counts.Message();
+    EXPECT_EQ(*counts, (std::vector<std::int32_t>{1, 2, 3}));
+
+    int read = 0;
+    auto counted = [&](const JsonReader& e) {
+        ++read;
+        return e.Int("must be a count");
+    };
+    EXPECT_EQ(root.Get("mixed").List(counted).Message(), "mixed[1]: must be a count");
+    EXPECT_EQ(read, 2) << "reading stops at the first fault";
+
+    EXPECT_EQ(root.Get("one").List(count, "must be a list of counts").Message(), "one: must be a list of counts");
+    EXPECT_EQ(root.Get("none").List(count).Message(), "none: missing");
 }

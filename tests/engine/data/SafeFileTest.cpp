@@ -7,6 +7,7 @@
 
 namespace fs = std::filesystem;
 using engine::ReplaceFile;
+using engine::Result;
 
 namespace {
 std::vector<std::string> Names(const std::string& folder)
@@ -24,9 +25,10 @@ TEST(SafeFile, ReplacesTheWholeFileAndLeavesNothingElse)
 {
     datatest::TempDir dir;
     std::string file = dir / "Levels/LevelData_4.json";
-    std::string reason;
-    ASSERT_TRUE(ReplaceFile(file, "first", reason)) << reason;
-    ASSERT_TRUE(ReplaceFile(file, "second, longer", reason)) << reason;
+    Result<void> first = ReplaceFile(file, "first");
+    ASSERT_TRUE(first) << first.Message();
+    Result<void> second = ReplaceFile(file, "second, longer");
+    ASSERT_TRUE(second) << second.Message();
     EXPECT_EQ(datatest::ReadFile(file), "second, longer");
     EXPECT_EQ(Names(dir / "Levels"), std::vector<std::string>{"LevelData_4.json"});
     struct stat info {};
@@ -45,15 +47,16 @@ TEST(SafeFile, NeverWritesThroughWhatStandsInTheFolder)
     for (const char* name : {"LevelData_4.json.tmp", ".LevelData_4.json.tmp", "LevelData_4.json~"}) {
         fs::create_symlink(victim, dir / name);
     }
-    std::string reason;
-    ASSERT_TRUE(ReplaceFile(file, "level", reason)) << reason;
+    Result<void> written = ReplaceFile(file, "level");
+    ASSERT_TRUE(written) << written.Message();
     EXPECT_EQ(datatest::ReadFile(victim), "keep me");
     EXPECT_EQ(datatest::ReadFile(file), "level");
 
     // A link standing as the target itself is replaced, not followed.
     std::string linked = dir / "LevelData_5.json";
     fs::create_symlink(victim, linked);
-    ASSERT_TRUE(ReplaceFile(linked, "level five", reason)) << reason;
+    written = ReplaceFile(linked, "level five");
+    ASSERT_TRUE(written) << written.Message();
     EXPECT_EQ(datatest::ReadFile(victim), "keep me");
     EXPECT_FALSE(fs::is_symlink(linked));
     EXPECT_EQ(datatest::ReadFile(linked), "level five");
@@ -63,12 +66,11 @@ TEST(SafeFile, AFolderThatCannotBeMadeGivesTheReason)
 {
     datatest::TempDir dir;
     datatest::WriteFile(dir / "plain", "a file, not a folder");
-    std::string reason;
-    EXPECT_FALSE(ReplaceFile(dir / "plain/LevelData_1.json", "x", reason));
-    EXPECT_FALSE(reason.empty());
+    Result<void> written = ReplaceFile(dir / "plain/LevelData_1.json", "x");
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.Message().empty());
     // A folder in the target's place cannot be replaced by a file; nothing is left behind.
     fs::create_directories(dir / "sub/LevelData_2.json");
-    EXPECT_FALSE(ReplaceFile(dir / "sub/LevelData_2.json", "x", reason));
-    EXPECT_EQ(reason, "Is a directory");
+    EXPECT_EQ(ReplaceFile(dir / "sub/LevelData_2.json", "x").Message(), "Is a directory");
     EXPECT_EQ(Names(dir / "sub"), std::vector<std::string>{"LevelData_2.json"});
 }

@@ -69,8 +69,9 @@ TEST(RenderPngTest, WrittenImagesReadBackExactly)
     // Small, odd-sized, and big enough to need several stored blocks.
     for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{300, 200}}) {
         RgbaImage img = Pattern(w, h);
-        std::string bytes = Png::Encode(img);
-        Result<RgbaImage> decoded = Png::Decode(bytes);
+        Result<std::string> bytes = Png::Encode(img);
+        ASSERT_TRUE(bytes) << bytes.Message();
+        Result<RgbaImage> decoded = Png::Decode(*bytes);
         ASSERT_TRUE(decoded) << decoded.Message();
         const RgbaImage& back = *decoded;
         EXPECT_EQ(back.width, w);
@@ -79,10 +80,11 @@ TEST(RenderPngTest, WrittenImagesReadBackExactly)
     }
     testsupport::TempDir dir("crate-sort-png");
     std::string path = dir / "pattern.png";
-    ASSERT_TRUE(Png::Write(path, Pattern(17, 9)));
-    RgbaImage back;
-    ASSERT_TRUE(Png::Read(path, back));
-    EXPECT_EQ(back.rgba, Pattern(17, 9).rgba);
+    Result<void> written = Png::Write(path, Pattern(17, 9));
+    ASSERT_TRUE(written) << written.Message();
+    Result<RgbaImage> back = Png::Read(path);
+    ASSERT_TRUE(back) << back.Message();
+    EXPECT_EQ(back->rgba, Pattern(17, 9).rgba);
 }
 
 TEST(RenderPngTest, ReadsEveryRowFilterAndRgb)
@@ -116,7 +118,8 @@ TEST(RenderPngTest, ReadsEveryRowFilterAndRgb)
 
 TEST(RenderPngTest, BrokenFilesGiveOneClearReason)
 {
-    std::string good = Png::Encode(Pattern(4, 4));
+    std::string good = Png::Encode(Pattern(4, 4)).ValueOr({});
+    ASSERT_FALSE(good.empty());
     std::string badCrc = good;
     badCrc[20] ^= 1; // inside the header chunk
     std::string badAdler = good;
@@ -138,13 +141,13 @@ TEST(RenderPngTest, BrokenFilesGiveOneClearReason)
         EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted '" << c.reason << "', got '" << error << "'";
     }
     EXPECT_FALSE(Png::Decode(badAdler));
-    RgbaImage img;
 
+    // A file that cannot be read or written is a result for the caller to report, not a log line.
     LogCapture log;
-    EXPECT_FALSE(Png::Read("/nonexistent/dir/x.png", img));
-    EXPECT_FALSE(Png::Write("/nonexistent/dir/x.png", Pattern(2, 2)));
-    EXPECT_EQ(log.ErrorLines().size(), 2u);
-    EXPECT_TRUE(log.ErrorContains("/nonexistent/dir/x.png"));
+    EXPECT_EQ(Png::Read("/nonexistent/dir/x.png").Message(), "PNG '/nonexistent/dir/x.png': cannot open the file");
+    EXPECT_EQ(Png::Write("/nonexistent/dir/x.png", Pattern(2, 2)).Message(), "No such file or directory");
+    EXPECT_EQ(Png::Write("/nonexistent/dir/x.png", RgbaImage()).Message(), "the image is empty");
+    EXPECT_TRUE(log.ErrorLines().empty());
 }
 
 TEST(RenderTextureTest, PixelsAreAddressedFromTheBottomLeft)
@@ -179,9 +182,10 @@ TEST(RenderPngTest, WrittenImagesAreCompressed)
             p[3] = 255;
         }
     }
-    std::string bytes = Png::Encode(img);
-    EXPECT_LT(bytes.size(), img.rgba.size() / 20) << "a few kilobytes, not the raw pixels";
-    Result<RgbaImage> back = Png::Decode(bytes);
+    Result<std::string> bytes = Png::Encode(img);
+    ASSERT_TRUE(bytes) << bytes.Message();
+    EXPECT_LT(bytes->size(), img.rgba.size() / 20) << "a few kilobytes, not the raw pixels";
+    Result<RgbaImage> back = Png::Decode(*bytes);
     ASSERT_TRUE(back) << back.Message();
     EXPECT_EQ(back->rgba, img.rgba);
 }

@@ -84,7 +84,7 @@ protected:
     // test skipped or failed) without GL.
     bool Play(const Case& c, OffscreenCapture& capture)
     {
-        if (std::string reason; !capture.Open(c.width, c.height, reason)) {
+        if (!capture.Open(c.width, c.height)) {
             if (GlRequired()) {
                 ADD_FAILURE() << "no OpenGL 3.3 context, and CRATE_SORT_REQUIRE_GL is set";
             }
@@ -160,8 +160,8 @@ TEST_P(GoodsOnScreenGlTest, EveryGoodIsWideEnoughToTellAtAGlance)
         EXPECT_LE(s.maxX, static_cast<float>(c.width)) << item->ID;
     }
     RecordProperty("narrowest", static_cast<int>(narrowest));
-    std::string reason;
-    EXPECT_TRUE(capture.Save(OutputPath(std::string("goods-") + c.name), reason)) << reason;
+    Result<void> saved = capture.Save(OutputPath(std::string("goods-") + c.name));
+    EXPECT_TRUE(saved) << saved.Message();
 }
 
 // Alike goods look alike wherever they stand: no wall's, lid's or neighbour's shadow darkens one
@@ -174,10 +174,11 @@ TEST_P(GoodsOnScreenGlTest, AlikeGoodsLookAlikeWhereverTheyStand)
         GTEST_SKIP() << "no OpenGL 3.3 context";
     }
     const std::string path = OutputPath(std::string("alike-") + c.name);
-    std::string reason;
-    ASSERT_TRUE(capture.Save(path, reason)) << reason;
-    RgbaImage image;
-    ASSERT_TRUE(Png::Read(path, image));
+    Result<void> saved = capture.Save(path);
+    ASSERT_TRUE(saved) << saved.Message();
+    Result<RgbaImage> read = Png::Read(path);
+    ASSERT_TRUE(read) << read.Message();
+    const RgbaImage& image = *read;
     struct Sample {
         const Item* item;
         float rgb[3];

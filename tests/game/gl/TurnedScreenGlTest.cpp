@@ -75,10 +75,11 @@ protected:
     Extent Shot(OffscreenCapture& capture, const std::string& name)
     {
         const std::string path = testsupport::TempDir::ForProgram() / (name + ".png");
-        std::string reason;
-        EXPECT_TRUE(capture.Save(path, reason)) << reason;
-        RgbaImage img;
-        EXPECT_TRUE(Png::Read(path, img)) << path;
+        Result<void> saved = capture.Save(path);
+        EXPECT_TRUE(saved) << saved.Message();
+        Result<RgbaImage> read = Png::Read(path);
+        EXPECT_TRUE(read) << read.Message();
+        const RgbaImage img = read.ValueOr({});
         EXPECT_EQ(img.width, Screen::width) << name;
         EXPECT_EQ(img.height, Screen::height) << name;
         return BoardExtent(img);
@@ -91,7 +92,7 @@ TEST_F(TurnedScreenGlTest, TheBoardIsFramedAgainAfterEachTurn)
 {
     // A window that holds both shapes; the screen size says which part is drawn.
     OffscreenCapture capture;
-    if (std::string reason; !capture.Open(1920, 1920, reason)) {
+    if (!capture.Open(1920, 1920)) {
         if (GlRequired()) {
             ADD_FAILURE() << "no OpenGL 3.3 context, and CRATE_SORT_REQUIRE_GL is set";
         }

@@ -36,7 +36,13 @@ bool RunProgram(const std::string& args, const fs::path& png, RgbaImage& img, bo
         return false;
     }
     EXPECT_EQ(code, 0) << command;
-    return code == 0 && engine::Png::Read(png.string(), img);
+    if (code != 0) {
+        return false;
+    }
+    engine::Result<RgbaImage> read = engine::Png::Read(png.string());
+    EXPECT_TRUE(read) << read.Message();
+    img = read.ValueOr({});
+    return read.Ok();
 }
 
 bool Board(Rgb c)

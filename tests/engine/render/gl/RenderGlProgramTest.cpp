@@ -23,8 +23,9 @@ TEST(RenderGlProgramTest, ScreenshotOptionWritesTheRenderedFrame)
         GTEST_SKIP() << "no OpenGL 3.3 context";
     }
     ASSERT_EQ(code, 0) << command;
-    RgbaImage img;
-    ASSERT_TRUE(Png::Read(png.string(), img));
+    Result<RgbaImage> read = Png::Read(png.string());
+    ASSERT_TRUE(read) << read.Message();
+    const RgbaImage& img = *read;
     EXPECT_EQ(img.width, 270);
     EXPECT_EQ(img.height, 480);
     bool anyLight = false;

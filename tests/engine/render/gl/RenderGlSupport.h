@@ -51,7 +51,13 @@ inline bool Render(const std::string& name, std::function<void()> build, int fra
         return false;
     }
     EXPECT_EQ(code, 0);
-    return code == 0 && engine::Png::Read(options.screenshot, out);
+    if (code != 0) {
+        return false;
+    }
+    engine::Result<engine::RgbaImage> read = engine::Png::Read(options.screenshot);
+    EXPECT_TRUE(read) << read.Message();
+    out = read.ValueOr({});
+    return read.Ok();
 }
 
 struct Rgb {

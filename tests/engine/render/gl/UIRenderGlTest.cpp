@@ -110,8 +110,9 @@ TEST(UIRenderGlTest, ProgramScreenshotShowsInterfaceText)
         GTEST_SKIP() << "no OpenGL 3.3 context";
     }
     ASSERT_EQ(code, 0) << command;
-    RgbaImage img;
-    ASSERT_TRUE(Png::Read(png.string(), img));
+    Result<RgbaImage> read = Png::Read(png.string());
+    ASSERT_TRUE(read) << read.Message();
+    const RgbaImage& img = *read;
     // White labels and the title's light yellow.
     int white = Count(img, {0, 0, 540, 960}, [](Rgb c) { return c.r > 235 && c.g > 210 && (c.b > 235 || c.b < 140); });
     EXPECT_GT(white, 1500) << "no interface text in " << png;

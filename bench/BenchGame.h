@@ -85,7 +85,6 @@ inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> r
     store.SetInt(StoreKeys::kCurrentLevel, record ? record->level : levelNumber);
     store.Save();
     GameManager::SetStore(&store);
-    GameManager::InstanceToNull();
     SetGameScenePresetLevel(record);
     RegisterGameScene();
     engine::SceneManager::LoadScene(kGameScene);
@@ -150,8 +149,8 @@ inline int64_t Play(const std::function<void()>& frame, int64_t frameLimit, bool
         Slot* slot = nullptr;
         Box* box = nullptr;
         if (HeadlessGame::ShelfTakesInput()) {
-            box = Shelf::Instance()->ShelfBoxes().front();
-            slot = level && level->gridBase ? Choose(level->gridBase, box) : nullptr;
+            box = Shelf::Instance()->ShelfBoxes().front().Get();
+            slot = level && level->gridBase ? Choose(level->gridBase.Get(), box) : nullptr;
         }
         if (!slot) {
             run(1);

@@ -259,6 +259,7 @@ void RunStartUp(int width, int height, const char* label)
     if (!OpenWindow(window, backend, width, height, label)) {
         return;
     }
+    ResetGame();
     Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
     UISystem::Install();
     auto render = std::make_unique<RenderSystem>(*backend);
@@ -268,7 +269,6 @@ void RunStartUp(int width, int height, const char* label)
     store.SetInt(StoreKeys::kTutorial, 0);
     store.SetInt(StoreKeys::kCurrentLevel, 1);
     GameManager::SetStore(&store);
-    GameManager::InstanceToNull();
     SetGameScenePresetLevel(bench::Level4x6());
     RegisterInitScene();
     RegisterGameScene();

@@ -31,7 +31,6 @@ static void BM_DrawGameHud(benchmark::State& state)
     store.SetInt(StoreKeys::kCurrentLevel, 3);
     store.Save();
     GameManager::SetStore(&store);
-    GameManager::InstanceToNull();
     SetUpGame();
     SceneManager::LoadScene(kGameScene);
     HeadlessRunner::RunFrames(120);

@@ -23,7 +23,9 @@ public:
     T* Get() const { return (_token && _token->alive) ? _ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    operator T*() const { return Get(); }
+    // Only when asked: a raw pointer taken from a Ref lives within one statement, never across a
+    // frame or a co_await (docs/architecture.md, "Ref<T>").
+    explicit operator T*() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     // True when the handle was set to an object that has since been destroyed.
     bool IsDangling() const { return _token && !_token->alive; }

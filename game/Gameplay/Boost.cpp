@@ -176,8 +176,8 @@ void Boost::Start()
         gameObject->SetActive(false);
     }
     ShowLock(true);
-    SetShown(adImg, false);
-    SetShown(countText, false);
+    SetShown(adImg.Get(), false);
+    SetShown(countText.Get(), false);
 
     const int* saved = SavedCount();
     count = saved ? *saved : 0;
@@ -195,7 +195,7 @@ void Boost::Start()
             button->interactable = false;
         }
         ShowLock(true);
-        SetShown(countText, false);
+        SetShown(countText.Get(), false);
     } else {
         isUnlocked = true;
         if (button) {
@@ -208,14 +208,14 @@ void Boost::Start()
     if (darkImg) {
         Deactivate(darkImg->gameObject);
     }
-    Deactivate(bombImg);
+    Deactivate(bombImg.Get());
 }
 
 void Boost::ShowLock(bool shown)
 {
-    SetShown(lockImg, shown);
-    SetShown(lockBadge, shown);
-    SetShown(lockText, shown);
+    SetShown(lockImg.Get(), shown);
+    SetShown(lockBadge.Get(), shown);
+    SetShown(lockText.Get(), shown);
     if (shown && lockText) {
         lockText->text = std::to_string(levelToUnlock);
     }
@@ -252,8 +252,8 @@ void Boost::UpdateCount()
         return;
     }
     count = 0;
-    SetShown(countText, false);
-    SetShown(adImg, true);
+    SetShown(countText.Get(), false);
+    SetShown(adImg.Get(), true);
 }
 
 void Boost::SaveBoost()
@@ -398,7 +398,7 @@ void Boost::EndAiming()
     if (darkImg) {
         Deactivate(darkImg->gameObject);
     }
-    Deactivate(bombParticle);
+    Deactivate(bombParticle.Get());
     if (LevelManager* level = LevelManager::Instance()) {
         level->onBoostDeselect.Invoke();
     }

@@ -74,8 +74,8 @@ void Box::Init()
 
 void Box::SetUpItem(int i, Box* box, int slotIndex)
 {
-    Item* item = items[i];
-    engine::GameObject* anchor = slots[slotIndex];
+    Item* item = items[i].Get();
+    engine::GameObject* anchor = slots[slotIndex].Get();
     if (!item || !anchor) {
         Log::Error("Box '" + gameObject->name + "': place " + std::to_string(slotIndex) + " has no good or no anchor");
         return;
@@ -113,7 +113,7 @@ Item* Box::GetItem(const std::string& itemID) const
 {
     for (const auto& item : items) {
         if (item && item->ID == itemID) {
-            return item;
+            return item.Get();
         }
     }
     return nullptr;
@@ -162,7 +162,7 @@ void Box::MoveItem(Item* item1, Box* box2, int index2)
     Ref<Transform> moving = t;
     Tween::LocalMove(t, t->LocalPosition() + Vector3(0, kHopHeight, 0), kHopHalf).OnComplete([moving] {
         if (moving) {
-            Tween::LocalMove(moving, Vector3::Zero(), kHopHalf);
+            Tween::LocalMove(moving.Get(), Vector3::Zero(), kHopHalf);
         }
     });
     t->SetLocalScale(Vector3::One());
@@ -174,9 +174,9 @@ void Box::MoveItem(Item* item1, Box* box2, int index2)
 void Box::SwapItems(Item* itemA, Item* itemB)
 {
     PlayEffect(&AudioManager::boxMatch);
-    Box* boxOfA = itemA->box;
+    Box* boxOfA = itemA->box.Get();
     int placeOfA = itemA->index;
-    MoveItem(itemA, itemB->box, itemB->index);
+    MoveItem(itemA, itemB->box.Get(), itemB->index);
     MoveItem(itemB, boxOfA, placeOfA);
 }
 
@@ -211,7 +211,7 @@ engine::Coroutine Box::DestroyAfterAnimation(std::string animationName)
         s->Invoke("CheckCracked", 1);
     }
     PlayAnimation("Packed");
-    engine::Animator* a = GetAnimator();
+    Ref<engine::Animator> a = GetAnimator();
     while (a) {
         engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
         if (info.IsName(animationName) && info.normalizedTime >= 1) {
@@ -278,5 +278,5 @@ engine::Animator* Box::GetAnimator()
     if (!animator) {
         animator = GetComponent<engine::Animator>();
     }
-    return animator;
+    return animator.Get();
 }

@@ -78,7 +78,7 @@ Slot* Grid::GetSlot(int row, int col) const
         Log::Error("Grid has no slot at row " + std::to_string(row) + ", column " + std::to_string(col));
         return nullptr;
     }
-    return slots[i];
+    return slots[i].Get();
 }
 
 std::vector<Box*> Grid::GetMatchingBoxes(int row, int col) const
@@ -170,7 +170,7 @@ void Grid::DestroySurroundingBoxes(int row, int col)
         switch (s->currentBoxType) {
         case BoxType::Default: {
             Log::Debug("Destroying default box");
-            Box* box = s->DefaultBox;
+            Box* box = s->DefaultBox.Get();
             if (!box) {
                 s->currentBoxType = BoxType::Empty;
                 break;
@@ -209,7 +209,7 @@ void Grid::DestroySurroundingBoxes(int row, int col)
     Ref<engine::GameObject> pushing = sphere;
     engine::Tween::Scale(sphere->transform, kSphereEndScale, kSphereGrowSeconds).OnComplete([pushing] {
         if (pushing) {
-            engine::Destroy(pushing);
+            engine::Destroy(pushing.Get());
         }
     });
 }
@@ -261,7 +261,7 @@ Slot* Grid::GetEmptyNextToBox() const
     Slot* s = nullptr;
     for (const auto& candidate : slots) {
         if (candidate && candidate->currentBoxType == BoxType::Default) {
-            s = candidate;
+            s = candidate.Get();
             break;
         }
     }

@@ -100,7 +100,7 @@ void SceneBoard::SetPacked(Box* box)
 
 void SceneBoard::Swap(Box* a, int placeA, Box* b, int placeB)
 {
-    a->SwapItems(a->items[static_cast<size_t>(placeA)], b->items[static_cast<size_t>(placeB)]);
+    a->SwapItems(a->items[static_cast<size_t>(placeA)].Get(), b->items[static_cast<size_t>(placeB)].Get());
 }
 
 void SceneBoard::NoPlaceFound()
@@ -111,7 +111,7 @@ void SceneBoard::NoPlaceFound()
 void SceneBoard::CountGoal(Box* box)
 {
     if (LevelManager* level = LevelManager::Instance()) {
-        level->CheckTheGoalCompleted(box->items[0], box->transform->Position());
+        level->CheckTheGoalCompleted(box->items[0].Get(), box->transform->Position());
     }
 }
 

@@ -80,7 +80,7 @@ void Slot::SetBoxType()
     if (!row || !row->slotBox) {
         return;
     }
-    Box* shown = this->*(row->slotBox);
+    Box* shown = (this->*(row->slotBox)).Get();
     if (!shown) {
         Log::Error("Slot '" + gameObject->name + "' has no " + row->name + " box to show");
         return;
@@ -94,7 +94,7 @@ void Slot::HideAllBoxes()
         if (!row.slotBox) {
             continue;
         }
-        Box* box = this->*(row.slotBox);
+        Box* box = (this->*(row.slotBox)).Get();
         // A box of goods that is packing or being cleared goes by itself: hiding it would cut
         // its pop short and stop the sequence that removes it.
         if (box && !box->IsShowingItsExit()) {
@@ -242,7 +242,7 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
     while (true) {
         if (info.IsName(state) && info.normalizedTime >= 1) {
             if (Grid* grid = Grid::Instance()) {
-                grid->FindMatch(box);
+                grid->FindMatch(box.Get());
             }
             GameManager* game = GameManager::Instance();
             if (game && game->playTutorial) {
@@ -270,7 +270,7 @@ void Slot::SetDefaultBox()
         Log::Debug("No possible items");
         return;
     }
-    if (DefaultBox && DefaultBox->GetNumberOfItems(DefaultBox) > 0) {
+    if (DefaultBox && DefaultBox->GetNumberOfItems(DefaultBox.Get()) > 0) {
         Log::Debug("Box is not empty");
         return;
     }
@@ -307,7 +307,7 @@ void Slot::CheckMatchOpenable()
         return;
     }
     if (Grid* grid = Grid::Instance()) {
-        grid->FindMatch(DefaultBox);
+        grid->FindMatch(DefaultBox.Get());
     }
 }
 
@@ -341,7 +341,7 @@ void Slot::PlayHighlightAnimation(float modifier)
     isHighlighted = true;
     ChangeColor(false);
     if (currentBoxType == BoxType::Default) {
-        SetBoxMaterials(DefaultBox, highlightMaterial);
+        SetBoxMaterials(DefaultBox.Get(), highlightMaterial);
     }
     Tween::Kill(transform);
     Tween::Scale(transform, startScale + modifier, kHighlightSeconds);
@@ -355,7 +355,7 @@ void Slot::PlayHighlightAnimationLoop()
     isHighlighted = true;
     ChangeColor(false);
     if (currentBoxType == BoxType::Default) {
-        SetBoxMaterials(DefaultBox, highlightMaterial);
+        SetBoxMaterials(DefaultBox.Get(), highlightMaterial);
     }
     // Down and back up in one second, then again while the highlight lasts.
     Ref<Slot> self = this;
@@ -379,7 +379,7 @@ void Slot::StopHighlightAnimation()
     Tween::Kill(transform, false);
     transform->SetLocalScale(Vector3(startScale, startScale, startScale));
     if (DefaultBox) {
-        SetBoxMaterials(DefaultBox, defaultMaterial);
+        SetBoxMaterials(DefaultBox.Get(), defaultMaterial);
     }
     if (engine::Animator* animator = SlotAnimator()) {
         animator->SetEnabled(false);

@@ -205,8 +205,8 @@ Slot* Tutorial::ChooseTarget() const
             continue;
         }
         if (slot->currentBoxType != BoxType::Default) {
-            if (!anyFree && IsFree(slot)) {
-                anyFree = slot;
+            if (!anyFree && IsFree(slot.Get())) {
+                anyFree = slot.Get();
             }
             continue;
         }

@@ -428,9 +428,11 @@ engine::Coroutine UIManager::SetNewGoalUI()
     LevelManager* level = LevelManager::Instance();
     std::vector<Goal> goals = level ? level->currentGoal : std::vector<Goal>();
     int stage = level ? level->currentSubLevel : 0;
-    engine::Transform* panel = StartIntro();
+    StartIntro();
     co_await engine::Seconds(kIntroLead);
 
+    // Read again after the wait: the panel may have gone with its scene meanwhile.
+    engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
     int old = panel ? panel->ChildCount() : 0;
     ShrinkOldGoals(panel, old);
     if (old > 0) {
@@ -448,7 +450,7 @@ engine::Coroutine UIManager::SetNewGoalUI()
     co_await engine::NextFrame{};
 }
 
-engine::Transform* UIManager::StartIntro()
+void UIManager::StartIntro()
 {
     if (Shelf* shelf = Shelf::Instance()) {
         shelf->DisableDrag();
@@ -470,7 +472,6 @@ engine::Transform* UIManager::StartIntro()
         dark->SetAlpha(0);
         UITween::Fade(dark.Get(), kDarkOpacity, kDarkFadeSeconds);
     }
-    return panel;
 }
 
 void UIManager::ShrinkOldGoals(engine::Transform* panel, int old)

@@ -153,7 +153,7 @@ private:
     engine::Coroutine SetNewGoalUI();
     // The goal panel sequence's steps: the panel out and the board dimmed; the old goals grown
     // and shrunk away, then removed; one new widget per goal; the panel home and play resumed.
-    engine::Transform* StartIntro();
+    void StartIntro();
     void ShrinkOldGoals(engine::Transform* panel, int old);
     void ClearGoalPanel();
     void AddGoalWidget(const std::vector<Goal>& goals, size_t i, int stage);

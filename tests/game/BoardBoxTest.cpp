@@ -182,7 +182,7 @@ TEST_F(BoardTest, SmallQueriesOfABox)
     EXPECT_EQ(full->FindEmptySlot(oneGood), 1);
     EXPECT_EQ(full->FindEmptySlot(mixed), -1);
     // The slot's stand-by box has no goods: its first place is unset.
-    Box* standBy = At(0, 0)->DefaultBox;
+    Box* standBy = At(0, 0)->DefaultBox.Get();
     ASSERT_NE(standBy, nullptr);
     EXPECT_EQ(full->GetNumberOfItems(standBy), 0);
     EXPECT_TRUE(mixed->ContainItem(IdOf('B')));
@@ -219,9 +219,9 @@ TEST_F(BoardTest, SwapHopsGoodsInFourTenthsOfASecond)
     Box* a = Put(0, 0, "ABE");
     Box* b = Put(0, 1, "CDE");
     Frames(1);
-    Item* moving = a->items[0];
+    Item* moving = a->items[0].Get();
     const float startY = [&] {
-        a->SwapItems(a->items[0], b->items[0]);
+        a->SwapItems(a->items[0].Get(), b->items[0].Get());
         return moving->transform->LocalPosition().y;
     }();
     EXPECT_EQ(Goods(a), "CBE");

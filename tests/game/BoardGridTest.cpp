@@ -4,7 +4,6 @@
 #include "UiCalls.h"
 
 #include "engine/core/Layers.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,7 +36,7 @@ TEST_F(BoardTest, BoardsOfEverySizeNumberTheirSlotsRowByRow)
         EXPECT_EQ(grid->numOfRows, rows);
         ASSERT_NE(grid->uiHook, nullptr);
         for (int i = 0; i < cols * rows; ++i) {
-            Slot* slot = grid->slots[i];
+            Slot* slot = grid->slots[i].Get();
             EXPECT_EQ(slot->index, i);
             EXPECT_EQ(slot->row, i / cols);
             EXPECT_EQ(slot->col, i % cols);
@@ -261,7 +260,7 @@ TEST_F(BoardTest, BlastOpensOpenableThenFillsItLater)
     SetBoxType(2, 1, 'O');
     Frames(1);
     Slot* slot = At(2, 1);
-    Box* standBy = slot->DefaultBox;
+    Box* standBy = slot->DefaultBox.Get();
     log->Clear();
     grid->DestroySurroundingBoxes(1, 1);
     EXPECT_EQ(slot->currentBoxType, BoxType::Default);
@@ -316,8 +315,8 @@ TEST_F(BoardTest, BombTargetsAreTheFreeAndTheFilledSlots)
     for (const auto& slot : grid->slots) {
         EXPECT_FALSE(slot->isHighlighted);
     }
+    // The fixture's reset clears the input; the installed system is the test's own to take away.
     engine::InputSystem::Uninstall();
-    engine::Input::Reset();
 }
 
 // The reset hides the boxes of goods and gives holes back the platform of the level's start.

@@ -121,7 +121,7 @@ TEST_F(BoardTest, SwapsKeepGoodsAndPlacesInStep)
     Box* p = DropAndSettle(1, 1, "ABE");
     for (Box* box : {up, left, p}) {
         for (int k = 0; k < 3; ++k) {
-            Item* item = box->items[k];
+            Item* item = box->items[k].Get();
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->box.Get(), box);
             EXPECT_EQ(item->index, k);

@@ -33,10 +33,10 @@ std::string Shown(const Slot* slot)
             out += letter;
         }
     };
-    add(slot->DefaultBox, 'D');
-    add(slot->DestructibleBox, 'X');
-    add(slot->IndestructibleBox, 'I');
-    add(slot->OpenableBox, 'O');
+    add(slot->DefaultBox.Get(), 'D');
+    add(slot->DestructibleBox.Get(), 'X');
+    add(slot->IndestructibleBox.Get(), 'I');
+    add(slot->OpenableBox.Get(), 'O');
     return out;
 }
 
@@ -234,9 +234,9 @@ TEST_F(BoardTest, RandomBoxOnlyForAnEmptyBoxOfGoods)
     EXPECT_EQ(slot->currentBoxType, BoxType::Empty);
 
     slot->SetNewBoxType(u'D');
-    Box* standBy = slot->DefaultBox;
+    Box* standBy = slot->DefaultBox.Get();
     slot->SetDefaultBox();
-    Box* made = slot->DefaultBox;
+    Box* made = slot->DefaultBox.Get();
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made, standBy);
     EXPECT_EQ(made->transform->Parent(), slot->transform);
@@ -263,7 +263,7 @@ TEST_F(BoardTest, RandomBoxNeedsPossibleGoods)
     StartLevel();
     Slot* slot = At(1, 1);
     slot->SetNewBoxType(u'D');
-    Box* standBy = slot->DefaultBox;
+    Box* standBy = slot->DefaultBox.Get();
     engine::Destroy(level->gameObject);
     Frames(1);
     slot->SetDefaultBox();

@@ -270,7 +270,6 @@ TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
     engine::KeyValueStore store;
     store.OpenInMemory();
     GameManager::SetStore(&store);
-    GameManager::InstanceToNull();
     store.SetInt(StoreKeys::kTutorial, 0);
     store.SetInt(StoreKeys::kCurrentLevel, 1);
     RegisterGameScene();

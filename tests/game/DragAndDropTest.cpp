@@ -66,7 +66,7 @@ TEST_F(DragAndDropTest, DropOnAFreeSlotHandsTheBoxOverAndTheShelfForgetsIt)
     StartLevel();
     engine::Ref<Box> box = Place(0);
     log->Clear();
-    DragToSlot(box, At(2, 1));
+    DragToSlot(box.Get(), At(2, 1));
     EXPECT_EQ(At(2, 1)->currentBoxType, BoxType::Default);
     EXPECT_EQ(At(2, 1)->DefaultBox.Get(), box.Get());
     EXPECT_EQ(box->transform->Parent(), At(2, 1)->transform);
@@ -273,7 +273,7 @@ TEST_F(DragAndDropTest, AimedBoostHoldsEveryBoxUntilItsUseEnds)
     StartLevel();
     level->onBoostSelect.Invoke();
     for (const auto& b : shelf->ShelfBoxes()) {
-        EXPECT_FALSE(Drag(b)->canDrag);
+        EXPECT_FALSE(Drag(b.Get())->canDrag);
     }
     Box* box = Place(0);
     DragToSlot(box, At(2, 1));
@@ -346,7 +346,7 @@ TEST_P(DragReachTest, DragAimedAtASlotLandsInIt)
         Slot* slot = Board()->slots[static_cast<size_t>(i)].Get();
         ASSERT_TRUE(UntilReady()) << "slot " << i;
         engine::Ref<Box> box = shelf->ShelfBoxes().front();
-        DragToSlot(box, slot);
+        DragToSlot(box.Get(), slot);
         EXPECT_EQ(slot->DefaultBox.Get(), box.Get()) << c.size << " slot " << i;
     }
 }

@@ -113,7 +113,7 @@ TEST_F(BoardTest, SlotTemplateCarriesAChildBoxForEveryType)
             EXPECT_EQ(row.type, BoxType::Empty);
             continue;
         }
-        Box* box = slot->*(row.slotBox);
+        Box* box = (slot->*(row.slotBox)).Get();
         ASSERT_NE(box, nullptr) << row.name;
         EXPECT_EQ(box->boxType, row.type) << row.name;
         EXPECT_EQ(box->gameObject->name, row.childName);

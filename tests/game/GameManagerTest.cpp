@@ -239,7 +239,6 @@ TEST_F(GameManagerTest, DebugModePlaysTheLevelControllersSceneLevel)
          {Case{"debug mode", true, false, 8, false}, Case{"debug mode after a forced tutorial", true, true, 8, true},
           Case{"no debug mode", false, false, 4, false}}) {
         NextRun();
-        LevelManager::InstanceToNull();
         store->SetInt("tutorial", 0);
         store->SetInt("currentLevel", 4);
         {

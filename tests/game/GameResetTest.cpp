@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
+#include "LevelCreatorFixture.h"
 
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
@@ -10,6 +11,11 @@
 
 #include "game/Helpers/CanvasSetterResolution.h"
 #include "game/Managers/GameManager.h"
+#include "game/Managers/LevelManager.h"
+#include "game/Marketing.h"
+#include "game/Scenes/GameScene.h"
+#include "game/Scenes/LevelCreatorScene.h"
+#include "game/Scenes/MarketingLayout.h"
 
 namespace {
 
@@ -40,6 +46,45 @@ TEST_F(GameTest, GameResetClearsWhatAGameLeavesBehind)
     EXPECT_EQ(CanvasSetterResolution::canvasSize.x, 0);
     EXPECT_TRUE(engine::World::Get().Objects().empty());
     EXPECT_EQ(engine::Screen::width, 1080) << "the engine is reset too";
+}
+
+// What the scenes were told to play outlives the scenes themselves: the preset record, the capture
+// mode, the creator's start level and the session it keeps for the way back from playing. After
+// the game reset the next builds of both scenes are a new program's.
+TEST_F(LevelCreatorTest, GameResetForgetsWhatTheScenesWereToldToPlay)
+{
+    Open();
+    const int32_t freshLevel = creator->level;
+    const Enums::GridSize freshSize = creator->gridSize;
+    ASSERT_NE(freshSize, Enums::GridSize::Grid_4x4);
+    ShowBoard(Enums::GridSize::Grid_4x4);
+    PlayableSettings();
+    creator->level = freshLevel + 1;
+    engine::Result<std::shared_ptr<LevelData>> built = creator->BuildRecord();
+    ASSERT_TRUE(built) << built.Message();
+    creator->playLevel(*built);
+    Frames(3);
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), kGameScene);
+    ASSERT_NE(engine::GameObject::Find("LevelCreatorWayBack"), nullptr) << "the session is kept for the way back";
+    EnableMarketingMode();
+    SetLevelCreatorStartLevel(28);
+
+    ResetGame();
+    GameManager::SetStore(store.get());
+    RegisterGameScene();
+    RegisterLevelCreatorScene();
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene(kGameScene));
+    LevelManager* level = LevelManager::Instance();
+    ASSERT_NE(level, nullptr);
+    EXPECT_FALSE(level->levelData) << "no preset record";
+    EXPECT_EQ(engine::FindObjectOfType<Marketing>(), nullptr) << "no capture mode";
+    EXPECT_EQ(engine::GameObject::Find("LevelCreatorWayBack"), nullptr) << "no way back to a creator";
+
+    Open();
+    EXPECT_FALSE(creator->levelData) << "no start level";
+    EXPECT_EQ(creator->level, freshLevel) << "no session";
+    EXPECT_EQ(creator->gridSize, freshSize);
 }
 
 } // namespace

@@ -49,7 +49,6 @@ protected:
         languages = std::make_unique<engine::Localization>();
         languages->LoadText(kTestLanguages, "test table");
         GameManager::SetLocalization(languages.get());
-        GameManager::InstanceToNull();
     }
 
     void TearDown() override

@@ -71,7 +71,7 @@ TEST_P(LevelContentTest, BuildsTheBoardItsRecordDescribes)
         }
         if (slot->currentBoxType == BoxType::Default) {
             ASSERT_TRUE(slot->DefaultBox) << "slot " << i;
-            std::vector<std::string> goods = Goods(slot->DefaultBox);
+            std::vector<std::string> goods = Goods(slot->DefaultBox.Get());
             EXPECT_NE(goods[0], "Empty") << "a box of goods holds at least one, slot " << i;
             EXPECT_FALSE(goods[0] == goods[1] && goods[1] == goods[2]) << "slot " << i;
         }

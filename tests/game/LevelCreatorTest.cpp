@@ -25,10 +25,10 @@ std::string Shown(const Slot* slot)
             out += letter;
         }
     };
-    add(slot->DefaultBox, 'D');
-    add(slot->DestructibleBox, 'X');
-    add(slot->IndestructibleBox, 'I');
-    add(slot->OpenableBox, 'O');
+    add(slot->DefaultBox.Get(), 'D');
+    add(slot->DestructibleBox.Get(), 'X');
+    add(slot->IndestructibleBox.Get(), 'I');
+    add(slot->OpenableBox.Get(), 'O');
     return out;
 }
 

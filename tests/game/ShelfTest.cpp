@@ -57,7 +57,7 @@ TEST_F(ShelfTest, FirstFillSlidesInFromTheRightAndThenTakesInput)
     EXPECT_EQ(rolled, 1);
     EXPECT_NEAR(PlatformLocalX(), 0, 1e-4f);
     for (const auto& box : Boxes()) {
-        EXPECT_TRUE(Draggable(box));
+        EXPECT_TRUE(Draggable(box.Get()));
         EXPECT_TRUE(engine::HasConstraints(box->GetComponent<engine::Rigidbody>()->Constraints(),
                                            engine::RigidbodyConstraints::FreezePosition));
     }
@@ -69,15 +69,15 @@ TEST_F(ShelfTest, ThirdBoxTakenRefillsTheShelfInTheSameCall)
     StartLevel();
     ASSERT_TRUE(UntilReady());
     std::vector<engine::Ref<Box>> first = Boxes();
-    Take(first[0], 1, 0);
-    Take(first[1], 1, 1);
+    Take(first[0].Get(), 1, 0);
+    Take(first[1].Get(), 1, 1);
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Slides(), 1);
-    Take(first[2], 1, 2);
+    Take(first[2].Get(), 1, 2);
     ASSERT_EQ(Boxes().size(), 3u) << "the refill happens inside the third RemoveBox";
     for (const auto& box : Boxes()) {
         EXPECT_TRUE(std::none_of(first.begin(), first.end(), [&](const auto& old) { return old.Get() == box.Get(); }));
-        EXPECT_FALSE(Draggable(box));
+        EXPECT_FALSE(Draggable(box.Get()));
     }
     EXPECT_EQ(Slides(), 2);
     EXPECT_TRUE(shelf->IsSliding());
@@ -112,7 +112,7 @@ TEST_F(ShelfTest, BoxTakenDuringARerollStaysOnTheBoard)
     engine::Ref<Box> taken = shelf->BoxAt(1);
     shelf->RoRollShelf();
     Frames(5);
-    Take(taken, 2, 2);
+    Take(taken.Get(), 2, 2);
     EXPECT_EQ(shelf->NumberOfEmptySlots(), 4);
     int slides = Slides();
     shelf->RoRollShelf();

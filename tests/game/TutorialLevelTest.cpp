@@ -201,13 +201,14 @@ protected:
         letGo = HandAt();
         box = nullptr;
         for (const auto& candidate : shelf->ShelfBoxes()) {
-            if (candidate && (!box || Distance(ShowsBox(candidate), pressedAt) < Distance(ShowsBox(box), pressedAt))) {
+            if (candidate &&
+                (!box || Distance(ShowsBox(candidate.Get()), pressedAt) < Distance(ShowsBox(box), pressedAt))) {
                 box = candidate.Get();
             }
         }
         slot = nullptr;
         for (const auto& candidate : Board()->slots) {
-            if (!slot || Distance(ShowsSlot(candidate), letGo) < Distance(ShowsSlot(slot), letGo)) {
+            if (!slot || Distance(ShowsSlot(candidate.Get()), letGo) < Distance(ShowsSlot(slot), letGo)) {
                 slot = candidate.Get();
             }
         }

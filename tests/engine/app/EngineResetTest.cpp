@@ -18,9 +18,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderPreload.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/timing/Coroutine.h"
 #include "engine/timing/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 using namespace engine;
 
@@ -37,7 +39,37 @@ struct Service {
 struct Left {
     Ref<GameObject> object;
     int voice = 0;
+    int ticks = 0;
 };
+
+// Counts frames in a coroutine and in a deferred call of its own, so either one left running shows.
+struct Ticker : Component {
+    int* ticks = nullptr;
+    Ticker()
+    {
+        RegisterMethod("Tick", [this] {
+            ++*ticks;
+            Invoke("Tick", 0);
+        });
+    }
+};
+
+Coroutine CountFrames(int& ticks)
+{
+    while (true) {
+        ++ticks;
+        co_await NextFrame{};
+    }
+}
+
+bool StandsStill(const int& ticks)
+{
+    int before = ticks;
+    for (int i = 0; i < 3; ++i) {
+        World::Get().Frame(1.0f / 60);
+    }
+    return ticks == before;
+}
 
 bool Silent()
 {
@@ -48,7 +80,9 @@ bool Silent()
 
 std::vector<Service> Services(Left& left)
 {
-    // The scene load comes first: it would unload what the others leave in the world.
+    // The scene load comes first: it would unload what the others leave in the world. The focus
+    // is given after the pointer press of the input's, which would take it away; the check that
+    // runs frames comes last, since frames move the time.
     return {
         {"scenes",
          [] {
@@ -100,6 +134,12 @@ std::vector<Service> Services(Left& left)
              World::Get().Frame(1.0f / 60);
              return !Input::GetMouseButton(0) && !Input::GetKey(Key::Space) && Input::TouchCount() == 0;
          }},
+        {"interface focus",
+         [] {
+             GameObject* field = GameObject::Create("text field");
+             UISystem::Get().SetFocus(field->AddComponent<RectTransform>());
+         },
+         [] { return UISystem::Get().Focused() == nullptr; }},
         {"physics settings",
          [] {
              Physics::gravity = {0, -1, 0};
@@ -149,6 +189,14 @@ std::vector<Service> Services(Left& left)
              AudioDevice::Record({"left over", 1, 1, false, false});
          },
          [&left] { return AudioDevice::Played().empty() && !AudioDevice::IsVoicePlaying(left.voice) && Silent(); }},
+        {"coroutines and deferred calls",
+         [&left] {
+             auto* ticker = GameObject::Create("ticker")->AddComponent<Ticker>();
+             ticker->ticks = &left.ticks;
+             ticker->StartCoroutine(CountFrames(left.ticks));
+             ticker->Invoke("Tick", 0);
+         },
+         [&left] { return StandsStill(left.ticks); }},
     };
 }
 

@@ -1,3 +1,5 @@
+#include <type_traits>
+
 #include "CoreFixture.h"
 
 using namespace engine;
@@ -7,6 +9,12 @@ struct Marker : Component {
     int hits = 0;
 };
 } // namespace
+
+// A raw pointer comes out of a Ref only when asked, so none is kept by accident across a frame.
+static_assert(!std::is_convertible_v<Ref<GameObject>, GameObject*>);
+static_assert(std::is_constructible_v<GameObject*, Ref<GameObject>>);
+static_assert(std::is_convertible_v<Ref<Marker>, Ref<Component>>);
+static_assert(!std::is_convertible_v<Ref<Component>, Ref<Marker>>);
 
 TEST_F(CoreTest, RefValidUntilFrameEndsThenNull)
 {

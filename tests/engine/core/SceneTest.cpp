@@ -24,7 +24,7 @@ TEST_F(SceneTest, LoadReplacesObjectsButKeepsKeptOnes)
 {
     SceneManager::LoadScene("A");
     Ref<GameObject> kept(GameObject::Create("kept"));
-    DontDestroyOnLoad(kept);
+    DontDestroyOnLoad(kept.Get());
     Ref<GameObject> child(GameObject::Create("keptChild", kept->transform));
     Ref<GameObject> fromA(GameObject::Find("fromA"));
     ASSERT_TRUE(fromA);

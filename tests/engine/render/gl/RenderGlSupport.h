@@ -41,7 +41,8 @@ inline bool Render(const std::string& name, std::function<void()> build, int fra
     options.screenshot = OutputPath(name);
     options.frames = frames;
     int code = engine::GameLoop::Run(options, "GlTest");
-    engine::SceneManager::Reset();
+    // The run's settings and scene go with it; the next test finds a new program's state.
+    engine::ResetEngine();
     if (code == engine::GameLoop::kExitNoGraphics) {
         if (GlRequired()) {
             ADD_FAILURE() << "no OpenGL 3.3 context, and CRATE_SORT_REQUIRE_GL is set";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/app/App.h"
@@ -35,38 +36,47 @@ int UsageError(const std::string& message)
     std::fprintf(stderr, "crate-sort: %s\n", message.c_str());
     return 2;
 }
-} // namespace
 
-int main(int argc, char** argv)
-{
-    CLI::App cli{"Crate Sort: drag boxes of goods onto the board and pack three alike."};
-    cli.set_version_flag("--version", std::string("crate-sort ") + CRATE_SORT_VERSION);
-
+// What the command line asked for, as it was read.
+struct CommandLine {
     engine::AppOptions options;
     std::string window;
     // Numbers are read as text here, so that a bad one gets a message in words.
     std::string seedText;
     std::string framesText;
     bool marketing = false;
+    std::string scenarioFile;
+    int creatorLevel = 0;
+    BotCommand::Arguments botArgs;
+    CLI::Option* seedOption = nullptr;
+    CLI::Option* framesOption = nullptr;
+    CLI::App* scenario = nullptr;
+    CLI::App* creator = nullptr;
+    CLI::App* bot = nullptr;
+};
+
+void AddOptions(CLI::App& cli, CommandLine& line)
+{
+    cli.set_version_flag("--version", std::string("crate-sort ") + CRATE_SORT_VERSION);
+    engine::AppOptions& options = line.options;
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the log");
     cli.add_option("--assets", options.assetsDir, "Folder of the game's assets");
-    auto* seedOption = cli.add_option("--seed", seedText, "Seed of the random generator (0 to 4294967295)");
-    cli.add_option("--window", window, "Window size WxH (default 540x960)");
+    line.seedOption = cli.add_option("--seed", line.seedText, "Seed of the random generator (0 to 4294967295)");
+    cli.add_option("--window", line.window, "Window size WxH (default 540x960)");
     cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame to this PNG and exit");
-    auto* framesOption = cli.add_option(
-        "--frames", framesText, "Frames to render before the screenshot (default: up to the first playable frame)");
+    line.framesOption =
+        cli.add_option("--frames", line.framesText,
+                       "Frames to render before the screenshot (default: up to the first playable frame)");
     cli.add_flag("--verbose", options.verbose, "Show debug log lines on stderr");
-    cli.add_flag("--marketing", marketing, "Play with the marketing capture mode");
+    cli.add_flag("--marketing", line.marketing, "Play with the marketing capture mode");
 
-    std::string scenarioFile;
-    auto* scenario = cli.add_subcommand("scenario", "Run a scripted game headless and print its states");
-    scenario->add_option("FILE", scenarioFile, "Scenario file (JSON)")->required();
+    CLI::App* scenario = cli.add_subcommand("scenario", "Run a scripted game headless and print its states");
+    scenario->add_option("FILE", line.scenarioFile, "Scenario file (JSON)")->required();
     scenario->add_option("--screenshot", options.screenshot, "Render the run and save its last frame to this PNG");
-    auto* creator = cli.add_subcommand("creator", "Open the level creator");
-    int creatorLevel = 0;
-    creator->add_option("--level", creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
-    BotCommand::Arguments botArgs;
-    auto* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
+    CLI::App* creator = cli.add_subcommand("creator", "Open the level creator");
+    creator->add_option("--level", line.creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
+    BotCommand::Arguments& botArgs = line.botArgs;
+    CLI::App* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
     bot->add_option("--levels", botArgs.levels,
                     "Levels to play: numbers, ranges, 'tutorial' (default: every level with a record)");
     bot->add_option("--runs", botArgs.options.runs, "Seeded runs per level (default 20)");
@@ -81,35 +91,32 @@ int main(int argc, char** argv)
     scenario->fallthrough();
     creator->fallthrough();
     bot->fallthrough();
+    line.scenario = scenario;
+    line.creator = creator;
+    line.bot = bot;
+}
 
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help and --version end well; every other parse error is a usage error, said on one
-        // line however the argument it quotes is made.
-        if (e.get_exit_code() == 0) {
-            return cli.exit(e);
-        }
-        return UsageError(engine::Printable(e.what(), engine::kPrintableWhole) +
-                          " (crate-sort --help lists the options)");
-    }
-    if (!window.empty()) {
-        engine::Result<engine::WindowSize> size = engine::ParseWindowSize(window);
+// The values given as text, read into the options; the usage error's status when one is bad.
+std::optional<int> ReadValues(CommandLine& line)
+{
+    engine::AppOptions& options = line.options;
+    if (!line.window.empty()) {
+        engine::Result<engine::WindowSize> size = engine::ParseWindowSize(line.window);
         if (!size) {
-            return UsageError("--window " + size.Message() + " (got '" + engine::Printable(window) + "')");
+            return UsageError("--window " + size.Message() + " (got '" + engine::Printable(line.window) + "')");
         }
         options.windowWidth = size->width;
         options.windowHeight = size->height;
     }
-    if (*framesOption) {
+    if (*line.framesOption) {
         long long frames = 0;
-        if (!ParseWhole(framesText, frames) || frames > std::numeric_limits<int>::max()) {
+        if (!ParseWhole(line.framesText, frames) || frames > std::numeric_limits<int>::max()) {
             return UsageError("--frames must be a whole number from 1 to " +
                               std::to_string(std::numeric_limits<int>::max()) + " (got '" +
-                              engine::Printable(framesText) + "')");
+                              engine::Printable(line.framesText) + "')");
         }
         if (frames < 1) {
-            return UsageError("--frames must be at least 1 (got '" + framesText + "')");
+            return UsageError("--frames must be at least 1 (got '" + line.framesText + "')");
         }
         options.frames = static_cast<int>(frames);
     }
@@ -121,72 +128,115 @@ int main(int argc, char** argv)
             return readyFrames >= 30;
         };
     }
-    if (*seedOption) {
+    if (*line.seedOption) {
         uint32_t seed = 0;
-        if (!ParseWhole(seedText, seed)) {
+        if (!ParseWhole(line.seedText, seed)) {
             return UsageError("--seed must be a whole number from 0 to 4294967295 (got '" +
-                              engine::Printable(seedText) + "')");
+                              engine::Printable(line.seedText) + "')");
         }
         options.seed = seed;
     }
-    if (*scenario) {
+    if (*line.scenario) {
         std::error_code ec;
-        if (std::filesystem::is_directory(scenarioFile, ec)) {
-            return UsageError(engine::Printable(scenarioFile, engine::kPrintableWhole) +
+        if (std::filesystem::is_directory(line.scenarioFile, ec)) {
+            return UsageError(engine::Printable(line.scenarioFile, engine::kPrintableWhole) +
                               " is a directory, not a scenario file");
         }
     }
+    return std::nullopt;
+}
 
-    if (*scenario) {
-        // A throw-away store: a scripted game never touches the player's progress.
-        if (!engine::App::Init(options, true)) {
-            return 2;
-        }
-        if (!options.screenshot.empty()) {
-            // A rendered run wears the game's art and interface, as in play.
-            SetUpGame();
-            ScenarioRunner::SetScreenshot(options.screenshot);
-        }
-        int status = ScenarioRunner::RunFile(scenarioFile, std::cout, std::cerr, options.verbose);
-        engine::App::Shutdown();
-        return status;
+int RunScenario(CommandLine& line)
+{
+    // A throw-away store: a scripted game never touches the player's progress.
+    if (!engine::App::Init(line.options, true)) {
+        return 2;
     }
-    if (*bot) {
-        // Every run plays on a throw-away store of its own.
-        if (!engine::App::Init(options, true)) {
-            return 2;
-        }
-        botArgs.options.seed = options.seed.value_or(1);
-        botArgs.options.verbose = options.verbose;
-        int status = BotCommand::Run(botArgs, std::cout, std::cerr);
-        engine::App::Shutdown();
-        return status;
-    }
-    if (*creator) {
-        // Authoring plays its levels on a throw-away store: the player's progress stays as it was.
-        if (!engine::App::Init(options, true)) {
-            return 1;
-        }
-        if (window.empty()) {
-            // The panel sits beside the board, so the creator opens wide.
-            options.windowWidth = 1200;
-            options.windowHeight = 860;
-        }
+    if (!line.options.screenshot.empty()) {
+        // A rendered run wears the game's art and interface, as in play.
         SetUpGame();
-        RegisterLevelCreatorScene();
-        SetLevelCreatorStartLevel(creatorLevel);
-        int code = engine::GameLoop::Run(options, kLevelCreatorScene);
-        engine::App::Shutdown();
-        return code;
+        ScenarioRunner::SetScreenshot(line.options.screenshot);
     }
-    if (!engine::App::Init(options)) {
+    int status = ScenarioRunner::RunFile(line.scenarioFile, std::cout, std::cerr, line.options.verbose);
+    engine::App::Shutdown();
+    return status;
+}
+
+int RunBotCommand(CommandLine& line)
+{
+    // Every run plays on a throw-away store of its own.
+    if (!engine::App::Init(line.options, true)) {
+        return 2;
+    }
+    line.botArgs.options.seed = line.options.seed.value_or(1);
+    line.botArgs.options.verbose = line.options.verbose;
+    int status = BotCommand::Run(line.botArgs, std::cout, std::cerr);
+    engine::App::Shutdown();
+    return status;
+}
+
+int RunCreator(CommandLine& line)
+{
+    // Authoring plays its levels on a throw-away store: the player's progress stays as it was.
+    if (!engine::App::Init(line.options, true)) {
+        return 1;
+    }
+    if (line.window.empty()) {
+        // The panel sits beside the board, so the creator opens wide.
+        line.options.windowWidth = 1200;
+        line.options.windowHeight = 860;
+    }
+    SetUpGame();
+    RegisterLevelCreatorScene();
+    SetLevelCreatorStartLevel(line.creatorLevel);
+    int code = engine::GameLoop::Run(line.options, kLevelCreatorScene);
+    engine::App::Shutdown();
+    return code;
+}
+
+int RunGame(CommandLine& line)
+{
+    if (!engine::App::Init(line.options)) {
         return 1;
     }
     SetUpGame();
-    if (marketing) {
+    if (line.marketing) {
         EnableMarketingMode();
     }
-    int code = engine::GameLoop::Run(options, kInitScene);
+    int code = engine::GameLoop::Run(line.options, kInitScene);
     engine::App::Shutdown();
     return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App cli{"Crate Sort: drag boxes of goods onto the board and pack three alike."};
+    CommandLine line;
+    AddOptions(cli, line);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end well; every other parse error is a usage error, said on one
+        // line however the argument it quotes is made.
+        if (e.get_exit_code() == 0) {
+            return cli.exit(e);
+        }
+        return UsageError(engine::Printable(e.what(), engine::kPrintableWhole) +
+                          " (crate-sort --help lists the options)");
+    }
+    if (std::optional<int> bad = ReadValues(line)) {
+        return *bad;
+    }
+    if (*line.scenario) {
+        return RunScenario(line);
+    }
+    if (*line.bot) {
+        return RunBotCommand(line);
+    }
+    if (*line.creator) {
+        return RunCreator(line);
+    }
+    return RunGame(line);
 }

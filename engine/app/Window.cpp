@@ -315,11 +315,6 @@ void Window::Close()
     _impl->Destroy();
 }
 
-bool Window::IsOpen() const
-{
-    return _impl->window != nullptr;
-}
-
 bool Window::PumpEvents()
 {
     Impl& s = *_impl;

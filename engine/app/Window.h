@@ -32,7 +32,6 @@ public:
     // Opens the window and makes its context current; false with one error line when it cannot.
     bool Open(const WindowOptions& options);
     void Close();
-    bool IsOpen() const;
 
     // Handles the pending events; false once the player has asked to close the window.
     bool PumpEvents();

@@ -419,6 +419,28 @@ struct KeyValueStore::Impl {
     // empty database), loads its entries and learns whether it takes writes.
     Found TryOpen(const std::string& file, Mode mode)
     {
+        Found found;
+        std::optional<Found> failed = Connect(file, mode);
+        if (!failed) {
+            failed = CheckIntegrity(file, mode, found);
+        }
+        if (!failed) {
+            failed = LoadTable(file, mode);
+        }
+        if (!failed) {
+            failed = LearnWritable(file, mode);
+        }
+        if (failed) {
+            return *failed;
+        }
+        persistent = true;
+        return found;
+    }
+
+    // The steps of an open: each gives the failure that ends it, or nothing to go on.
+
+    std::optional<Found> Connect(const std::string& file, Mode mode)
+    {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         std::string name = file;
         if (mode == Mode::NoSharedMemory) {
@@ -439,26 +461,39 @@ struct KeyValueStore::Impl {
         if (mode == Mode::NoSharedMemory && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", rc, reason)) {
             return FailWith(rc, file);
         }
+        return std::nullopt;
+    }
 
-        Found found;
+    // A sound database, or one where only the index of keys disagrees with the rows: that is
+    // rebuilt, and `found` says so.
+    std::optional<Found> CheckIntegrity(const std::string& file, Mode mode, Found& found)
+    {
+        int rc = SQLITE_OK;
+        std::string reason;
         std::vector<std::string> problems;
         if (!IntegrityProblems(db, problems, rc, reason)) {
             return FailWith(rc, file);
         }
-        if (!problems.empty()) {
-            std::string first = ProblemText(problems);
-            if (mode == Mode::Immutable || !OnlyIndexProblems(problems)) {
-                return Fail(Fault::Damaged, "integrity check failed: " + first, true);
-            }
-            // The rows are sound and only the index of keys disagrees: rebuild it from them.
-            if (!Exec(db, "REINDEX entries", rc, reason) || !IntegrityProblems(db, problems, rc, reason) ||
-                !problems.empty()) {
-                return Fail(Fault::Damaged, "integrity check failed: " + first + ", and rebuilding the index failed",
-                            true);
-            }
-            found.repaired = "its index of keys did not match its entries (" + first + "); rebuilt the index";
+        if (problems.empty()) {
+            return std::nullopt;
         }
+        std::string first = ProblemText(problems);
+        if (mode == Mode::Immutable || !OnlyIndexProblems(problems)) {
+            return Fail(Fault::Damaged, "integrity check failed: " + first, true);
+        }
+        if (!Exec(db, "REINDEX entries", rc, reason) || !IntegrityProblems(db, problems, rc, reason) ||
+            !problems.empty()) {
+            return Fail(Fault::Damaged, "integrity check failed: " + first + ", and rebuilding the index failed", true);
+        }
+        found.repaired = "its index of keys did not match its entries (" + first + "); rebuilt the index";
+        return std::nullopt;
+    }
 
+    // Our table and nothing else (created in an empty database), its entries loaded.
+    std::optional<Found> LoadTable(const std::string& file, Mode mode)
+    {
+        int rc = SQLITE_OK;
+        std::string reason;
         std::string foreign;
         if (!CheckSchema(foreign, rc)) {
             return FailWith(rc, file);
@@ -473,11 +508,17 @@ struct KeyValueStore::Impl {
             Fault fault = Classify(rc, file);
             return Fail(fault == Fault::None ? Fault::Failed : fault, reason, fault == Fault::Damaged);
         }
+        return std::nullopt;
+    }
 
+    // Whether the file takes writes, and the journal that keeps a write safe where it does.
+    std::optional<Found> LearnWritable(const std::string& file, Mode mode)
+    {
         readOnly = mode == Mode::Immutable || sqlite3_db_readonly(db, "main") == 1;
         if (!readOnly) {
             // A write rolled back at once: a file that refuses it would refuse every save.
-            rc = Probe(reason);
+            std::string reason;
+            int rc = Probe(reason);
             if ((rc & 0xff) == SQLITE_READONLY) {
                 readOnly = true;
             } else if (rc != SQLITE_OK && !PassingTrouble(rc)) {
@@ -491,12 +532,12 @@ struct KeyValueStore::Impl {
             // Only now that the file is known to be ours may it be changed. WAL keeps the last
             // committed transaction readable when the process dies mid-write; where the file
             // system refuses WAL, the rollback journal gives the same guarantee.
+            int rc = SQLITE_OK;
             std::string ignored;
             Exec(db, "PRAGMA journal_mode=WAL", rc, ignored);
             Exec(db, "PRAGMA synchronous=FULL", rc, ignored);
         }
-        persistent = true;
-        return found;
+        return std::nullopt;
     }
 
     // `foreign` stays empty when the file holds our table of entries and nothing else (or

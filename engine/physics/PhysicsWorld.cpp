@@ -739,23 +739,18 @@ struct PhysicsWorld::Impl {
                 body->applyTorque(Bt(rb->_torque));
                 wake = true;
             }
-            if (rb->_sleepRequest == Rigidbody::SleepRequest::Wake) {
+            if (rb->_wakeRequested) {
                 wake = true;
             }
         }
         if (wake) {
             body->activate(true);
         }
-        if (!b.kinematic && rb->_sleepRequest == Rigidbody::SleepRequest::Sleep && !wake) {
-            body->setLinearVelocity(btVector3(0, 0, 0));
-            body->setAngularVelocity(btVector3(0, 0, 0));
-            body->setActivationState(ISLAND_SLEEPING);
-        }
         rb->_hasMovePosition = rb->_hasMoveRotation = false;
         rb->_velocitySet = rb->_angularVelocitySet = false;
         rb->_force = rb->_torque = rb->_impulse = rb->_torqueImpulse = Vector3::Zero();
         rb->_velocityChange = rb->_angularVelocityChange = rb->_angularAcceleration = Vector3::Zero();
-        rb->_sleepRequest = Rigidbody::SleepRequest::None;
+        rb->_wakeRequested = false;
     }
 
     void WritePose(BodyProxy& b)

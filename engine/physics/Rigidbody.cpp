@@ -206,15 +206,9 @@ void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode)
     AddTorque(Rotation() * torque, mode);
 }
 
-void Rigidbody::Sleep()
-{
-    _sleepRequest = SleepRequest::Sleep;
-    _velocity = _angularVelocity = Vector3::Zero();
-}
-
 void Rigidbody::WakeUp()
 {
-    _sleepRequest = SleepRequest::Wake;
+    _wakeRequested = true;
 }
 
 void Rigidbody::OnEnable()

@@ -88,7 +88,6 @@ public:
     void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
     bool IsSleeping() const { return _sleeping; }
-    void Sleep();
     void WakeUp();
 
     void OnEnable() override;
@@ -112,7 +111,8 @@ private:
     bool _velocitySet = false;
     bool _angularVelocitySet = false;
     bool _sleeping = false;
-    enum class SleepRequest { None, Sleep, Wake } _sleepRequest = SleepRequest::None;
+    // WakeUp was called since the last step.
+    bool _wakeRequested = false;
 
     // Gathered until the next step, world axes.
     Vector3 _force;

@@ -1170,11 +1170,6 @@ std::string GLRenderBackend::Name() const
     return "GL (" + _impl->renderer + ")";
 }
 
-std::string GLRenderBackend::RendererName() const
-{
-    return _impl->renderer;
-}
-
 int GLRenderBackend::Samples() const
 {
     return std::max(_impl->samples, 0);

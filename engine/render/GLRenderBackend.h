@@ -32,8 +32,6 @@ public:
     void ClearScreen(Color color, int width, int height);
     // Samples per pixel in use (0 without multisampling); known after the first Draw.
     int Samples() const;
-    // The driver's renderer name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
-    std::string RendererName() const;
 
 private:
     struct Impl;

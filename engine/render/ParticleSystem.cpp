@@ -80,13 +80,6 @@ void ParticleSystem::Pause(bool withChildren)
     }
 }
 
-void ParticleSystem::Clear(bool withChildren)
-{
-    for (ParticleSystem* ps : SystemsInTree(withChildren)) {
-        ps->_particles.clear();
-    }
-}
-
 bool ParticleSystem::IsEmitting() const
 {
     return _state == State::Playing && _emitting;

@@ -102,7 +102,6 @@ public:
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
-    void Clear(bool withChildren = true);
     // Emits particles at once, playing or not.
     void Emit(int count);
     // Advances the effect by `seconds` as if that much time had passed (tools and tests).

@@ -133,12 +133,6 @@ GameObject* ArtLibrary::AttachGoodVisual(GameObject& root, const std::string& id
     return visual;
 }
 
-GameObject* ArtLibrary::AttachGoodVisual(GameObject& root, const std::string& id, const ItemTemplate::Look& look)
-{
-    SetLook(id, look);
-    return AttachGoodVisual(root, id);
-}
-
 std::shared_ptr<engine::Mesh> ArtLibrary::BoxMesh(BoxType type)
 {
     auto it = _bodies.find(type);

@@ -77,8 +77,6 @@ public:
     // Adds the visual child to a good's root and returns it; null (nothing added) when the good
     // has no visual.
     engine::GameObject* AttachGoodVisual(engine::GameObject& root, const std::string& id);
-    engine::GameObject* AttachGoodVisual(engine::GameObject& root, const std::string& id,
-                                         const ItemTemplate::Look& look);
 
     // Mesh filter and renderer on the root, the lid child (open on a box of goods, shut on the
     // gift box) and, for a box of goods, the three place anchors. Nothing for Empty.

@@ -251,11 +251,6 @@ const std::vector<std::string>& GameSounds::Names()
     return names;
 }
 
-bool GameSounds::Has(const std::string& name)
-{
-    return Makers().count(name) > 0;
-}
-
 std::optional<engine::SynthRecipe> GameSounds::Recipe(const std::string& name)
 {
     auto it = Makers().find(name);

@@ -15,7 +15,6 @@ public:
     static constexpr float kMusicLength = 8.0f;
 
     static const std::vector<std::string>& Names();
-    static bool Has(const std::string& name);
     // A new clip for the name; null (with one error line) for an unknown name.
     static engine::AudioClip Build(const std::string& name);
     // The notes of the clip, for rendering it in steps; none (with one error line) for an

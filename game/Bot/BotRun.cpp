@@ -99,6 +99,122 @@ Slot* BombTarget(const Grid& grid)
     return best;
 }
 
+// The bot's side of one game as it goes: what it has done, and how long since its last move.
+class BotPlayer {
+public:
+    BotPlayer(const BotRun::Settings& settings, RunResult& result)
+        : _settings(settings), _result(result), _sinceMove(settings.pace)
+    {
+    }
+
+    // Plays one frame, and a move when the game is ready for one; true once the level has ended.
+    bool Frame()
+    {
+        engine::HeadlessRunner::RunFrames(1);
+        _sinceMove += engine::Time::deltaTime;
+        _result.gameSeconds += engine::Time::deltaTime;
+        ++_framesSinceDrop;
+        LevelManager* level = LevelManager::Instance();
+        Grid* grid = level ? level->gridBase.Get() : nullptr;
+        if (!level || !grid) {
+            return false;
+        }
+        for (const engine::Ref<Slot>& slot : grid->slots) {
+            if (slot && slot->DefaultBox && slot->DefaultBox->isPacked) {
+                _packed.insert(slot->DefaultBox->InstanceId());
+            }
+        }
+        if (std::optional<bool> outcome = level->Outcome()) {
+            _result.won = *outcome;
+            _result.timeLeft = std::max(0.0f, level->timeLeft);
+            _result.lostOutOfTime = !*outcome && level->timeLeft <= 0;
+            _result.lostOutOfSpace = !*outcome && !_result.lostOutOfTime;
+            return true;
+        }
+        if (_sinceMove < _settings.pace || _framesSinceDrop < kLandingFrames || !HeadlessGame::ShelfTakesInput() ||
+            !BoardSettled(*grid)) {
+            return false;
+        }
+        Shelf* shelf = Shelf::Instance();
+        if (_settings.boosts && level->timeLeft < kFreezeBelow && level->GetFreezeTimeLeft() <= 0) {
+            if (Boost* freeze = Usable(Enums::Boosts::Freeze)) {
+                freeze->button->Click();
+                ++_result.boostsUsed;
+            }
+        }
+        BoardModel board = BoardModel::FromScene(*grid);
+        std::vector<MoveChooser::ShelfBox> boxes;
+        for (int place = 0; place < Shelf::kPlaces; ++place) {
+            if (Box* box = shelf->BoxAt(place)) {
+                boxes.push_back({place, BoardModel::StateOf(*box)});
+            }
+        }
+        MoveChooser::Choice choice = MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
+        if (_settings.boosts && (choice.place < 0 || choice.loses) && Rescue(*grid, *shelf)) {
+            return false;
+        }
+        if (choice.place < 0) {
+            return false;
+        }
+        Drop(*level, *grid, *shelf, board, choice);
+        return false;
+    }
+
+    int Packs() const { return static_cast<int>(_packed.size()); }
+
+private:
+    // Out of good moves: new boxes first, else blast room on the board; true when a boost went.
+    bool Rescue(const Grid& grid, const Shelf& shelf)
+    {
+        if (Boost* reroll = Usable(Enums::Boosts::ReRoll); reroll && shelf.NumberOfEmptySlots() < Shelf::kPlaces) {
+            reroll->button->Click();
+            ++_result.boostsUsed;
+            _sinceMove = 0;
+            return true;
+        }
+        Boost* bomb = Usable(Enums::Boosts::Bomb);
+        Slot* target = bomb ? BombTarget(grid) : nullptr;
+        engine::Camera* camera = engine::Camera::Main();
+        if (bomb && target && camera) {
+            bomb->button->Click();
+            engine::HeadlessRunner::RunFrames(1);
+            Vector3 at = camera->WorldToScreenPoint(target->transform->Position());
+            engine::InputSimulator::PointerDown(at.x, at.y);
+            engine::HeadlessRunner::RunFrames(1);
+            engine::InputSimulator::PointerUp();
+            ++_result.boostsUsed;
+            _sinceMove = 0;
+            return true;
+        }
+        return false;
+    }
+
+    // The chosen box from its shelf place onto its slot, as the scenario runner's "place" does.
+    void Drop(const LevelManager& level, const Grid& grid, Shelf& shelf, const BoardModel& board,
+              const MoveChooser::Choice& choice)
+    {
+        Box* box = shelf.BoxAt(choice.place);
+        Slot* slot = grid.slots[static_cast<size_t>(choice.slot)].Get();
+        if (engine::Log::Verbose()) {
+            engine::Log::Debug("Bot: time left " + std::to_string(level.timeLeft) + ", shelf place " +
+                               std::to_string(choice.place) + " onto slot " + std::to_string(choice.slot) + ", score " +
+                               std::to_string(choice.score) + ", packs " + std::to_string(choice.packs) +
+                               ", free slots " + std::to_string(board.FreeSlots()));
+        }
+        slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+        shelf.RemoveBox(box);
+        ++_result.moves;
+        _sinceMove = 0;
+        _framesSinceDrop = 0;
+    }
+
+    const BotRun::Settings& _settings;
+    RunResult& _result;
+    std::set<uint64_t> _packed;
+    float _sinceMove;
+    int _framesSinceDrop = kLandingFrames;
+};
+
 } // namespace
 
 BotRun::BotRun(std::shared_ptr<const LevelData> record, uint64_t seed, Settings settings)
@@ -128,95 +244,12 @@ RunResult BotRun::Play()
     }
     bool ended = false;
     if (engine::SceneManager::LoadScene(kGameScene)) {
-        std::set<uint64_t> packed;
-        float sinceMove = _settings.pace;
-        int framesSinceDrop = kLandingFrames;
+        BotPlayer player(_settings, result);
         const int frameLimit = static_cast<int>(limit * 60);
-        for (int frame = 0; frame < frameLimit; ++frame) {
-            engine::HeadlessRunner::RunFrames(1);
-            sinceMove += engine::Time::deltaTime;
-            result.gameSeconds += engine::Time::deltaTime;
-            ++framesSinceDrop;
-            LevelManager* level = LevelManager::Instance();
-            Grid* grid = level ? level->gridBase.Get() : nullptr;
-            if (!level || !grid) {
-                continue;
-            }
-            for (const engine::Ref<Slot>& slot : grid->slots) {
-                if (slot && slot->DefaultBox && slot->DefaultBox->isPacked) {
-                    packed.insert(slot->DefaultBox->InstanceId());
-                }
-            }
-            if (std::optional<bool> outcome = level->Outcome()) {
-                result.won = *outcome;
-                result.timeLeft = std::max(0.0f, level->timeLeft);
-                result.lostOutOfTime = !*outcome && level->timeLeft <= 0;
-                result.lostOutOfSpace = !*outcome && !result.lostOutOfTime;
-                ended = true;
-                break;
-            }
-            if (sinceMove < _settings.pace || framesSinceDrop < kLandingFrames || !HeadlessGame::ShelfTakesInput() ||
-                !BoardSettled(*grid)) {
-                continue;
-            }
-            Shelf* shelf = Shelf::Instance();
-            if (_settings.boosts && level->timeLeft < kFreezeBelow && level->GetFreezeTimeLeft() <= 0) {
-                if (Boost* freeze = Usable(Enums::Boosts::Freeze)) {
-                    freeze->button->Click();
-                    ++result.boostsUsed;
-                }
-            }
-            BoardModel board = BoardModel::FromScene(*grid);
-            std::vector<MoveChooser::ShelfBox> boxes;
-            for (int place = 0; place < Shelf::kPlaces; ++place) {
-                if (Box* box = shelf->BoxAt(place)) {
-                    boxes.push_back({place, BoardModel::StateOf(*box)});
-                }
-            }
-            MoveChooser::Choice choice =
-                MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
-            if (_settings.boosts && (choice.place < 0 || choice.loses)) {
-                // Out of good moves: new boxes first, else blast room on the board.
-                if (Boost* reroll = Usable(Enums::Boosts::ReRoll);
-                    reroll && shelf->NumberOfEmptySlots() < Shelf::kPlaces) {
-                    reroll->button->Click();
-                    ++result.boostsUsed;
-                    sinceMove = 0;
-                    continue;
-                }
-                Boost* bomb = Usable(Enums::Boosts::Bomb);
-                Slot* target = bomb ? BombTarget(*grid) : nullptr;
-                engine::Camera* camera = engine::Camera::Main();
-                if (bomb && target && camera) {
-                    bomb->button->Click();
-                    engine::HeadlessRunner::RunFrames(1);
-                    Vector3 at = camera->WorldToScreenPoint(target->transform->Position());
-                    engine::InputSimulator::PointerDown(at.x, at.y);
-                    engine::HeadlessRunner::RunFrames(1);
-                    engine::InputSimulator::PointerUp();
-                    ++result.boostsUsed;
-                    sinceMove = 0;
-                    continue;
-                }
-            }
-            if (choice.place < 0) {
-                continue;
-            }
-            Box* box = shelf->BoxAt(choice.place);
-            Slot* slot = grid->slots[static_cast<size_t>(choice.slot)].Get();
-            if (engine::Log::Verbose()) {
-                engine::Log::Debug("Bot: time left " + std::to_string(level->timeLeft) + ", shelf place " +
-                                   std::to_string(choice.place) + " onto slot " + std::to_string(choice.slot) +
-                                   ", score " + std::to_string(choice.score) + ", packs " +
-                                   std::to_string(choice.packs) + ", free slots " + std::to_string(board.FreeSlots()));
-            }
-            slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
-            shelf->RemoveBox(box);
-            ++result.moves;
-            sinceMove = 0;
-            framesSinceDrop = 0;
+        for (int frame = 0; frame < frameLimit && !ended; ++frame) {
+            ended = player.Frame();
         }
-        result.packs = static_cast<int>(packed.size());
+        result.packs = player.Packs();
     }
     if (!ended) {
         result.stuck = true;

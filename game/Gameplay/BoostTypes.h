@@ -37,7 +37,7 @@ inline constexpr std::array<BoostTypeRow, 3> kBoostTypeRows = {{
     {Enums::Boosts::Bomb, "Bomb", "bombBoost", "bomb", "#EC7063", 4, BoostEffects::Bomb, BoostEffects::BombLand},
     {Enums::Boosts::ReRoll, "ReRoll", "rerollBoost", "reroll", "#58D68D", 2, BoostEffects::ReRoll, nullptr},
 }};
-static_assert(enum_table::CoversEveryValue<Enums::Boosts>(kBoostTypeRows, [](const BoostTypeRow& r) { return r.type; }),
+static_assert(EnumTable::CoversEveryValue<Enums::Boosts>(kBoostTypeRows, [](const BoostTypeRow& r) { return r.type; }),
               "every boost needs its row in kBoostTypeRows, in value order");
 
 namespace boost_rows {
@@ -94,7 +94,7 @@ public:
     static constexpr size_t kCount = kBoostTypeRows.size();
 
     // The row of a boost; null for a number outside the enumeration.
-    static constexpr const BoostTypeRow* Row(Enums::Boosts type) { return enum_table::RowOf(kBoostTypeRows, type); }
+    static constexpr const BoostTypeRow* Row(Enums::Boosts type) { return EnumTable::RowOf(kBoostTypeRows, type); }
     // The boost of an exact name; unset for anything else.
     static constexpr std::optional<Enums::Boosts> OfName(std::string_view name)
     {

@@ -36,7 +36,7 @@ inline constexpr std::array<BoxTypeRow, 5> kBoxTypeRows = {{
      true},
     {BoxType::Openable, "Openable", 'O', 'O', &Slot::OpenableBox, "OpenableBox", "Box_Gift", false},
 }};
-static_assert(enum_table::CoversEveryValue<BoxType>(kBoxTypeRows, [](const BoxTypeRow& r) { return r.type; }),
+static_assert(EnumTable::CoversEveryValue<BoxType>(kBoxTypeRows, [](const BoxTypeRow& r) { return r.type; }),
               "every box type needs its row in kBoxTypeRows, in value order");
 
 namespace box_rows {
@@ -66,7 +66,7 @@ static_assert(box_rows::AllComplete(),
 class BoxTypes {
 public:
     // The row of a type; null for a number outside the enumeration.
-    static constexpr const BoxTypeRow* Row(BoxType type) { return enum_table::RowOf(kBoxTypeRows, type); }
+    static constexpr const BoxTypeRow* Row(BoxType type) { return EnumTable::RowOf(kBoxTypeRows, type); }
 
     // The letter written for a type; a number outside the enumeration is written as Empty's.
     static constexpr char WrittenLetter(BoxType type)

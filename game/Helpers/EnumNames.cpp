@@ -18,7 +18,7 @@ constexpr std::array<NameRow<Item::ItemCategory>, 5> kCategories = {{
     {Item::ItemCategory::RawFood, "RawFood"},
     {Item::ItemCategory::Block, "Block"},
 }};
-static_assert(enum_table::CoversEveryValue<Item::ItemCategory>(kCategories, [](const auto& r) { return r.first; }),
+static_assert(EnumTable::CoversEveryValue<Item::ItemCategory>(kCategories, [](const auto& r) { return r.first; }),
               "every kind of goods needs its name here, in value order");
 static_assert(kCategories.size() == Item::kCategoryCount);
 
@@ -27,12 +27,12 @@ constexpr std::array<NameRow<SlotType>, 3> kSlotTypes = {{
     {SlotType::DESTRUCTIBLE, "DESTRUCTIBLE"},
     {SlotType::EMPTY, "EMPTY"},
 }};
-static_assert(enum_table::CoversEveryValue<SlotType>(kSlotTypes, [](const auto& r) { return r.first; }),
+static_assert(EnumTable::CoversEveryValue<SlotType>(kSlotTypes, [](const auto& r) { return r.first; }),
               "every platform type needs its name here, in value order");
 
 template <class E, size_t N> std::string NameOf(const std::array<NameRow<E>, N>& names, E value)
 {
-    const NameRow<E>* row = enum_table::RowOf(names, value);
+    const NameRow<E>* row = EnumTable::RowOf(names, value);
     return row ? row->second : std::to_string(static_cast<int32_t>(value));
 }
 } // namespace

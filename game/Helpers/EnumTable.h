@@ -7,52 +7,53 @@
 #include <string_view>
 #include <utility>
 
-namespace enum_table {
-
-// Whether V is one of its enumeration's named values. The compiler spells a named value by its
-// name in the function's signature and any other value as a cast, "(E)5" (GCC and clang alike).
-template <auto V> constexpr bool IsNamedValue()
-{
-    std::string_view signature = __PRETTY_FUNCTION__;
-    size_t at = signature.rfind("V = ");
-    if (at == std::string_view::npos || at + 4 >= signature.size()) {
-        return false;
-    }
-    char first = signature[at + 4];
-    return first != '(' && first != '-' && !(first >= '0' && first <= '9');
-}
-
-// How far past the last row a forgotten value is looked for.
-inline constexpr size_t kLookAhead = 16;
-
-template <class E, size_t First, size_t... I> constexpr bool NoNamedValueFrom(std::index_sequence<I...>)
-{
-    return (!IsNamedValue<static_cast<E>(First + I)>() && ...);
-}
-
-template <class E, size_t... I> constexpr bool AllNamed(std::index_sequence<I...>)
-{
-    return (IsNamedValue<static_cast<E>(I)>() && ...);
-}
-
-// True when rows[i].value is E(i) for every row, each of them a named value, and no named value
-// follows the last row. `Value` reads a row's enumeration value.
-template <class E, size_t N, class Row, class Value>
-constexpr bool CoversEveryValue(const std::array<Row, N>& rows, Value value)
-{
-    for (size_t i = 0; i < N; ++i) {
-        if (value(rows[i]) != static_cast<E>(i)) {
+class EnumTable {
+public:
+    // Whether V is one of its enumeration's named values. The compiler spells a named value by its
+    // name in the function's signature and any other value as a cast, "(E)5" (GCC and clang alike).
+    template <auto V> static constexpr bool IsNamedValue()
+    {
+        std::string_view signature = __PRETTY_FUNCTION__;
+        size_t at = signature.rfind("V = ");
+        if (at == std::string_view::npos || at + 4 >= signature.size()) {
             return false;
         }
+        char first = signature[at + 4];
+        return first != '(' && first != '-' && !(first >= '0' && first <= '9');
     }
-    return AllNamed<E>(std::make_index_sequence<N>{}) && NoNamedValueFrom<E, N>(std::make_index_sequence<kLookAhead>{});
-}
 
-// The row of a value; null for a value outside the table (a number cast to the enumeration).
-template <class E, size_t N, class Row> constexpr const Row* RowOf(const std::array<Row, N>& rows, E value)
-{
-    auto i = static_cast<long long>(value);
-    return i >= 0 && static_cast<size_t>(i) < N ? &rows[static_cast<size_t>(i)] : nullptr;
-}
+    // True when rows[i].value is E(i) for every row, each of them a named value, and no named value
+    // follows the last row. `Value` reads a row's enumeration value.
+    template <class E, size_t N, class Row, class Value>
+    static constexpr bool CoversEveryValue(const std::array<Row, N>& rows, Value value)
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if (value(rows[i]) != static_cast<E>(i)) {
+                return false;
+            }
+        }
+        return AllNamed<E>(std::make_index_sequence<N>{}) &&
+               NoNamedValueFrom<E, N>(std::make_index_sequence<kLookAhead>{});
+    }
 
-} // namespace enum_table
+    // The row of a value; null for a value outside the table (a number cast to the enumeration).
+    template <class E, size_t N, class Row> static constexpr const Row* RowOf(const std::array<Row, N>& rows, E value)
+    {
+        auto i = static_cast<long long>(value);
+        return i >= 0 && static_cast<size_t>(i) < N ? &rows[static_cast<size_t>(i)] : nullptr;
+    }
+
+private:
+    // How far past the last row a forgotten value is looked for.
+    static constexpr size_t kLookAhead = 16;
+
+    template <class E, size_t First, size_t... I> static constexpr bool NoNamedValueFrom(std::index_sequence<I...>)
+    {
+        return (!IsNamedValue<static_cast<E>(First + I)>() && ...);
+    }
+
+    template <class E, size_t... I> static constexpr bool AllNamed(std::index_sequence<I...>)
+    {
+        return (IsNamedValue<static_cast<E>(I)>() && ...);
+    }
+};

@@ -24,7 +24,7 @@ inline constexpr std::array<GridSizeRow, 6> kGridSizeRows = {{
     {Enums::GridSize::Grid_4x5, "Grid_4x5", 4, 5},
     {Enums::GridSize::Grid_4x6, "Grid_4x6", 4, 6},
 }};
-static_assert(enum_table::CoversEveryValue<Enums::GridSize>(kGridSizeRows, [](const GridSizeRow& r) { return r.size; }),
+static_assert(EnumTable::CoversEveryValue<Enums::GridSize>(kGridSizeRows, [](const GridSizeRow& r) { return r.size; }),
               "every board size needs its row in kGridSizeRows, in value order");
 
 class GridSizes {
@@ -32,7 +32,7 @@ public:
     static constexpr size_t kCount = kGridSizeRows.size();
 
     // The row of a size; null for a number outside the enumeration.
-    static constexpr const GridSizeRow* Row(Enums::GridSize size) { return enum_table::RowOf(kGridSizeRows, size); }
+    static constexpr const GridSizeRow* Row(Enums::GridSize size) { return EnumTable::RowOf(kGridSizeRows, size); }
     // The size of an exact name; unset for anything else.
     static constexpr std::optional<Enums::GridSize> OfName(std::string_view name)
     {

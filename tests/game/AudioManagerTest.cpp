@@ -29,6 +29,19 @@ protected:
         World::Get().Frame(1.0f / 60);
         return audio;
     }
+    // Started with clips of 100 samples named after their fields.
+    AudioManager* StartWithSoundingClips()
+    {
+        AudioManager::SetClipProvider([](const std::string& name) {
+            auto clip = std::make_shared<AudioClipData>();
+            clip->name = name;
+            clip->samples.assign(100, 0.1f);
+            return AudioManager::Clip(clip);
+        });
+        AudioManager* audio = Start();
+        AudioManager::SetClipProvider(nullptr);
+        return audio;
+    }
     std::unique_ptr<KeyValueStore> store;
 };
 } // namespace
@@ -84,19 +97,25 @@ TEST_F(AudioManagerTest, VolumesAreSavedAtOnceAndSurviveARestart)
 
 TEST_F(AudioManagerTest, ProvidedClipsReplaceSilentOnes)
 {
-    AudioManager::SetClipProvider([](const std::string& name) {
-        auto clip = std::make_shared<AudioClipData>();
-        clip->name = name;
-        clip->samples.assign(100, 0.1f);
-        return AudioManager::Clip(clip);
-    });
-    AudioManager* audio = Start();
-    AudioManager::SetClipProvider(nullptr);
+    AudioManager* audio = StartWithSoundingClips();
     EXPECT_EQ(audio->boomExplosion->samples.size(), 100u);
     EXPECT_EQ(audio->boomExplosion->name, "boomExplosion");
     EXPECT_TRUE(audio->musicSource->IsPlaying());
     audio->StopMusic();
     EXPECT_FALSE(audio->musicSource->IsPlaying());
+}
+
+TEST_F(AudioManagerTest, MusicSwapsToTheGivenClipWithItsLoop)
+{
+    // Clips with sound in them: a silent clip is over as soon as it starts.
+    AudioManager* audio = StartWithSoundingClips();
+    for (bool loop : {false, true}) {
+        audio->StopMusic();
+        audio->PlayMusic(audio->levelUp, loop);
+        EXPECT_EQ(audio->musicSource->clip, audio->levelUp);
+        EXPECT_EQ(audio->musicSource->loop, loop);
+        EXPECT_TRUE(audio->musicSource->IsPlaying()) << "loop " << loop;
+    }
 }
 
 TEST_F(AudioManagerTest, EffectsPlayedBeforeItsFirstFrameUseTheStoredVolumeToo)

@@ -82,7 +82,91 @@ INSTANTIATE_TEST_SUITE_P(Goods, BoardFillEmptySpaceTest,
                                            FillCase{"EEA", "AEE", 1}, FillCase{"ABE", "ABE", 0},
                                            FillCase{"EEE", "EEE", 0}, FillCase{"AEB", "ABE", 1}));
 
+// One good moves between two neighbours at once, through the box's and the board's own operations.
+struct MoveCase {
+    const char* what;
+    std::string box, other;
+    int index;
+    std::string boxAfter, otherAfter;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+// EmptyBox gives the good at `index` to a box that already holds one like it.
+class BoardEmptyBoxTest : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
+// FillBox takes one like the good at `index` from the other box.
+class BoardFillBoxTest : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
+// MatchItems looks at the neighbours for the good at `index` and moves it the way that packs sooner.
+class BoardMatchItemsTest : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(BoardEmptyBoxTest, GivesTheGoodAway)
+{
+    const MoveCase& c = GetParam();
+    StartLevel();
+    Box* box = Put(1, 1, c.box);
+    Box* other = Put(1, 2, c.other);
+    Frames(1);
+    box->EmptyBox(other, c.index);
+    EXPECT_EQ(Goods(box), c.boxAfter);
+    EXPECT_EQ(Goods(other), c.otherAfter);
+}
+
+TEST_P(BoardFillBoxTest, TakesALikeGood)
+{
+    const MoveCase& c = GetParam();
+    StartLevel();
+    Box* box = Put(1, 1, c.box);
+    Box* other = Put(1, 2, c.other);
+    Frames(1);
+    box->FillBox(other, c.index);
+    EXPECT_EQ(Goods(box), c.boxAfter);
+    EXPECT_EQ(Goods(other), c.otherAfter);
+}
+
+TEST_P(BoardMatchItemsTest, MovesTheGoodWithItsNeighbour)
+{
+    const MoveCase& c = GetParam();
+    StartLevel();
+    Box* box = Put(1, 1, c.box);
+    Box* other = Put(1, 2, c.other);
+    Frames(1);
+    grid->MatchItems(box, c.index, false);
+    EXPECT_EQ(Goods(box), c.boxAfter);
+    EXPECT_EQ(Goods(other), c.otherAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goods, BoardEmptyBoxTest,
+                         ::testing::Values(MoveCase{"into the other's empty place", "ABE", "AEE", 0, "EBE", "AAE"},
+                                           MoveCase{"not to a box without one alike", "ABE", "CEE", 0, "ABE", "CEE"}));
+INSTANTIATE_TEST_SUITE_P(Goods, BoardFillBoxTest,
+                         ::testing::Values(MoveCase{"into the box's empty place", "ABE", "BAE", 0, "ABA", "BEE"},
+                                           MoveCase{"not from a box without one alike", "ABE", "CDE", 0, "ABE",
+                                                    "CDE"}));
+INSTANTIATE_TEST_SUITE_P(Goods, BoardMatchItemsTest,
+                         ::testing::Values(MoveCase{"to the neighbour with fewer goods", "ABE", "AEE", 0, "EBE", "AAE"},
+                                           MoveCase{"nothing for an empty place", "ABE", "AEE", 2, "ABE", "AEE"},
+                                           MoveCase{"nothing without a neighbour alike", "ABE", "CEE", 0, "ABE",
+                                                    "CEE"}));
+
 } // namespace
+
+TEST_F(BoardTest, AFullBoardFailsTheLevelOnlyWhenFull)
+{
+    StartLevel();
+    grid->CheckIfGridIsFull();
+    EXPECT_FALSE(grid->IsInvoking("FailedLevel")) << "free slots";
+    for (int row = 0; row < grid->numOfRows; ++row) {
+        for (int col = 0; col < grid->numOfCols; ++col) {
+            Put(row, col, "ABC");
+        }
+    }
+    Frames(1);
+    grid->CheckIfGridIsFull();
+    EXPECT_TRUE(grid->IsInvoking("FailedLevel"));
+}
 
 TEST_F(BoardTest, SmallQueriesOfABox)
 {

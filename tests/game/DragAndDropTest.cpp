@@ -233,6 +233,24 @@ TEST_F(DragAndDropTest, SecondTapOnTheBoxUnselectsItWhereItIs)
     EXPECT_EQ(At(2, 2)->currentBoxType, BoxType::Empty) << "an unselected box ignores taps on slots";
 }
 
+TEST_F(DragAndDropTest, TheBoxIsAtThePointerOnlyWhereThePointerShowsIt)
+{
+    StartLevel();
+    Box* box = Place(0);
+    ASSERT_NE(box, nullptr);
+    // Not pressed yet, so without a grab offset: the box is where the pointer shows it.
+    engine::Vector3 p = ScreenOf(box->transform->Position());
+    struct Case {
+        float dx;
+        bool at;
+    } cases[] = {{0, true}, {40, false}};
+    for (const Case& c : cases) {
+        engine::InputSimulator::PointerMove(p.x + c.dx, p.y);
+        Frames(1);
+        EXPECT_EQ(Drag(box)->IsAtMousePosition(), c.at) << "pointer " << c.dx << " px off the box";
+    }
+}
+
 TEST_F(DragAndDropTest, BoxesIgnoreInputWhileTheShelfSlidesIn)
 {
     Start(EmptyBoard("Grid_3x4", 12, R"([{"itemID": "Cola", "count": 5}])"));

@@ -31,23 +31,23 @@ constexpr auto kValue = [](const SampleRow& r) { return r.value; };
 
 TEST(EnumTable, NamedValuesAreToldFromNumbers)
 {
-    EXPECT_TRUE(enum_table::IsNamedValue<Sample::Third>());
-    EXPECT_TRUE(enum_table::IsNamedValue<Gapped::Two>());
-    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Gapped>(1)>());
-    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Sample>(3)>());
-    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Sample>(-1)>());
-    EXPECT_TRUE(enum_table::IsNamedValue<Enums::GridSize::Grid_4x6>());
-    EXPECT_FALSE(enum_table::IsNamedValue<static_cast<Enums::GridSize>(GridSizes::kCount)>());
+    EXPECT_TRUE(EnumTable::IsNamedValue<Sample::Third>());
+    EXPECT_TRUE(EnumTable::IsNamedValue<Gapped::Two>());
+    EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Gapped>(1)>());
+    EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Sample>(3)>());
+    EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Sample>(-1)>());
+    EXPECT_TRUE(EnumTable::IsNamedValue<Enums::GridSize::Grid_4x6>());
+    EXPECT_FALSE(EnumTable::IsNamedValue<static_cast<Enums::GridSize>(GridSizes::kCount)>());
 }
 
 TEST(EnumTable, AValueWithoutItsRowIsCaught)
 {
-    EXPECT_FALSE(enum_table::CoversEveryValue<Sample>(kTwoRows, kValue));
-    EXPECT_FALSE(enum_table::CoversEveryValue<Sample>(kOutOfOrder, kValue));
-    EXPECT_TRUE(enum_table::CoversEveryValue<Sample>(kThreeRows, kValue));
-    EXPECT_EQ(enum_table::RowOf(kThreeRows, Sample::Third), &kThreeRows[2]);
-    EXPECT_EQ(enum_table::RowOf(kThreeRows, static_cast<Sample>(3)), nullptr);
-    EXPECT_EQ(enum_table::RowOf(kThreeRows, static_cast<Sample>(-1)), nullptr);
+    EXPECT_FALSE(EnumTable::CoversEveryValue<Sample>(kTwoRows, kValue));
+    EXPECT_FALSE(EnumTable::CoversEveryValue<Sample>(kOutOfOrder, kValue));
+    EXPECT_TRUE(EnumTable::CoversEveryValue<Sample>(kThreeRows, kValue));
+    EXPECT_EQ(EnumTable::RowOf(kThreeRows, Sample::Third), &kThreeRows[2]);
+    EXPECT_EQ(EnumTable::RowOf(kThreeRows, static_cast<Sample>(3)), nullptr);
+    EXPECT_EQ(EnumTable::RowOf(kThreeRows, static_cast<Sample>(-1)), nullptr);
 }
 
 TEST(BoxTypeTable, EveryTypeIsNamedWrittenAndReadBack)

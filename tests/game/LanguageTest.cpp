@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Localization.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include "game/GameReset.h"
@@ -82,6 +83,27 @@ TEST_F(LanguageTest, SpriteTextTurnsRichTextOn)
     label->TextLabel()->richText = false;
     label->SetText("3 <sprite name=\"Cola\">");
     EXPECT_TRUE(label->TextLabel()->richText);
+}
+
+TEST_F(LanguageTest, TextColourAndRectangleAreTheLabelsOwn)
+{
+    LocalizedFontSetter* label = Label("hello", 0);
+    EXPECT_EQ(label->rectTransform(), nullptr);
+    auto* rect = label->gameObject->AddComponent<RectTransform>();
+    EXPECT_EQ(label->rectTransform(), rect);
+
+    EXPECT_EQ(label->GetText(), "Hello");
+    label->SetColor(Color(0.2f, 0.4f, 0.6f, 1));
+    EXPECT_EQ(label->TextLabel()->color, Color(0.2f, 0.4f, 0.6f, 1));
+    label->TextLabel()->color = Color(1, 0, 0, 0.5f);
+    EXPECT_EQ(label->GetColor(), Color(1, 0, 0, 0.5f));
+
+    // Without a text on its object the setter reads white and writes nowhere.
+    GameObject* bare = GameObject::Create("bare");
+    auto* setter = bare->AddComponent<LocalizedFontSetter>();
+    setter->SetColor(Color(0, 0, 0, 1));
+    EXPECT_EQ(setter->GetColor(), Color::White());
+    EXPECT_EQ(setter->GetText(), "");
 }
 
 TEST_F(LanguageTest, SecondDatabaseRemovesItself)

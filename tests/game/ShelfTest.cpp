@@ -5,6 +5,7 @@
 #include "LevelSceneFixture.h"
 #include "LevelSet.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 
 #include "game/Gameplay/AudioManager.h"
@@ -198,6 +199,25 @@ TEST_F(ShelfTest, DragSwitchesReachEveryShelfBox)
         EXPECT_TRUE(box->GetComponent<DragAndDrop>()->canDrag);
     }
     EXPECT_EQ(shelf->GetShelfBox(), Boxes().front().Get());
+}
+
+TEST_F(ShelfTest, AnimationSwitchesReachEveryShelfBox)
+{
+    StartLevel();
+    ASSERT_TRUE(UntilReady());
+    ASSERT_FALSE(Boxes().empty());
+    struct Case {
+        void (Shelf::*play)();
+        const char* state;
+    } cases[] = {{&Shelf::PlayPackedAnimation, "Packed"}, {&Shelf::PlayIdleAnimation, "Idle"}};
+    for (const Case& c : cases) {
+        (shelf->*c.play)();
+        for (const auto& box : Boxes()) {
+            engine::Animator* animator = box->GetAnimator();
+            ASSERT_NE(animator, nullptr);
+            EXPECT_EQ(animator->CurrentStateName(), c.state);
+        }
+    }
 }
 
 TEST_F(ShelfTest, NoRerollStartsWhileBoxesSlideIn)

@@ -102,5 +102,19 @@ TEST(UtilsTest, RectangleEdges)
     EXPECT_NEAR(rt->Size().y, 130, 1e-4);
     Utils::SetAnchoredPosY(rt, 5);
     EXPECT_NEAR(rt->AnchoredPosition().y, 5, 1e-4);
+    Utils::SetAnchoredPosX(rt, -7);
+    EXPECT_NEAR(rt->AnchoredPosition().x, -7, 1e-4);
+    EXPECT_NEAR(rt->AnchoredPosition().y, 5, 1e-4) << "the other coordinate is kept";
+    ResetGame();
+}
+
+TEST(UtilsTest, AlphaKeepsTheColour)
+{
+    ResetGame();
+    auto* image = GameObject::Create("i")->AddComponent<Image>();
+    image->color = Color(0.1f, 0.2f, 0.3f, 1);
+    Utils::SetAlpha(image, 0.25f);
+    EXPECT_EQ(image->color, Color(0.1f, 0.2f, 0.3f, 0.25f));
+    Utils::SetAlpha(nullptr, 0.5f);
     ResetGame();
 }

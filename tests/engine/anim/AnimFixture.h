@@ -1,10 +1,12 @@
 #pragma once
 // Animator tests start from an empty world and library, with their own assets root holding the
 // clip and controller files each test writes.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+
+#include "support/TempDir.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -20,8 +22,7 @@ protected:
     {
         engine::ResetEngine();
         engine::AnimationLibrary::Clear();
-        std::string pattern = (std::filesystem::temp_directory_path() / "crate-sort-anim-XXXXXX").string();
-        _root = mkdtemp(pattern.data());
+        _root = _folder.emplace("crate-sort-anim").Path();
         engine::Assets::SetRoot(_root);
     }
     void TearDown() override
@@ -29,8 +30,7 @@ protected:
         engine::ResetEngine();
         engine::AnimationLibrary::Clear();
         engine::Assets::SetRoot("");
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
+        _folder.reset();
     }
 
     // Writes <root>/anim/<name>.json.
@@ -68,6 +68,7 @@ protected:
     }
 
 private:
+    std::optional<testsupport::TempDir> _folder;
     std::string _root;
 };
 

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "RenderGlSupport.h"
@@ -18,12 +17,11 @@ using rendertest::Rgb;
 namespace {
 namespace fs = std::filesystem;
 
-// A folder of this test run's own, so runs side by side never read each other's pictures.
+// A folder of this test run's own, so runs side by side never read each other's pictures; it is
+// kept to be looked at when a test failed.
 fs::path Dir()
 {
-    fs::path dir = fs::temp_directory_path() / ("crate-sort-game-shots-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::TempDir::ForProgram().Path();
 }
 
 // Runs the program with these arguments; false (with the test skipped) when it finds no GL.

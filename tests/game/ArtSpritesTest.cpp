@@ -1,3 +1,7 @@
+#include <set>
+#include <string>
+#include <vector>
+
 #include "ArtTestSupport.h"
 
 #include "game/Art/IconRenderer.h"
@@ -24,7 +28,9 @@ TEST_F(ArtSpritesTest, EveryInterfaceSpriteIsPaintedAtItsSize)
         {"plus_badge", 128, 128}, {"particle", 64, 64},
     };
     EXPECT_EQ(UiSprites::All().size(), cases.size());
-    std::set<std::vector<uint8_t>> pictures;
+    // Pixels kept as byte strings: told apart by value, and GCC 12 at -O3 mistakes a set of byte
+    // vectors for an over-long read.
+    std::set<std::string> pictures;
     for (const Case& c : cases) {
         auto sprite = Art().Sprite(c.name);
         ASSERT_TRUE(sprite) << c.name;
@@ -37,7 +43,8 @@ TEST_F(ArtSpritesTest, EveryInterfaceSpriteIsPaintedAtItsSize)
             EXPECT_LT(sprite->GetPixel(0, 0).a, 0.05f) << c.name;
             EXPECT_LT(sprite->GetPixel(c.width - 1, c.height - 1).a, 0.05f) << c.name;
         }
-        pictures.insert(sprite->Pixels32());
+        const std::vector<uint8_t>& pixels = sprite->Pixels32();
+        pictures.emplace(pixels.begin(), pixels.end());
         EXPECT_EQ(Art().Sprite(c.name), sprite) << c.name << " is painted once";
     }
     EXPECT_EQ(pictures.size(), cases.size());

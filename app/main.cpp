@@ -122,7 +122,7 @@ std::optional<int> ReadValues(CommandLine& line)
                               engine::Printable(line.framesText) + "')");
         }
         if (frames < 1) {
-            return UsageError("--frames must be at least 1 (got '" + line.framesText + "')");
+            return UsageError("--frames must be at least 1 (got '" + engine::Printable(line.framesText) + "')");
         }
         options.frames = static_cast<int>(frames);
     }

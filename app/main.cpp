@@ -13,6 +13,7 @@
 #include "engine/app/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
+#include "engine/core/Result.h"
 
 #include "game/Bot/BotCommand.h"
 #include "game/GameSetup.h"
@@ -23,12 +24,16 @@
 
 namespace {
 // The whole text as a number of that type: digits only (a leading minus for signed types), no
-// sign, space, fraction or exponent, and within the type's range.
-template <class T> bool ParseWhole(const std::string& text, T& out)
+// sign, space, fraction or exponent, and within the type's range. The callers say which range.
+template <class T> engine::Result<T> ParseWhole(const std::string& text)
 {
+    T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        return engine::Error{"", "not a whole number within range"};
+    }
+    return value;
 }
 
 int UsageError(const std::string& message)
@@ -109,14 +114,15 @@ std::optional<int> ReadValues(CommandLine& line)
         options.windowHeight = size->height;
     }
     if (*line.framesOption) {
-        long long frames = 0;
-        if (!ParseWhole(line.framesText, frames) || frames > std::numeric_limits<int>::max()) {
+        engine::Result<long long> parsed = ParseWhole<long long>(line.framesText);
+        const long long frames = parsed.ValueOr(0);
+        if (!parsed || frames > std::numeric_limits<int>::max()) {
             return UsageError("--frames must be a whole number from 1 to " +
                               std::to_string(std::numeric_limits<int>::max()) + " (got '" +
                               engine::Printable(line.framesText) + "')");
         }
         if (frames < 1) {
-            return UsageError("--frames must be at least 1 (got '" + line.framesText + "')");
+            return UsageError("--frames must be at least 1 (got '" + engine::Printable(line.framesText) + "')");
         }
         options.frames = static_cast<int>(frames);
     }
@@ -129,12 +135,12 @@ std::optional<int> ReadValues(CommandLine& line)
         };
     }
     if (*line.seedOption) {
-        uint32_t seed = 0;
-        if (!ParseWhole(line.seedText, seed)) {
+        engine::Result<uint32_t> seed = ParseWhole<uint32_t>(line.seedText);
+        if (!seed) {
             return UsageError("--seed must be a whole number from 0 to 4294967295 (got '" +
                               engine::Printable(line.seedText) + "')");
         }
-        options.seed = seed;
+        options.seed = *seed;
     }
     if (*line.scenario) {
         std::error_code ec;

@@ -13,6 +13,9 @@ namespace engine {
 struct Error {
     std::string field;
     std::string reason;
+    // The failing library's own code where the caller chooses by the cause (the store by SQLite's
+    // result code); 0 otherwise.
+    int code = 0;
 
     // The one line a message shows: "field: reason", or the reason alone.
     std::string Message() const { return field.empty() ? reason : field + ": " + reason; }
@@ -20,7 +23,7 @@ struct Error {
     // "gridSize" give "level.gridSize").
     Error Within(const std::string& outer) const
     {
-        return {field.empty() ? outer : outer + (field.front() == '[' ? "" : ".") + field, reason};
+        return {field.empty() ? outer : outer + (field.front() == '[' ? "" : ".") + field, reason, code};
     }
 };
 

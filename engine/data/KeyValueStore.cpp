@@ -170,26 +170,30 @@ const char* const kProbeKey = "\x01crate-sort-write-check";
 
 using Entries = std::map<std::string, KeyValueStore::Value>;
 
-// Reads every entry; false (with the reason) when the table cannot be read.
-bool ReadEntries(sqlite3* db, Entries& out, int& rc, std::string& reason)
+// A failed SQLite call: its message, with its result code for the callers that choose by it.
+Error SqlFailure(sqlite3* db, int rc)
+{
+    return Error{"", sqlite3_errmsg(db), rc};
+}
+
+// Every entry, or why the table cannot be read.
+Result<Entries> ReadEntries(sqlite3* db)
 {
     Statement select(db, "SELECT key, value FROM entries");
     if (!select) {
-        rc = sqlite3_errcode(db);
-        reason = sqlite3_errmsg(db);
-        return false;
+        return SqlFailure(db, sqlite3_errcode(db));
     }
-    out.clear();
+    Entries out;
+    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
         if (auto value = ReadColumn(select.stmt, 1)) {
             out[ColumnText(select.stmt, 0)] = std::move(*value);
         }
     }
     if (rc != SQLITE_DONE) {
-        reason = sqlite3_errmsg(db);
-        return false;
+        return SqlFailure(db, rc);
     }
-    return true;
+    return out;
 }
 
 // What can still be read of a damaged table: rows in order up to the first unreadable page, and
@@ -220,26 +224,24 @@ Entries Salvage(sqlite3* db)
     return entries;
 }
 
-bool Exec(sqlite3* db, const char* sql, int& rc, std::string& reason)
+Result<void> Exec(sqlite3* db, const char* sql)
 {
-    rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        reason = sqlite3_errmsg(db);
-        return false;
+        return SqlFailure(db, rc);
     }
-    return true;
+    return {};
 }
 
-// The rows of PRAGMA integrity_check other than "ok"; false when the check itself cannot run.
-bool IntegrityProblems(sqlite3* db, std::vector<std::string>& problems, int& rc, std::string& reason)
+// The rows of PRAGMA integrity_check other than "ok", or why the check itself cannot run.
+Result<std::vector<std::string>> IntegrityProblems(sqlite3* db)
 {
-    problems.clear();
+    std::vector<std::string> problems;
     Statement check(db, "PRAGMA integrity_check");
     if (!check) {
-        rc = sqlite3_errcode(db);
-        reason = sqlite3_errmsg(db);
-        return false;
+        return SqlFailure(db, sqlite3_errcode(db));
     }
+    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(check.stmt)) == SQLITE_ROW) {
         std::string row = ColumnText(check.stmt, 0);
         // Headers of a group of problems ("*** in database main ***") are not problems.
@@ -248,10 +250,9 @@ bool IntegrityProblems(sqlite3* db, std::vector<std::string>& problems, int& rc,
         }
     }
     if (rc != SQLITE_DONE) {
-        reason = sqlite3_errmsg(db);
-        return false;
+        return SqlFailure(db, rc);
     }
-    return true;
+    return problems;
 }
 
 // Whether every problem is one that rebuilding the indexes mends: the table's pages are sound
@@ -457,9 +458,10 @@ struct KeyValueStore::Impl {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
-        std::string reason;
-        if (mode == Mode::NoSharedMemory && !Exec(db, "PRAGMA locking_mode=EXCLUSIVE", rc, reason)) {
-            return FailWith(rc, file);
+        if (mode == Mode::NoSharedMemory) {
+            if (Result<void> exclusive = Exec(db, "PRAGMA locking_mode=EXCLUSIVE"); !exclusive) {
+                return FailWith(exclusive.GetError().code, file);
+            }
         }
         return std::nullopt;
     }
@@ -468,21 +470,20 @@ struct KeyValueStore::Impl {
     // rebuilt, and `found` says so.
     std::optional<Found> CheckIntegrity(const std::string& file, Mode mode, Found& found)
     {
-        int rc = SQLITE_OK;
-        std::string reason;
-        std::vector<std::string> problems;
-        if (!IntegrityProblems(db, problems, rc, reason)) {
-            return FailWith(rc, file);
+        Result<std::vector<std::string>> problems = IntegrityProblems(db);
+        if (!problems) {
+            return FailWith(problems.GetError().code, file);
         }
-        if (problems.empty()) {
+        if (problems->empty()) {
             return std::nullopt;
         }
-        std::string first = ProblemText(problems);
-        if (mode == Mode::Immutable || !OnlyIndexProblems(problems)) {
+        std::string first = ProblemText(*problems);
+        if (mode == Mode::Immutable || !OnlyIndexProblems(*problems)) {
             return Fail(Fault::Damaged, "integrity check failed: " + first, true);
         }
-        if (!Exec(db, "REINDEX entries", rc, reason) || !IntegrityProblems(db, problems, rc, reason) ||
-            !problems.empty()) {
+        Result<void> reindexed = Exec(db, "REINDEX entries");
+        Result<std::vector<std::string>> again = reindexed ? IntegrityProblems(db) : reindexed.GetError();
+        if (!again || !again->empty()) {
             return Fail(Fault::Damaged, "integrity check failed: " + first + ", and rebuilding the index failed", true);
         }
         found.repaired = "its index of keys did not match its entries (" + first + "); rebuilt the index";
@@ -492,21 +493,26 @@ struct KeyValueStore::Impl {
     // Our table and nothing else (created in an empty database), its entries loaded.
     std::optional<Found> LoadTable(const std::string& file, Mode mode)
     {
-        int rc = SQLITE_OK;
-        std::string reason;
-        std::string foreign;
-        if (!CheckSchema(foreign, rc)) {
-            return FailWith(rc, file);
+        Result<std::string> foreign = Foreign();
+        if (!foreign) {
+            return FailWith(foreign.GetError().code, file);
         }
-        if (!foreign.empty()) {
-            return Fail(Fault::Damaged, foreign, _hasTable);
+        if (!foreign->empty()) {
+            return Fail(Fault::Damaged, *foreign, _hasTable);
         }
-        if (!_hasTable && mode != Mode::Immutable && !Exec(db, kCreateTable, rc, reason)) {
-            return FailWith(rc, file);
+        if (!_hasTable && mode != Mode::Immutable) {
+            if (Result<void> created = Exec(db, kCreateTable); !created) {
+                return FailWith(created.GetError().code, file);
+            }
         }
-        if (_hasTable && !ReadEntries(db, committed, rc, reason)) {
-            Fault fault = Classify(rc, file);
-            return Fail(fault == Fault::None ? Fault::Failed : fault, reason, fault == Fault::Damaged);
+        if (_hasTable) {
+            Result<Entries> entries = ReadEntries(db);
+            if (!entries) {
+                Fault fault = Classify(entries.GetError().code, file);
+                return Fail(fault == Fault::None ? Fault::Failed : fault, entries.GetError().reason,
+                            fault == Fault::Damaged);
+            }
+            committed = *std::move(entries);
         }
         return std::nullopt;
     }
@@ -517,12 +523,13 @@ struct KeyValueStore::Impl {
         readOnly = mode == Mode::Immutable || sqlite3_db_readonly(db, "main") == 1;
         if (!readOnly) {
             // A write rolled back at once: a file that refuses it would refuse every save.
-            std::string reason;
-            int rc = Probe(reason);
-            if ((rc & 0xff) == SQLITE_READONLY) {
-                readOnly = true;
-            } else if (rc != SQLITE_OK && !PassingTrouble(rc)) {
-                return Fail(Fault::Damaged, "it refuses writes (" + reason + ")", true);
+            if (Result<void> probed = Probe(); !probed) {
+                const int code = probed.GetError().code;
+                if ((code & 0xff) == SQLITE_READONLY) {
+                    readOnly = true;
+                } else if (!PassingTrouble(code)) {
+                    return Fail(Fault::Damaged, "it refuses writes (" + probed.GetError().reason + ")", true);
+                }
             }
         }
         if (readOnly && mode != Mode::Immutable && HeaderMarksReadOnly(file)) {
@@ -532,23 +539,15 @@ struct KeyValueStore::Impl {
             // Only now that the file is known to be ours may it be changed. WAL keeps the last
             // committed transaction readable when the process dies mid-write; where the file
             // system refuses WAL, the rollback journal gives the same guarantee.
-            int rc = SQLITE_OK;
-            std::string ignored;
-            Exec(db, "PRAGMA journal_mode=WAL", rc, ignored);
-            Exec(db, "PRAGMA synchronous=FULL", rc, ignored);
+            (void)Exec(db, "PRAGMA journal_mode=WAL");
+            (void)Exec(db, "PRAGMA synchronous=FULL");
         }
         return std::nullopt;
     }
 
-    // `foreign` stays empty when the file holds our table of entries and nothing else (or
-    // nothing at all); false with the result code when the schema cannot be read.
-    bool CheckSchema(std::string& foreign, int& rc)
-    {
-        foreign = Foreign(rc);
-        return rc == SQLITE_DONE;
-    }
-
-    std::string Foreign(int& rc)
+    // What the file holds that is not ours, as the fault to report; empty when it holds our
+    // table of entries and nothing else (or nothing at all). Fails when the schema cannot be read.
+    Result<std::string> Foreign()
     {
         _hasTable = false;
         std::vector<std::pair<std::string, std::string>> objects; // type and name
@@ -556,9 +555,9 @@ struct KeyValueStore::Impl {
         {
             Statement list(db, "SELECT type, name, sql FROM sqlite_master");
             if (!list) {
-                rc = sqlite3_extended_errcode(db);
-                return {};
+                return SqlFailure(db, sqlite3_extended_errcode(db));
             }
+            int rc = SQLITE_OK;
             while ((rc = sqlite3_step(list.stmt)) == SQLITE_ROW) {
                 std::string type = ColumnText(list.stmt, 0);
                 std::string name = ColumnText(list.stmt, 1);
@@ -570,7 +569,7 @@ struct KeyValueStore::Impl {
                 }
             }
             if (rc != SQLITE_DONE) {
-                return {};
+                return SqlFailure(db, rc);
             }
         }
         std::string others;
@@ -589,21 +588,21 @@ struct KeyValueStore::Impl {
                        : "it holds other tables (" + objects.front().second + ") and no key-value entries";
         }
         if (tableSql != kCreateTable) {
-            return "its table of entries has an unexpected layout";
+            return std::string("its table of entries has an unexpected layout");
         }
         if (!others.empty()) {
             // A trigger, view or index of another program: saves would run into it.
             return "it holds a " + others + " besides the key-value entries";
         }
-        return {};
+        return std::string();
     }
 
-    int Probe(std::string& reason)
+    // Fails with SQLite's code and message when the file refuses a write.
+    Result<void> Probe()
     {
+        ENGINE_TRY(Exec(db, "SAVEPOINT probe"));
         int rc = SQLITE_OK;
-        if (!Exec(db, "SAVEPOINT probe", rc, reason)) {
-            return rc;
-        }
+        std::string reason;
         {
             Statement upsert(db, "INSERT INTO entries (key, value) VALUES (?1, 0) "
                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -621,15 +620,16 @@ struct KeyValueStore::Impl {
                 }
             }
         }
-        std::string ignored;
-        int ignoredRc = SQLITE_OK;
-        Exec(db, "ROLLBACK TO probe", ignoredRc, ignored);
-        Exec(db, "RELEASE probe", ignoredRc, ignored);
+        (void)Exec(db, "ROLLBACK TO probe");
+        (void)Exec(db, "RELEASE probe");
         if (!sqlite3_get_autocommit(db)) {
             // Releasing can fail on a sick disk; no transaction may outlive the probe.
-            Exec(db, "ROLLBACK", ignoredRc, ignored);
+            (void)Exec(db, "ROLLBACK");
         }
-        return rc;
+        if (rc != SQLITE_OK) {
+            return Error{"", reason, rc};
+        }
+        return {};
     }
 
     bool OpenMemory()
@@ -899,19 +899,18 @@ bool KeyValueStore::HasPendingChanges() const
 
 namespace {
 
-// Commits every pending write and delete in one transaction; the failing result code and its
-// reason otherwise, with the transaction rolled back.
-int Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore::Value>>& pending, std::string& reason)
+// Commits every pending write and delete in one transaction; otherwise fails with SQLite's code
+// and message, with the transaction rolled back.
+Result<void> Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore::Value>>& pending)
 {
-    int rc = SQLITE_OK;
     if (!sqlite3_get_autocommit(db)) {
         // A transaction left open by a failed statement would make BEGIN fail as if the file
         // were at fault.
-        Exec(db, "ROLLBACK", rc, reason);
+        (void)Exec(db, "ROLLBACK");
     }
-    if (!Exec(db, "BEGIN IMMEDIATE", rc, reason)) {
-        return rc;
-    }
+    ENGINE_TRY(Exec(db, "BEGIN IMMEDIATE"));
+    int rc = SQLITE_OK;
+    std::string reason;
     {
         Statement upsert(db, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
@@ -935,14 +934,18 @@ int Commit(sqlite3* db, const std::map<std::string, std::optional<KeyValueStore:
         }
     }
     if (rc == SQLITE_OK) {
-        Exec(db, "COMMIT", rc, reason);
+        if (Result<void> done = Exec(db, "COMMIT"); !done) {
+            rc = done.GetError().code;
+            reason = done.GetError().reason;
+        }
     }
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
-        std::string ignored;
-        int ignoredRc = SQLITE_OK;
-        Exec(db, "ROLLBACK", ignoredRc, ignored);
+        (void)Exec(db, "ROLLBACK");
     }
-    return rc;
+    if (rc != SQLITE_OK) {
+        return Error{"", reason, rc};
+    }
+    return {};
 }
 
 std::function<void()>& SavedListener()
@@ -963,22 +966,21 @@ bool KeyValueStore::Save()
     }
     const std::string where =
         s.persistent ? "Key-value store " + OneLine(s.path) : std::string("Key-value store in memory");
-    std::string reason;
-    int rc = Commit(s.db, s.pending, reason);
-    if (rc != SQLITE_OK && s.persistent && !PassingTrouble(rc)) {
+    Result<void> committed = Commit(s.db, s.pending);
+    if (!committed && s.persistent && !PassingTrouble(committed.GetError().code)) {
         // The file refuses the save for a reason of its own, which would repeat at every save:
         // its values and the pending ones go into a new store in its place.
         Entries values = s.committed;
-        const std::string why = "cannot be saved to (" + OneLine(reason) + ")";
+        const std::string why = "cannot be saved to (" + OneLine(committed.GetError().reason) + ")";
         s.CloseDatabase();
         if (!s.Replace(why, values)) {
             return false;
         }
-        rc = Commit(s.db, s.pending, reason);
+        committed = Commit(s.db, s.pending);
     }
-    if (rc != SQLITE_OK) {
+    if (!committed) {
         // One line for each new failure, not one for every save while the disk stays full.
-        std::string failure = OneLine(reason);
+        std::string failure = OneLine(committed.GetError().reason);
         if (failure != s.lastSaveFailure) {
             Log::Error(where + ": cannot save (" + failure + "); the values stay pending");
             s.lastSaveFailure = failure;
@@ -1010,13 +1012,11 @@ std::map<std::string, KeyValueStore::Value> KeyValueStore::CommittedValues() con
     if (!_impl->db) {
         return {};
     }
-    Entries entries;
-    int rc = SQLITE_OK;
-    std::string reason;
-    if (!ReadEntries(_impl->db, entries, rc, reason)) {
+    Result<Entries> entries = ReadEntries(_impl->db);
+    if (!entries) {
         return _impl->committed;
     }
-    return entries;
+    return *std::move(entries);
 }
 
 } // namespace engine

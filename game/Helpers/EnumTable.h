@@ -10,16 +10,25 @@
 class EnumTable {
 public:
     // Whether V is one of its enumeration's named values. The compiler spells a named value by its
-    // name in the function's signature and any other value as a cast, "(E)5" (GCC and clang alike).
+    // qualified name in the function's signature ("E::Third") and any other value as a cast
+    // ("(E)5", "(E)-1"), so the last word after a "::" or ")" tells them apart. The qualifier may
+    // hold parentheses of its own: clang writes "(anonymous namespace)::E", GCC "<unnamed>::E".
     template <auto V> static constexpr bool IsNamedValue()
     {
         std::string_view signature = __PRETTY_FUNCTION__;
         size_t at = signature.rfind("V = ");
-        if (at == std::string_view::npos || at + 4 >= signature.size()) {
+        if (at == std::string_view::npos) {
             return false;
         }
-        char first = signature[at + 4];
-        return first != '(' && first != '-' && !(first >= '0' && first <= '9');
+        std::string_view value = signature.substr(at + 4);
+        value = value.substr(0, value.find_first_of("];"));
+        size_t cut = value.find_last_of(":)");
+        std::string_view last = cut == std::string_view::npos ? value : value.substr(cut + 1);
+        if (last.empty()) {
+            return false;
+        }
+        char first = last.front();
+        return first == '_' || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
     }
 
     // True when rows[i].value is E(i) for every row, each of them a named value, and no named value

@@ -8,6 +8,7 @@
 #include "engine/app/OffscreenCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Printable.h"
+#include "engine/core/Result.h"
 #include "engine/data/Assets.h"
 #include "engine/data/Json.h"
 #include "engine/data/KeyValueStore.h"
@@ -74,8 +75,8 @@ public:
 
     ~Session() { ResetGame(); }
 
-    // Empty when every step ran, else the fault of the step that could not.
-    std::string Run()
+    // Every step ran, or the fault of the step that could not.
+    engine::Result<void> Run()
     {
         ResetGame();
         engine::Random::InitState(_file.seed);
@@ -107,7 +108,7 @@ public:
             EnableMarketingMode();
         }
         if (!engine::SceneManager::LoadScene(kGameScene)) {
-            return "the scene \"Game\" could not be built";
+            return engine::Error{"", "the scene \"Game\" could not be built"};
         }
         if (LevelManager* level = LevelManager::Instance()) {
             level->scriptedBoard = _file.board;
@@ -123,28 +124,24 @@ public:
         }
 
         for (const ScenarioStep& step : _file.steps) {
-            if (std::string e = RunStep(step); !e.empty()) {
-                return e;
-            }
+            ENGINE_TRY(RunStep(step));
         }
         return {};
     }
 
 private:
-    std::string Frames(int count)
+    engine::Result<void> Frames(int count)
     {
         for (int i = 0; i < count; ++i) {
             engine::HeadlessRunner::RunFrames(1);
-            if (std::string e = CheckBoard(); !e.empty()) {
-                return e;
-            }
+            ENGINE_TRY(CheckBoard());
         }
         return {};
     }
 
     // The scripted board names slots of the first level's board: once it is built, each must be
     // a slot of it holding a box of goods.
-    std::string CheckBoard()
+    engine::Result<void> CheckBoard()
     {
         if (_boardChecked) {
             return {};
@@ -156,65 +153,66 @@ private:
         LevelManager* level = LevelManager::Instance();
         Grid* grid = level ? level->gridBase.Get() : nullptr;
         if (!grid) {
-            return "board: the level has no board";
+            return engine::Error{"board", "the level has no board"};
         }
         for (const auto& [index, goods] : _file.board) {
             std::string where = "board." + std::to_string(index);
             if (index >= static_cast<int>(grid->slots.size())) {
-                return where + ": slot off the board (" + std::to_string(grid->slots.size()) + " slots)";
+                return engine::Error{where, "slot off the board (" + std::to_string(grid->slots.size()) + " slots)"};
             }
             const Slot* slot = grid->slots[static_cast<size_t>(index)].Get();
             if (!slot || slot->currentBoxType != BoxType::Default) {
-                return where + ": the slot holds no box of goods";
+                return engine::Error{where, "the slot holds no box of goods"};
             }
         }
         return {};
     }
 
-    std::string ShelfBox(const ScenarioStep& step, Box*& box) const
+    // The shelf box the step names. Like the slot below, it is for use before the step's next
+    // frame: a frame can destroy it.
+    engine::Result<Box*> ShelfBox(const ScenarioStep& step) const
     {
         Shelf* shelf = Shelf::Instance();
-        box = shelf ? shelf->BoxAt(step.shelf) : nullptr;
+        Box* box = shelf ? shelf->BoxAt(step.shelf) : nullptr;
         if (!box) {
-            return step.where + ".shelf: no box at shelf place " + std::to_string(step.shelf);
+            return engine::Error{step.where + ".shelf", "no box at shelf place " + std::to_string(step.shelf)};
         }
-        return {};
+        return box;
     }
 
-    std::string BoardSlot(const ScenarioStep& step, const std::string& field, Slot*& slot) const
+    // The board slot at the step's row and column, with `field` naming them in a fault.
+    engine::Result<Slot*> BoardSlot(const ScenarioStep& step, const std::string& field) const
     {
         LevelManager* level = LevelManager::Instance();
         Grid* grid = level ? level->gridBase.Get() : nullptr;
-        slot = nullptr;
+        const std::string where = step.where + "." + field;
         if (!grid || grid->numOfCols <= 0) {
-            return step.where + "." + field + ": there is no board";
+            return engine::Error{where, "there is no board"};
         }
         std::string at = "(" + std::to_string(step.row) + ", " + std::to_string(step.col) + ")";
         if (step.row < 0 || step.row >= grid->numOfRows || step.col < 0 || step.col >= grid->numOfCols) {
-            return step.where + "." + field + ": slot " + at + " is off the board (" + std::to_string(grid->numOfRows) +
-                   " rows, " + std::to_string(grid->numOfCols) + " columns)";
+            return engine::Error{where, "slot " + at + " is off the board (" + std::to_string(grid->numOfRows) +
+                                            " rows, " + std::to_string(grid->numOfCols) + " columns)"};
         }
         size_t index = static_cast<size_t>(step.col + step.row * grid->numOfCols);
-        slot = index < grid->slots.size() ? grid->slots[index].Get() : nullptr;
+        Slot* slot = index < grid->slots.size() ? grid->slots[index].Get() : nullptr;
         if (!slot) {
-            return step.where + "." + field + ": slot " + at + " is off the board";
+            return engine::Error{where, "slot " + at + " is off the board"};
         }
-        return {};
+        return slot;
     }
 
-    static std::string NoCamera(const ScenarioStep& step) { return step.where + ": the scene has no camera"; }
+    static engine::Error NoCamera(const ScenarioStep& step) { return {step.where, "the scene has no camera"}; }
 
-    std::string Tap(Vector3 screen)
+    engine::Result<void> Tap(Vector3 screen)
     {
         engine::InputSimulator::PointerDown(screen.x, screen.y);
-        if (std::string e = Frames(1); !e.empty()) {
-            return e;
-        }
+        ENGINE_TRY(Frames(1));
         engine::InputSimulator::PointerUp();
         return Frames(1);
     }
 
-    std::string RunStep(const ScenarioStep& step)
+    engine::Result<void> RunStep(const ScenarioStep& step)
     {
         using Kind = ScenarioStep::Kind;
         switch (step.kind) {
@@ -237,10 +235,10 @@ private:
         case Kind::Dump:
             return Dump(step);
         }
-        return step.where + ": unknown step";
+        return engine::Error{step.where, "unknown step"};
     }
 
-    std::string WaitUntilReady(const ScenarioStep& step)
+    engine::Result<void> WaitUntilReady(const ScenarioStep& step)
     {
         int limit = static_cast<int>(kReadyLimit * 60);
         for (int i = 0; i <= limit; ++i) {
@@ -248,27 +246,21 @@ private:
                 return {};
             }
             if (i < limit) {
-                if (std::string e = Frames(1); !e.empty()) {
-                    return e;
-                }
+                ENGINE_TRY(Frames(1));
             }
         }
-        return step.where + ": the shelf boxes did not take input within 30 s";
+        return engine::Error{step.where, "the shelf boxes did not take input within 30 s"};
     }
 
-    std::string Place(const ScenarioStep& step)
+    engine::Result<void> Place(const ScenarioStep& step)
     {
         Box* box = nullptr;
         Slot* slot = nullptr;
-        if (std::string e = ShelfBox(step, box); !e.empty()) {
-            return e;
-        }
-        if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
-            return e;
-        }
+        ENGINE_TRY_SET(box, ShelfBox(step));
+        ENGINE_TRY_SET(slot, BoardSlot(step, "to"));
         if (slot->currentBoxType != BoxType::Empty || slot->slotType == SlotType::EMPTY) {
-            return step.where + ".to: slot (" + std::to_string(step.row) + ", " + std::to_string(step.col) +
-                   ") takes no box";
+            return engine::Error{step.where + ".to", "slot (" + std::to_string(step.row) + ", " +
+                                                         std::to_string(step.col) + ") takes no box"};
         }
         slot->DragAndDropBox(box, slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
         if (Shelf* shelf = Shelf::Instance()) {
@@ -277,16 +269,12 @@ private:
         return {};
     }
 
-    std::string Drag(const ScenarioStep& step)
+    engine::Result<void> Drag(const ScenarioStep& step)
     {
         Box* box = nullptr;
         Slot* slot = nullptr;
-        if (std::string e = ShelfBox(step, box); !e.empty()) {
-            return e;
-        }
-        if (std::string e = BoardSlot(step, "to", slot); !e.empty()) {
-            return e;
-        }
+        ENGINE_TRY_SET(box, ShelfBox(step));
+        ENGINE_TRY_SET(slot, BoardSlot(step, "to"));
         engine::Camera* camera = engine::Camera::Main();
         if (!camera) {
             return NoCamera(step);
@@ -295,21 +283,17 @@ private:
         Vector3 to =
             camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
         engine::InputSimulator::PointerDown(from.x, from.y);
-        if (std::string e = Frames(1 + static_cast<int>(std::lround(kLiftWait * 60))); !e.empty()) {
-            return e;
-        }
+        ENGINE_TRY(Frames(1 + static_cast<int>(std::lround(kLiftWait * 60))));
         for (int k = 1; k <= kMoveFrames; ++k) {
             float t = static_cast<float>(k) / kMoveFrames;
             engine::InputSimulator::PointerMove(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-            if (std::string e = Frames(1); !e.empty()) {
-                return e;
-            }
+            ENGINE_TRY(Frames(1));
         }
         engine::InputSimulator::PointerUp();
         return Frames(1);
     }
 
-    std::string TapTarget(const ScenarioStep& step)
+    engine::Result<void> TapTarget(const ScenarioStep& step)
     {
         if (step.target == ScenarioStep::Target::Screen) {
             return Tap(Vector3(step.x, step.y, 0));
@@ -320,45 +304,39 @@ private:
         }
         if (step.target == ScenarioStep::Target::Shelf) {
             Box* box = nullptr;
-            if (std::string e = ShelfBox(step, box); !e.empty()) {
-                return e;
-            }
+            ENGINE_TRY_SET(box, ShelfBox(step));
             return Tap(camera->WorldToScreenPoint(box->transform->Position()));
         }
         Slot* slot = nullptr;
-        if (std::string e = BoardSlot(step, "slot", slot); !e.empty()) {
-            return e;
-        }
+        ENGINE_TRY_SET(slot, BoardSlot(step, "slot"));
         return Tap(camera->WorldToScreenPoint(slot->transform->Position()));
     }
 
-    std::string ClickBoost(const ScenarioStep& step)
+    engine::Result<void> ClickBoost(const ScenarioStep& step)
     {
         // A Bomb clicked here is aimed; a following tap on the board throws it.
         Boost* boost = Boost::Find(step.text);
         if (!boost || !boost->button) {
-            return step.where + ": the scene has no " + step.text + " boost button";
+            return engine::Error{step.where, "the scene has no " + step.text + " boost button"};
         }
         boost->button->Click();
         return {};
     }
 
-    std::string PressKey(const ScenarioStep& step)
+    engine::Result<void> PressKey(const ScenarioStep& step)
     {
         engine::Key key = *engine::KeyFromName(step.text);
         engine::InputSimulator::KeyDown(key);
-        if (std::string e = Frames(1); !e.empty()) {
-            return e;
-        }
+        ENGINE_TRY(Frames(1));
         engine::InputSimulator::KeyUp(key);
         return Frames(1);
     }
 
-    std::string MoveLevel(const ScenarioStep& step)
+    engine::Result<void> MoveLevel(const ScenarioStep& step)
     {
         LevelManager* level = LevelManager::Instance();
         if (!level) {
-            return step.where + ": there is no level controller";
+            return engine::Error{step.where, "there is no level controller"};
         }
         // The scripted board and shelf belong to the first level only.
         _boardChecked = true;
@@ -372,7 +350,7 @@ private:
         return {};
     }
 
-    std::string Dump(const ScenarioStep& step)
+    engine::Result<void> Dump(const ScenarioStep& step)
     {
         engine::Json line = StateLine::Build(step.text, _store, _log.DebugLines(), _log.ErrorLines());
         _out << line.Dump() << '\n';
@@ -462,7 +440,7 @@ int ScenarioRunner::RunText(const std::string& text, const std::string& source, 
     }
     if (fault.empty()) {
         Session session(file, out);
-        fault = session.Run();
+        fault = session.Run().Message();
         if (engine::Result<void> saved = fault.empty() && rendering ? capture.Save(screenshot) : engine::Result<void>();
             !saved) {
             engine::Log::SetQuiet(false);

@@ -9,6 +9,8 @@ file(WRITE ${WORK}/ok.json "{\"steps\": [{\"wait\": 0.1}]}")
 set(cases
   "--frames|0|--screenshot|${WORK}/x.png=crate-sort: --frames must be at least 1 (got '0')"
   "--frames|-5=crate-sort: --frames must be at least 1 (got '-5')"
+  # A number too long to quote whole is cut like any other quoted value.
+  "--frames|-00000000000000000000000000000000000000000000000000000000000000000000001=crate-sort: --frames must be at least 1 (got '-000000000000000000000000000000000000000000000000000000000000000...')"
   "--frames|lots=crate-sort: --frames must be a whole number from 1 to 2147483647 (got 'lots')"
   "--seed|-1=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '-1')"
   "--seed|12345678901234567890123=crate-sort: --seed must be a whole number from 0 to 4294967295 (got '12345678901234567890123')"

@@ -1109,6 +1109,74 @@ struct GLRenderBackend::Impl {
         glDisable(GL_BLEND);
         glBindVertexArray(0);
     }
+
+    // With a kept picture only what changed since the last frame is cleared and drawn again;
+    // a preload draws into the target, so that frame is drawn whole.
+    bool DrawsWhole(const RenderFrame& frame, GLuint target, bool shadowRedrawn)
+    {
+        bool keep = target != 0 && keepPicture;
+        bool whole = !keep || targetRebuilt || shadowRedrawn || RenderPreload::Pending() > 0;
+        targetRebuilt = false;
+        if (keep) {
+            damage.Update(frame, whole);
+            whole = damage.Full();
+        } else {
+            damage.Invalidate();
+        }
+        return whole;
+    }
+
+    // Clears and draws the whole picture, or only what lies in `area`.
+    void DrawPicture(const RenderFrame& frame, GLuint target, bool shadows, const FrameDamage::PixelRect* area)
+    {
+        if (area) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glViewport(0, 0, frame.width, frame.height);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!area) {
+            Preload(frame, target);
+        }
+        if (frame.hasCamera) {
+            ScenePass(frame, shadows, area);
+            glFrontFace(GL_CCW);
+        }
+        OverlayPass(frame, area); // sets its own scissor per run
+    }
+
+    // Resolves onto the window's framebuffer, which the window swaps afterwards, and lets the
+    // native overlays draw over it.
+    void Present(const RenderFrame& frame, GLuint target)
+    {
+        if (target != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        lastTarget = target;
+
+        for (RenderOverlay* o : RenderOverlay::All()) {
+            o->DrawNative(frame.width, frame.height);
+        }
+        lastWidth = frame.width;
+        lastHeight = frame.height;
+        haveFrame = true;
+    }
+
+    void ReportFrameError()
+    {
+        GLenum err = gl::kCheckErrorsEachFrame ? glGetError() : GL_NO_ERROR;
+        if (err != GL_NO_ERROR && !reportedError) {
+            reportedError = true;
+            Log::Error("GL: error " + std::to_string(err) + " while drawing a frame");
+        }
+    }
 };
 
 GLRenderBackend::GLRenderBackend() : _impl(std::make_unique<Impl>())
@@ -1190,73 +1258,23 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows && !frame.shadowCasters.empty();
     bool shadowRedrawn = shadows && s.ShadowPass(frame);
     s.UploadOverlay(frame);
-
-    // With a kept picture only what changed since the last frame is cleared and drawn again;
-    // a preload draws into the target, so that frame is drawn whole.
-    bool keep = target != 0 && s.keepPicture;
-    bool whole = !keep || s.targetRebuilt || shadowRedrawn || RenderPreload::Pending() > 0;
-    s.targetRebuilt = false;
-    if (keep) {
-        s.damage.Update(frame, whole);
-        whole = s.damage.Full();
-    } else {
-        s.damage.Invalidate();
-    }
+    bool whole = s.DrawsWhole(frame, target, shadowRedrawn);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
-    auto drawPicture = [&](const FrameDamage::PixelRect* area) {
-        if (area) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        glViewport(0, 0, frame.width, frame.height);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!area) {
-            s.Preload(frame, target);
-        }
-        if (frame.hasCamera) {
-            s.ScenePass(frame, shadows, area);
-            glFrontFace(GL_CCW);
-        }
-        s.OverlayPass(frame, area); // sets its own scissor per run
-    };
     if (whole) {
-        drawPicture(nullptr);
+        s.DrawPicture(frame, target, shadows, nullptr);
     } else {
         for (const FrameDamage::PixelRect& r : s.damage.Rects()) {
-            drawPicture(&r);
+            s.DrawPicture(frame, target, shadows, &r);
         }
     }
     glDisable(GL_SCISSOR_TEST);
 
-    if (target != 0) {
-        // Resolve onto the window's framebuffer, which the window swaps afterwards.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    s.lastTarget = target;
-
-    for (RenderOverlay* o : RenderOverlay::All()) {
-        o->DrawNative(frame.width, frame.height);
-    }
-    s.lastWidth = frame.width;
-    s.lastHeight = frame.height;
-    s.haveFrame = true;
-
-    GLenum err = gl::kCheckErrorsEachFrame ? glGetError() : GL_NO_ERROR;
-    if (err != GL_NO_ERROR && !s.reportedError) {
-        s.reportedError = true;
-        Log::Error("GL: error " + std::to_string(err) + " while drawing a frame");
-    }
+    s.Present(frame, target);
+    s.ReportFrameError();
 }
 
 Result<RgbaImage> GLRenderBackend::ReadPixels()

@@ -481,40 +481,60 @@ struct GLRenderBackend::Impl {
         g.height = tex->Height();
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        bool point = tex->filterMode == FilterMode::Point;
-        const uint8_t* pixels = tex->Pixels32().data();
         if (partial) {
-            // Only the changed rectangle goes up (new glyphs in an atlas, say), with the part of
-            // each smaller level above it.
-            if (rw > 0 && rh > 0) {
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->Width());
-                const uint8_t* first = pixels + (static_cast<size_t>(ry) * tex->Width() + rx) * 4;
-                glTexSubImage2D(GL_TEXTURE_2D, 0, rx, ry, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, first);
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-                if (!point && g.mips.Matches(g.width, g.height)) {
-                    g.mips.Update(pixels, g.width, g.height, {rx, ry, rw, rh}, mipAreas);
-                    const auto& levels = g.mips.Levels();
-                    for (size_t i = 0; i < levels.size() && i < mipAreas.size(); ++i) {
-                        const MipChain::Area& a = mipAreas[i];
-                        if (a.width <= 0 || a.height <= 0) {
-                            continue;
-                        }
-                        glPixelStorei(GL_UNPACK_ROW_LENGTH, levels[i].width);
-                        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), a.x, a.y, a.width, a.height, GL_RGBA,
-                                        GL_UNSIGNED_BYTE,
-                                        levels[i].rgba.data() + (static_cast<size_t>(a.y) * levels[i].width + a.x) * 4);
-                    }
-                    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-                } else if (!point) {
-                    // The first change of a rectangle: from now on the texture keeps its levels.
-                    g.mips.Build(pixels, g.width, g.height);
-                    UploadLevels(g.mips);
-                }
-            }
-            return g.id;
+            UploadChange(g, *tex, rx, ry, rw, rh);
+        } else {
+            UploadWhole(g, *tex);
         }
-        // The whole picture: its smaller levels made here (a glyph atlas keeps them), then all
-        // levels at once into storage of their own.
+        return g.id;
+    }
+
+    // Only the changed rectangle goes up (new glyphs in an atlas, say), with the part of each
+    // smaller level above it.
+    void UploadChange(GpuTexture& g, const Texture2D& tex, int rx, int ry, int rw, int rh)
+    {
+        if (rw <= 0 || rh <= 0) {
+            return;
+        }
+        bool point = tex.filterMode == FilterMode::Point;
+        const uint8_t* pixels = tex.Pixels32().data();
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, tex.Width());
+        const uint8_t* first = pixels + (static_cast<size_t>(ry) * tex.Width() + rx) * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, rx, ry, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        if (!point && g.mips.Matches(g.width, g.height)) {
+            UploadChangedLevels(g, pixels, {rx, ry, rw, rh});
+        } else if (!point) {
+            // The first change of a rectangle: from now on the texture keeps its levels.
+            g.mips.Build(pixels, g.width, g.height);
+            UploadLevels(g.mips);
+        }
+    }
+
+    // Remakes the kept levels above the changed rectangle and sends up the part of each.
+    void UploadChangedLevels(GpuTexture& g, const uint8_t* pixels, MipChain::Area changed)
+    {
+        g.mips.Update(pixels, g.width, g.height, changed, mipAreas);
+        const auto& levels = g.mips.Levels();
+        for (size_t i = 0; i < levels.size() && i < mipAreas.size(); ++i) {
+            const MipChain::Area& a = mipAreas[i];
+            if (a.width <= 0 || a.height <= 0) {
+                continue;
+            }
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, levels[i].width);
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), a.x, a.y, a.width, a.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE,
+                            levels[i].rgba.data() + (static_cast<size_t>(a.y) * levels[i].width + a.x) * 4);
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+
+    // The whole picture: its smaller levels made here (a glyph atlas keeps them), then all levels
+    // at once into storage of their own.
+    void UploadWhole(GpuTexture& g, const Texture2D& tex)
+    {
+        bool point = tex.filterMode == FilterMode::Point;
+        const uint8_t* pixels = tex.Pixels32().data();
         MipChain local;
         MipChain& chain = g.mips.Levels().empty() ? local : g.mips;
         if (!point) {
@@ -522,18 +542,7 @@ struct GLRenderBackend::Impl {
         }
         const int levels = point ? 1 : 1 + static_cast<int>(chain.Levels().size());
         if (textureStorage) {
-            if (g.storageWidth != g.width || g.storageHeight != g.height || g.storageLevels != levels) {
-                // Storage is fixed once made: a new size takes a new texture.
-                if (g.storageLevels > 0) {
-                    glDeleteTextures(1, &g.id);
-                    glGenTextures(1, &g.id);
-                    glBindTexture(GL_TEXTURE_2D, g.id);
-                }
-                glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, g.width, g.height);
-                g.storageWidth = g.width;
-                g.storageHeight = g.height;
-                g.storageLevels = levels;
-            }
+            MakeStorage(g, levels);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -543,10 +552,26 @@ struct GLRenderBackend::Impl {
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-        GLint wrap = tex->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        return g.id;
+    }
+
+    // Storage is fixed once made: a new size takes a new texture, left bound.
+    void MakeStorage(GpuTexture& g, int levels)
+    {
+        if (g.storageWidth == g.width && g.storageHeight == g.height && g.storageLevels == levels) {
+            return;
+        }
+        if (g.storageLevels > 0) {
+            glDeleteTextures(1, &g.id);
+            glGenTextures(1, &g.id);
+            glBindTexture(GL_TEXTURE_2D, g.id);
+        }
+        glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, g.width, g.height);
+        g.storageWidth = g.width;
+        g.storageHeight = g.height;
+        g.storageLevels = levels;
     }
 
     void UploadLevels(const MipChain& chain) const
@@ -1109,6 +1134,74 @@ struct GLRenderBackend::Impl {
         glDisable(GL_BLEND);
         glBindVertexArray(0);
     }
+
+    // With a kept picture only what changed since the last frame is cleared and drawn again;
+    // a preload draws into the target, so that frame is drawn whole.
+    bool DrawsWhole(const RenderFrame& frame, GLuint target, bool shadowRedrawn)
+    {
+        bool keep = target != 0 && keepPicture;
+        bool whole = !keep || targetRebuilt || shadowRedrawn || RenderPreload::Pending() > 0;
+        targetRebuilt = false;
+        if (keep) {
+            damage.Update(frame, whole);
+            whole = damage.Full();
+        } else {
+            damage.Invalidate();
+        }
+        return whole;
+    }
+
+    // Clears and draws the whole picture, or only what lies in `area`.
+    void DrawPicture(const RenderFrame& frame, GLuint target, bool shadows, const FrameDamage::PixelRect* area)
+    {
+        if (area) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glViewport(0, 0, frame.width, frame.height);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!area) {
+            Preload(frame, target);
+        }
+        if (frame.hasCamera) {
+            ScenePass(frame, shadows, area);
+            glFrontFace(GL_CCW);
+        }
+        OverlayPass(frame, area); // sets its own scissor per run
+    }
+
+    // Resolves onto the window's framebuffer, which the window swaps afterwards, and lets the
+    // native overlays draw over it.
+    void Present(const RenderFrame& frame, GLuint target)
+    {
+        if (target != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        lastTarget = target;
+
+        for (RenderOverlay* o : RenderOverlay::All()) {
+            o->DrawNative(frame.width, frame.height);
+        }
+        lastWidth = frame.width;
+        lastHeight = frame.height;
+        haveFrame = true;
+    }
+
+    void ReportFrameError()
+    {
+        GLenum err = gl::kCheckErrorsEachFrame ? glGetError() : GL_NO_ERROR;
+        if (err != GL_NO_ERROR && !reportedError) {
+            reportedError = true;
+            Log::Error("GL: error " + std::to_string(err) + " while drawing a frame");
+        }
+    }
 };
 
 GLRenderBackend::GLRenderBackend() : _impl(std::make_unique<Impl>())
@@ -1190,73 +1283,23 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows && !frame.shadowCasters.empty();
     bool shadowRedrawn = shadows && s.ShadowPass(frame);
     s.UploadOverlay(frame);
-
-    // With a kept picture only what changed since the last frame is cleared and drawn again;
-    // a preload draws into the target, so that frame is drawn whole.
-    bool keep = target != 0 && s.keepPicture;
-    bool whole = !keep || s.targetRebuilt || shadowRedrawn || RenderPreload::Pending() > 0;
-    s.targetRebuilt = false;
-    if (keep) {
-        s.damage.Update(frame, whole);
-        whole = s.damage.Full();
-    } else {
-        s.damage.Invalidate();
-    }
+    bool whole = s.DrawsWhole(frame, target, shadowRedrawn);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
-    auto drawPicture = [&](const FrameDamage::PixelRect* area) {
-        if (area) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        glViewport(0, 0, frame.width, frame.height);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!area) {
-            s.Preload(frame, target);
-        }
-        if (frame.hasCamera) {
-            s.ScenePass(frame, shadows, area);
-            glFrontFace(GL_CCW);
-        }
-        s.OverlayPass(frame, area); // sets its own scissor per run
-    };
     if (whole) {
-        drawPicture(nullptr);
+        s.DrawPicture(frame, target, shadows, nullptr);
     } else {
         for (const FrameDamage::PixelRect& r : s.damage.Rects()) {
-            drawPicture(&r);
+            s.DrawPicture(frame, target, shadows, &r);
         }
     }
     glDisable(GL_SCISSOR_TEST);
 
-    if (target != 0) {
-        // Resolve onto the window's framebuffer, which the window swaps afterwards.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    s.lastTarget = target;
-
-    for (RenderOverlay* o : RenderOverlay::All()) {
-        o->DrawNative(frame.width, frame.height);
-    }
-    s.lastWidth = frame.width;
-    s.lastHeight = frame.height;
-    s.haveFrame = true;
-
-    GLenum err = gl::kCheckErrorsEachFrame ? glGetError() : GL_NO_ERROR;
-    if (err != GL_NO_ERROR && !s.reportedError) {
-        s.reportedError = true;
-        Log::Error("GL: error " + std::to_string(err) + " while drawing a frame");
-    }
+    s.Present(frame, target);
+    s.ReportFrameError();
 }
 
 Result<RgbaImage> GLRenderBackend::ReadPixels()

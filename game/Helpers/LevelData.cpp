@@ -159,6 +159,94 @@ Result<void> CheckGoalGoodsInPlay(const LevelData& record)
     }
     return {};
 }
+
+// The size agrees with cols and rows, and the board has one known letter and one level per slot.
+Result<void> CheckBoard(const LevelData& record)
+{
+    int32_t cols = 0;
+    int32_t rows = 0;
+    if (!LevelData::GridDimensions(record.gridSize, cols, rows)) {
+        return Error{"gridSize", "unknown size " + std::to_string(static_cast<int32_t>(record.gridSize))};
+    }
+    if (record.cols != cols) {
+        return Error{"cols", std::to_string(record.cols) + " does not agree with " + EnumNames::Name(record.gridSize) +
+                                 " (" + std::to_string(cols) + " columns)"};
+    }
+    if (record.rows != rows) {
+        return Error{"rows", std::to_string(record.rows) + " does not agree with " + EnumNames::Name(record.gridSize) +
+                                 " (" + std::to_string(rows) + " rows)"};
+    }
+    size_t slots = static_cast<size_t>(cols * rows);
+    if (record.gridSlots.size() != slots) {
+        return Error{"gridSlots", std::to_string(record.gridSlots.size()) + " letters for the " + BoardText(record)};
+    }
+    for (size_t i = 0; i < slots; ++i) {
+        if (!LevelData::IsRecordLetter(record.gridSlots[i])) {
+            return Error{"gridSlots",
+                         "unknown letter " + LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i)};
+        }
+    }
+    if (record.gridSlotLevel.size() != slots) {
+        return Error{"gridSlotLevel",
+                     std::to_string(record.gridSlotLevel.size()) + " entries for the " + BoardText(record)};
+    }
+    return {};
+}
+
+// A goal asks for at least one good of the catalogue, or for random ones.
+Result<void> CheckGoal(const Goal& goal, const std::string& goalField, const std::vector<ItemCategory>& catalogue)
+{
+    if (goal.count < 1) {
+        return Error{goalField + ".count", std::to_string(goal.count) + " is below 1"};
+    }
+    if (goal.IsRandom()) {
+        return {};
+    }
+    std::optional<size_t> entry = EntryOfID(catalogue, goal.itemID);
+    if (!entry) {
+        return Error{goalField + ".itemID", Quoted(goal.itemID) + " is not a good of the catalogue"};
+    }
+    if (*entry == static_cast<size_t>(Item::ItemCategory::Empty)) {
+        return Error{goalField + ".itemID", Quoted(goal.itemID) + " is the empty placeholder, not a good"};
+    }
+    return {};
+}
+
+Result<void> CheckStages(const LevelData& record, const std::vector<ItemCategory>& catalogue)
+{
+    if (record.subLevels.empty()) {
+        return Error{"subLevels", "no stage; a level has one to three"};
+    }
+    if (record.subLevels.size() > kMaxStages) {
+        return Error{"subLevels", std::to_string(record.subLevels.size()) + " stages; a level has one to three"};
+    }
+    for (size_t s = 0; s < record.subLevels.size(); ++s) {
+        const SubLevel& stage = record.subLevels[s];
+        if (stage.time < 1) {
+            return Error{StageField(s) + ".time", std::to_string(stage.time) + " is below 1"};
+        }
+        for (size_t g = 0; g < stage.goals.size(); ++g) {
+            ENGINE_TRY(CheckGoal(stage.goals[g], StageField(s) + GoalField(g), catalogue));
+        }
+    }
+    return {};
+}
+
+Result<void> CheckKinds(const LevelData& record)
+{
+    for (size_t i = 0; i < record.itemsTypesInLevel.size(); ++i) {
+        auto kind = static_cast<int32_t>(record.itemsTypesInLevel[i]);
+        std::string field = "itemsTypesInLevel[" + std::to_string(i) + "]";
+        if (kind < 0 || kind >= Item::kCategoryCount) {
+            return Error{field, "unknown kind " + std::to_string(kind)};
+        }
+        if (record.itemsTypesInLevel[i] == Item::ItemCategory::Empty) {
+            // Drawing from it would put the placeholder into play as if it were a good.
+            return Error{field, "Empty is no kind of goods"};
+        }
+    }
+    return {};
+}
 } // namespace
 
 bool LevelData::GridDimensions(Enums::GridSize size, int32_t& cols, int32_t& rows)
@@ -238,74 +326,10 @@ int32_t LevelData::SettleSlotLevel(SlotType type, int32_t slotLevel)
 
 Result<void> LevelData::Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue)
 {
-    int32_t cols = 0;
-    int32_t rows = 0;
-    if (!GridDimensions(record.gridSize, cols, rows)) {
-        return Error{"gridSize", "unknown size " + std::to_string(static_cast<int32_t>(record.gridSize))};
-    }
-    if (record.cols != cols) {
-        return Error{"cols", std::to_string(record.cols) + " does not agree with " + EnumNames::Name(record.gridSize) +
-                                 " (" + std::to_string(cols) + " columns)"};
-    }
-    if (record.rows != rows) {
-        return Error{"rows", std::to_string(record.rows) + " does not agree with " + EnumNames::Name(record.gridSize) +
-                                 " (" + std::to_string(rows) + " rows)"};
-    }
-    size_t slots = static_cast<size_t>(cols * rows);
-    if (record.gridSlots.size() != slots) {
-        return Error{"gridSlots", std::to_string(record.gridSlots.size()) + " letters for the " + BoardText(record)};
-    }
-    for (size_t i = 0; i < slots; ++i) {
-        if (!IsRecordLetter(record.gridSlots[i])) {
-            return Error{"gridSlots",
-                         "unknown letter " + LetterText(record.gridSlots[i]) + " at slot " + std::to_string(i)};
-        }
-    }
-    if (record.gridSlotLevel.size() != slots) {
-        return Error{"gridSlotLevel",
-                     std::to_string(record.gridSlotLevel.size()) + " entries for the " + BoardText(record)};
-    }
+    ENGINE_TRY(CheckBoard(record));
     ENGINE_TRY(CheckHoles(record));
-    if (record.subLevels.empty()) {
-        return Error{"subLevels", "no stage; a level has one to three"};
-    }
-    if (record.subLevels.size() > kMaxStages) {
-        return Error{"subLevels", std::to_string(record.subLevels.size()) + " stages; a level has one to three"};
-    }
-    for (size_t s = 0; s < record.subLevels.size(); ++s) {
-        const SubLevel& stage = record.subLevels[s];
-        if (stage.time < 1) {
-            return Error{StageField(s) + ".time", std::to_string(stage.time) + " is below 1"};
-        }
-        for (size_t g = 0; g < stage.goals.size(); ++g) {
-            const Goal& goal = stage.goals[g];
-            std::string goalField = StageField(s) + GoalField(g);
-            if (goal.count < 1) {
-                return Error{goalField + ".count", std::to_string(goal.count) + " is below 1"};
-            }
-            if (goal.IsRandom()) {
-                continue;
-            }
-            std::optional<size_t> entry = EntryOfID(catalogue, goal.itemID);
-            if (!entry) {
-                return Error{goalField + ".itemID", Quoted(goal.itemID) + " is not a good of the catalogue"};
-            }
-            if (*entry == static_cast<size_t>(Item::ItemCategory::Empty)) {
-                return Error{goalField + ".itemID", Quoted(goal.itemID) + " is the empty placeholder, not a good"};
-            }
-        }
-    }
-    for (size_t i = 0; i < record.itemsTypesInLevel.size(); ++i) {
-        auto kind = static_cast<int32_t>(record.itemsTypesInLevel[i]);
-        std::string field = "itemsTypesInLevel[" + std::to_string(i) + "]";
-        if (kind < 0 || kind >= Item::kCategoryCount) {
-            return Error{field, "unknown kind " + std::to_string(kind)};
-        }
-        if (record.itemsTypesInLevel[i] == Item::ItemCategory::Empty) {
-            // Drawing from it would put the placeholder into play as if it were a good.
-            return Error{field, "Empty is no kind of goods"};
-        }
-    }
+    ENGINE_TRY(CheckStages(record, catalogue));
+    ENGINE_TRY(CheckKinds(record));
     if (record.maxItemsInLevel < 0) {
         return Error{"maxItemsInLevel", std::to_string(record.maxItemsInLevel) + " is negative"};
     }

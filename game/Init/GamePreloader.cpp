@@ -1,10 +1,12 @@
 #include "game/Init/GamePreloader.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 #include "engine/render/RenderPreload.h"
@@ -27,12 +29,15 @@ double Now()
 }
 } // namespace
 
-void GamePreloader::List()
+namespace {
+using Steps = std::vector<std::function<bool()>>;
+// Each good's ID and the name its goal icon is asked for by.
+using Goods = std::vector<std::pair<std::string, std::string>>;
+
+// Filled when the step runs, so the goods' step listed after it finds them.
+void ListCatalogue(Steps& steps, const std::shared_ptr<Goods>& goods)
 {
-    _listed = true;
-    // Each good's ID and the name its goal icon is asked for by.
-    auto goods = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
-    _steps.push_back([goods] {
+    steps.push_back([goods] {
         for (const ItemCategory& category : CatalogueLoader::Load()) {
             for (const ItemTemplate& t : category.templates) {
                 if (t.item) {
@@ -42,10 +47,14 @@ void GamePreloader::List()
         }
         return true;
     });
-    // Sounds are synthesized a few notes a call; the music alone takes tens of milliseconds.
+}
+
+// Sounds are synthesized a few notes a call; the music alone takes tens of milliseconds.
+void ListSounds(Steps& steps)
+{
     for (const std::string& name : AudioManager::ClipNames()) {
         auto job = std::make_shared<std::unique_ptr<engine::SynthJob>>();
-        _steps.push_back([name, job] {
+        steps.push_back([name, job] {
             ArtLibrary& art = ArtLibrary::Get();
             if (art.HasSound(name)) {
                 return true;
@@ -65,12 +74,16 @@ void GamePreloader::List()
             return true;
         });
     }
-    // Every box type that has a body is drawn on some board.
+}
+
+// Every box type that has a body is drawn on some board.
+void ListBoxes(Steps& steps)
+{
     for (const BoxTypeRow& row : kBoxTypeRows) {
         if (!row.mesh) {
             continue;
         }
-        _steps.push_back([type = row.type] {
+        steps.push_back([type = row.type] {
             ArtLibrary& art = ArtLibrary::Get();
             const auto& material = art.BoxMaterial(type);
             engine::RenderPreload::Add(art.BoxMesh(type), material);
@@ -78,7 +91,11 @@ void GamePreloader::List()
             return true;
         });
     }
-    _steps.push_back([] {
+}
+
+void ListPlatformsAndShelf(Steps& steps)
+{
+    steps.push_back([] {
         ArtLibrary& art = ArtLibrary::Get();
         for (const auto& mesh : art.PlatformMeshes()) {
             engine::RenderPreload::Add(mesh, ArtMaterials::VertexLit());
@@ -86,12 +103,16 @@ void GamePreloader::List()
         engine::RenderPreload::Add(art.ShelfMesh(), ArtMaterials::VertexLit());
         return true;
     });
-    // The goods are known once the catalogue step ran. A call makes one good's mesh and
-    // material, the next its goal icon (drawn from the mesh, under the name the goal widget asks
-    // for). The icon stays on the CPU: the interface copies it into its sprite sheet when it
-    // first shows it, so a texture of its own on the GPU would only take memory.
+}
+
+// The goods are known once the catalogue step ran. A call makes one good's mesh and material,
+// the next its goal icon (drawn from the mesh, under the name the goal widget asks for). The
+// icon stays on the CPU: the interface copies it into its sprite sheet when it first shows it,
+// so a texture of its own on the GPU would only take memory.
+void ListGoods(Steps& steps, const std::shared_ptr<Goods>& goods)
+{
     auto next = std::make_shared<size_t>(0);
-    _steps.push_back([goods, next] {
+    steps.push_back([goods, next] {
         if (*next >= 2 * goods->size()) {
             return true;
         }
@@ -109,6 +130,18 @@ void GamePreloader::List()
         ++*next;
         return *next >= 2 * goods->size();
     });
+}
+} // namespace
+
+void GamePreloader::List()
+{
+    _listed = true;
+    auto goods = std::make_shared<Goods>();
+    ListCatalogue(_steps, goods);
+    ListSounds(_steps);
+    ListBoxes(_steps);
+    ListPlatformsAndShelf(_steps);
+    ListGoods(_steps, goods);
 }
 
 bool GamePreloader::Step(double budgetSeconds)

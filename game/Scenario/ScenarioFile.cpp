@@ -171,73 +171,95 @@ Result<void> ParseTap(const JsonReader& json, ScenarioStep& step)
     return target.Fail("unknown tap target");
 }
 
+Result<void> ParseWait(const JsonReader& json, ScenarioStep& step)
+{
+    const Json& value = json.Value();
+    if (!value.IsNumber() || !(value.AsFloat() >= 0) || !std::isfinite(value.AsFloat())) {
+        return json.Fail("must be seconds, 0 or more");
+    }
+    step.seconds = value.AsFloat();
+    return {};
+}
+
+Result<void> ParseReady(const JsonReader& json, ScenarioStep&)
+{
+    const Json& value = json.Value();
+    if (!value.IsBool() || !value.AsBool()) {
+        return json.Fail("must be true");
+    }
+    return {};
+}
+
+Result<void> ParseBoost(const JsonReader& json, ScenarioStep& step)
+{
+    std::string boost = json.Value().AsString();
+    if (!BoostTypes::OfName(boost)) {
+        return json.Fail("must be " + BoostTypes::QuotedNames());
+    }
+    step.text = boost;
+    return {};
+}
+
+Result<void> ParseKey(const JsonReader& json, ScenarioStep& step)
+{
+    const Json& value = json.Value();
+    if (!value.IsString() || !engine::KeyFromName(value.AsString())) {
+        return json.Fail("must be a key name such as \"N\" or \"Escape\"");
+    }
+    step.text = value.AsString();
+    return {};
+}
+
+Result<void> ParseLevelMove(const JsonReader& json, ScenarioStep& step)
+{
+    const Json& value = json.Value();
+    if (IsWhole(value)) {
+        step.levelNumber = value.AsInt();
+        return {};
+    }
+    if (value.IsString() && (value.AsString() == "next" || value.AsString() == "restart")) {
+        step.text = value.AsString();
+        return {};
+    }
+    return json.Fail("must be \"next\", \"restart\" or a level number");
+}
+
+Result<void> ParseDump(const JsonReader& json, ScenarioStep& step)
+{
+    ENGINE_TRY_SET(step.text, json.Text("must be a label text"));
+    return {};
+}
+
+// Each step name, the kind of step it makes and the reader of its value.
+struct StepRow {
+    const char* name;
+    ScenarioStep::Kind kind;
+    Result<void> (*parse)(const JsonReader& json, ScenarioStep& step);
+};
+
+constexpr StepRow kStepRows[] = {
+    {"wait", ScenarioStep::Kind::Wait, ParseWait},   {"ready", ScenarioStep::Kind::Ready, ParseReady},
+    {"place", ScenarioStep::Kind::Place, ParseMove}, {"drag", ScenarioStep::Kind::Drag, ParseMove},
+    {"tap", ScenarioStep::Kind::Tap, ParseTap},      {"boost", ScenarioStep::Kind::Boost, ParseBoost},
+    {"key", ScenarioStep::Kind::Key, ParseKey},      {"levelMove", ScenarioStep::Kind::LevelMove, ParseLevelMove},
+    {"dump", ScenarioStep::Kind::Dump, ParseDump},
+};
+
 Result<ScenarioStep> ParseStep(const JsonReader& json)
 {
     if (!json.Value().IsObject() || json.Size() != 1) {
         return json.Fail("a step is an object with one step name");
     }
-    ScenarioStep step;
     std::string name = json.Keys().front();
-    JsonReader at = json.Get(name);
-    const Json& value = at.Value();
-    step.where = at.Path();
-    if (name == "wait") {
-        step.kind = ScenarioStep::Kind::Wait;
-        if (!value.IsNumber() || !(value.AsFloat() >= 0) || !std::isfinite(value.AsFloat())) {
-            return at.Fail("must be seconds, 0 or more");
+    for (const StepRow& row : kStepRows) {
+        if (name != row.name) {
+            continue;
         }
-        step.seconds = value.AsFloat();
-        return step;
-    }
-    if (name == "ready") {
-        step.kind = ScenarioStep::Kind::Ready;
-        if (!value.IsBool() || !value.AsBool()) {
-            return at.Fail("must be true");
-        }
-        return step;
-    }
-    if (name == "place" || name == "drag") {
-        step.kind = name == "place" ? ScenarioStep::Kind::Place : ScenarioStep::Kind::Drag;
-        ENGINE_TRY(ParseMove(at, step));
-        return step;
-    }
-    if (name == "tap") {
-        step.kind = ScenarioStep::Kind::Tap;
-        ENGINE_TRY(ParseTap(at, step));
-        return step;
-    }
-    if (name == "boost") {
-        step.kind = ScenarioStep::Kind::Boost;
-        std::string boost = value.AsString();
-        if (!BoostTypes::OfName(boost)) {
-            return at.Fail("must be " + BoostTypes::QuotedNames());
-        }
-        step.text = boost;
-        return step;
-    }
-    if (name == "key") {
-        step.kind = ScenarioStep::Kind::Key;
-        if (!value.IsString() || !engine::KeyFromName(value.AsString())) {
-            return at.Fail("must be a key name such as \"N\" or \"Escape\"");
-        }
-        step.text = value.AsString();
-        return step;
-    }
-    if (name == "levelMove") {
-        step.kind = ScenarioStep::Kind::LevelMove;
-        if (IsWhole(value)) {
-            step.levelNumber = value.AsInt();
-            return step;
-        }
-        if (value.IsString() && (value.AsString() == "next" || value.AsString() == "restart")) {
-            step.text = value.AsString();
-            return step;
-        }
-        return at.Fail("must be \"next\", \"restart\" or a level number");
-    }
-    if (name == "dump") {
-        step.kind = ScenarioStep::Kind::Dump;
-        ENGINE_TRY_SET(step.text, at.Text("must be a label text"));
+        ScenarioStep step;
+        JsonReader at = json.Get(name);
+        step.where = at.Path();
+        step.kind = row.kind;
+        ENGINE_TRY(row.parse(at, step));
         return step;
     }
     return json.Fail("unknown step " + Quote(name));

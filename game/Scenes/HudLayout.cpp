@@ -511,12 +511,36 @@ UIManager* HudLayout::Build()
     return ui;
 }
 
-void HudLayout::ApplyOrientation(Transform* canvas)
+namespace {
+struct Placement {
+    Vector2 anchor;
+    Vector2 position;
+    Vector2 size;
+};
+
+// A panel that moves when the screen turns: where it stands in portrait and in landscape.
+struct TurningPanel {
+    const char* path;
+    Placement portrait;
+    Placement landscape;
+};
+
+RectTransform* RectAt(Transform* canvas, const char* path)
 {
-    if (!canvas) {
-        return;
-    }
-    const bool wide = IsLandscape();
+    Transform* t = canvas->Find(path);
+    return t ? t->gameObject->GetComponent<RectTransform>() : nullptr;
+}
+
+void Place(RectTransform* rect, const Placement& placement)
+{
+    rect->SetAnchors(placement.anchor, placement.anchor);
+    rect->SetSizeDelta(placement.size);
+    rect->SetAnchoredPosition(placement.position);
+}
+
+// The canvas's scale and the safe areas follow the screen's shape.
+void FitCanvas(Transform* canvas)
+{
     if (auto* scaler = canvas->gameObject->GetComponent<CanvasScaler>()) {
         scaler->matchWidthOrHeight = CanvasSetterResolution::MatchFor(Screen::width, Screen::height);
     }
@@ -526,69 +550,77 @@ void HudLayout::ApplyOrientation(Transform* canvas)
             fit->Apply();
         }
     }
-    auto rectAt = [canvas](const char* path) -> RectTransform* {
-        Transform* t = canvas->Find(path);
-        return t ? t->gameObject->GetComponent<RectTransform>() : nullptr;
+}
+
+void PlacePanels(Transform* canvas, bool wide)
+{
+    using H = HudLayout;
+    const TurningPanel panels[] = {
+        // The timer stands at the right, beside the pause button, so the tutorial's banner can
+        // take the badge's place and the room up to the timer. In landscape it joins the badge in
+        // the left column.
+        {"SafeArea/Timer", {{1, 1}, {-290, -H::kTopBarY}, {270, 96}}, {{0, 1}, {445, -H::kTopBarY}, {270, 96}}},
+        {"SafeArea/StagePanel",
+         {kTop, {0, -H::kStagePanelY}, {440, 80}},
+         {{0, 1}, {H::kSideColumnCentre, -H::kLandscapeStageY}, {440, 80}}},
+        {"GoalArea/GoalContainer",
+         {kTop, {0, -H::kGoalPanelY}, {600, 110}},
+         {{0, 1}, {H::kSideColumnCentre, -H::kLandscapeGoalY}, {600, 110}}},
+        // The banner takes the level badge's place; in landscape it stands in the left column
+        // below the stage strip, where it covers nothing, and is taller, so its words can be
+        // larger.
+        {"SafeArea/TutorialScreen",
+         {{0, 1}, {330, -H::kTopBarY}, {600, 110}},
+         {{0, 1}, {H::kSideColumnCentre, -H::kLandscapeTutorialY}, {600, 200}}},
     };
-    auto place = [](RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) {
-        rect->SetAnchors(anchor, anchor);
-        rect->SetSizeDelta(size);
-        rect->SetAnchoredPosition(position);
-    };
-    // The timer stands at the right, beside the pause button, so the tutorial's banner can take
-    // the badge's place and the room up to the timer. In landscape it joins the badge in the
-    // left column.
-    if (RectTransform* timer = rectAt("SafeArea/Timer")) {
-        if (wide) {
-            place(timer, {0, 1}, {445, -kTopBarY}, {270, 96});
-        } else {
-            place(timer, {1, 1}, {-290, -kTopBarY}, {270, 96});
+    for (const TurningPanel& panel : panels) {
+        if (RectTransform* rect = RectAt(canvas, panel.path)) {
+            Place(rect, wide ? panel.landscape : panel.portrait);
         }
     }
-    if (RectTransform* stages = rectAt("SafeArea/StagePanel")) {
-        if (wide) {
-            place(stages, {0, 1}, {kSideColumnCentre, -kLandscapeStageY}, {440, 80});
-        } else {
-            place(stages, kTop, {0, -kStagePanelY}, {440, 80});
-        }
-    }
-    if (RectTransform* goals = rectAt("GoalArea/GoalContainer")) {
-        if (wide) {
-            place(goals, {0, 1}, {kSideColumnCentre, -kLandscapeGoalY}, {600, 110});
-        } else {
-            place(goals, kTop, {0, -kGoalPanelY}, {600, 110});
-        }
-    }
-    // The banner takes the level badge's place; in landscape it stands in the left column below
-    // the stage strip, where it covers nothing, and is taller, so its words can be larger.
-    if (RectTransform* tutorial = rectAt("SafeArea/TutorialScreen")) {
-        if (wide) {
-            place(tutorial, {0, 1}, {kSideColumnCentre, -kLandscapeTutorialY}, {600, 200});
-        } else {
-            place(tutorial, {0, 1}, {330, -kTopBarY}, {600, 110});
-        }
-    }
-    if (RectTransform* hint = rectAt(kTutorialHintPath)) {
+}
+
+void SizeTutorialHint(Transform* canvas, bool wide)
+{
+    if (RectTransform* hint = RectAt(canvas, HudLayout::kTutorialHintPath)) {
         if (auto* text = hint->gameObject->GetComponent<Text>()) {
             text->fontSize = wide ? kLandscapeHintSize : kPortraitHintSize;
             text->minFontSize = text->fontSize * kMinFontShare;
         }
     }
-    if (RectTransform* boostBar = rectAt("SafeArea/BoostBar")) {
+}
+
+void PlaceBoostBar(Transform* canvas, bool wide)
+{
+    using H = HudLayout;
+    if (RectTransform* boostBar = RectAt(canvas, "SafeArea/BoostBar")) {
         if (wide) {
             // A column at the right, from above the bottom edge to below the pause button.
             boostBar->SetAnchors({1, 0}, {1, 1});
             boostBar->SetPivot({1, 0});
-            boostBar->SetSizeDelta({kBoostBarHeight, -(kBoostBarBottom + kLandscapeBoostTop)});
-            boostBar->SetAnchoredPosition({-kBoostBarBottom, kBoostBarBottom});
+            boostBar->SetSizeDelta({H::kBoostBarHeight, -(H::kBoostBarBottom + H::kLandscapeBoostTop)});
+            boostBar->SetAnchoredPosition({-H::kBoostBarBottom, H::kBoostBarBottom});
         } else {
             boostBar->SetAnchors({0, 0}, {1, 0});
             boostBar->SetPivot({0.5f, 0});
-            boostBar->SetSizeDelta({0, kBoostBarHeight});
-            boostBar->SetAnchoredPosition({0, kBoostBarBottom});
+            boostBar->SetSizeDelta({0, H::kBoostBarHeight});
+            boostBar->SetAnchoredPosition({0, H::kBoostBarBottom});
         }
         ArrangeBoostButtons(boostBar->transform);
     }
+}
+} // namespace
+
+void HudLayout::ApplyOrientation(Transform* canvas)
+{
+    if (!canvas) {
+        return;
+    }
+    const bool wide = IsLandscape();
+    FitCanvas(canvas);
+    PlacePanels(canvas, wide);
+    SizeTutorialHint(canvas, wide);
+    PlaceBoostBar(canvas, wide);
 }
 
 Prefab HudLayout::GoalWidgetTemplate()

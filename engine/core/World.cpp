@@ -135,7 +135,8 @@ void World::Attached(Component* c)
     if (dynamic_cast<Transform*>(c)) {
         return;
     }
-    InsertUpdating(c);
+    // It joins the per-frame lists when it starts: many wait a long time on inactive objects
+    // (pooled pieces, hidden screens), and walking past them every phase was most of a frame.
     _pendingStart.push_back(c);
     _startsDirty = true;
     if (_constructionDepth > 0) {
@@ -313,6 +314,7 @@ void World::RunStarts()
             continue;
         }
         c->_started = true;
+        InsertUpdating(c);
         c->Start();
     }
 }

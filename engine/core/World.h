@@ -98,8 +98,8 @@ private:
     void RemoveDeadUpdating();
 
     std::vector<std::unique_ptr<GameObject>> _objects;
-    // Components per per-frame call (bit i of Component's idle flags is phase i), sorted by
-    // execution order, then creation; one found to have nothing to do in a phase leaves its list.
+    // Started components per per-frame call (bit i of Component's idle flags is phase i), sorted
+    // by execution order, then creation; one found to have nothing to do in a phase leaves its list.
     static constexpr int kUpdatePhase = 0, kFixedUpdatePhase = 1, kLateUpdatePhase = 2;
     std::vector<Component*> _phaseLists[3];
     // While the update list is walked, new components wait here and removed ones leave a null.

@@ -75,9 +75,9 @@ public:
     void Attached(Component* c);
     void RefreshSubtree(GameObject* go);
     void Refresh(Component* c);
-    // Some object's active-in-hierarchy flag changed: components waiting for their Start may be
-    // ready now.
-    void ActivityChanged() { _startsDirty = true; }
+    // The object's active-in-hierarchy flag changed: its components waiting for their Start may
+    // be ready now.
+    void ActivityChanged(GameObject* go);
 
 private:
     World() = default;
@@ -106,11 +106,12 @@ private:
     std::vector<Component*> _incoming;
     int _walking = 0;
     bool _updatingHoles = false;
-    std::vector<Component*> _pendingStart;
-    // Whether a waiting Start may have become runnable since the waiting list was last looked at.
-    bool _startsDirty = false;
+    // Components not started yet that may be ready to: each was attached, enabled, or had its
+    // object's activity change since the last look. The many that wait on inactive objects are
+    // not looked at again until something happens to them.
+    std::vector<Component*> _startCandidates;
     std::vector<Component*> _startBatch; // reused by RunStarts
-    std::vector<Component*> _startWaiting;
+    void AddStartCandidate(Component* c);
     std::vector<Object*> _due; // reused by ProcessDelayedDestroys
     std::vector<Component*> _pendingAwake;
     std::vector<Object*> _destroyQueue;

@@ -1173,6 +1173,13 @@ std::string GLRenderBackend::Name() const
     return "GL (" + _impl->renderer + ")";
 }
 
+void GLRenderBackend::Upload(const std::shared_ptr<const Texture2D>& texture)
+{
+    if (_impl->ready && texture) {
+        _impl->TextureFor(texture);
+    }
+}
+
 int GLRenderBackend::Samples() const
 {
     return std::max(_impl->samples, 0);

@@ -17,15 +17,6 @@ void Transform::Touch()
     _version = ++transformClock;
 }
 
-uint64_t Transform::Version() const
-{
-    uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->_parent) {
-        v = std::max(v, t->_version);
-    }
-    return v;
-}
-
 void Transform::SetLocalPosition(Vector3 p)
 {
     _localPosition = p;

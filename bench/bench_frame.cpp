@@ -175,9 +175,10 @@ SizeResult RunSize(int width, int height, const char* label)
         }
     }
 
-    // A steady frame: nobody touching the board for a while.
+    // A steady frame: nobody touching the board for a while. Six seconds of it, so the stage
+    // timer's label changes a few times.
     std::vector<double> idleAllocs;
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 420; ++i) {
         bench::traceAllocations = i == 100 && std::getenv("BENCH_TRACE_ALLOCATIONS");
         uint64_t a0 = bench::allocations.load();
         World::Get().Frame(kDt);
@@ -230,10 +231,12 @@ SizeResult RunSize(int width, int height, const char* label)
                 Percentile(game, 0.5) / std::max(1e-9, Percentile(bare, 0.5)));
     std::printf("%s  draw calls median %.0f max %.0f  triangles median %.0f\n", label, Percentile(drawCalls, 0.5),
                 Percentile(drawCalls, 1), Percentile(triangles, 0.5));
-    std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f (a "
-                "steady frame's limit 0)\n",
+    const auto allocating = std::count_if(idleAllocs.begin(), idleAllocs.end(), [](double a) { return a > 0; });
+    std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f, %d of "
+                "%zu idle frames allocate (a steady frame's limit 0)\n",
                 label, Percentile(allocs, 0.5), Percentile(allocs, 0.99), Percentile(allocs, 1),
-                Percentile(idleAllocs, 0.5), Percentile(idleAllocs, 1));
+                Percentile(idleAllocs, 0.5), Percentile(idleAllocs, 1), static_cast<int>(allocating),
+                idleAllocs.size());
     std::printf("%s  scene build %.1f ms, its first frame %.1f ms; %d rebuilds, slowest %.1f ms\n", label, buildMs,
                 firstFrameMs, rebuilds, rebuildMs);
     std::printf("%s  restart or next level: slowest frame %.1f ms, median of %d restarts %.1f ms (limit %.0f ms at "

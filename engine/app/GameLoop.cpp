@@ -21,6 +21,7 @@
 #include "engine/render/GLRenderBackend.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -190,6 +191,8 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     } else {
         Log::Debug("The scene '" + startScene + "' is not registered: showing an empty scene");
     }
+    // The sheet of the pictures the first scene registered goes up now, not in its first frame.
+    state->backend.Upload(SpriteLibrary::Main().Plain().texture);
 
     LoopState* loop = state.get();
     if (!FrameDriver::ReturnsWhenDone()) {

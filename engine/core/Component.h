@@ -79,6 +79,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledNotified = false; // OnEnable ran and OnDisable has not yet
+    bool _startCandidate = false;  // in the world's list of those that may start now
     static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4; // by World phase
     uint8_t _idlePhases = 0;                                                             // per-frame calls found empty
     uint64_t _sequence = 0;

@@ -27,7 +27,7 @@ void GameObject::UpdateActiveInHierarchy()
         return;
     }
     _activeInHierarchy = active;
-    World::Get().ActivityChanged();
+    World::Get().ActivityChanged(this);
     if (transform) {
         for (Transform* child : transform->_children) {
             child->gameObject->UpdateActiveInHierarchy();

@@ -31,13 +31,6 @@ Quaternion Quaternion::Normalized() const
     return {x / l, y / l, z / l, w / l};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const
-{
-    Vector3 u{x, y, z};
-    Vector3 t = Vector3::Cross(u, v) * 2.0f;
-    return v + t * w + Vector3::Cross(u, t);
-}
-
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up)
 {
     Vector3 f = forward.Normalized();

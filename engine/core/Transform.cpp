@@ -1,7 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -15,15 +15,6 @@ uint64_t transformClock = 0;
 void Transform::Touch()
 {
     _version = ++transformClock;
-}
-
-uint64_t Transform::Version() const
-{
-    uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->_parent) {
-        v = std::max(v, t->_version);
-    }
-    return v;
 }
 
 void Transform::SetLocalPosition(Vector3 p)
@@ -139,10 +130,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 
 Transform* Transform::Find(const std::string& path) const
 {
+    // Animations look their targets up every frame: the path is walked in place, part by part
+    // as they stand between slashes (a trailing slash ends the path, a doubled one is a part
+    // with no name).
     const Transform* current = this;
-    std::stringstream ss(path);
-    std::string part;
-    while (std::getline(ss, part, '/')) {
+    const std::string_view whole(path);
+    size_t at = 0;
+    while (at < whole.size()) {
+        size_t end = std::min(whole.find('/', at), whole.size());
+        std::string_view part = whole.substr(at, end - at);
+        at = end + 1;
         const Transform* next = nullptr;
         for (Transform* c : current->_children) {
             if (c->gameObject->name == part) {

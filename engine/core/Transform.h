@@ -51,7 +51,15 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     // Grows by one whenever this transform or any ancestor changes; lets systems skip clean ones.
-    uint64_t Version() const;
+    uint64_t Version() const
+    {
+        // Inline: physics asks every collider and body for it every step.
+        uint64_t v = 0;
+        for (const Transform* t = this; t; t = t->_parent) {
+            v = t->_version > v ? t->_version : v;
+        }
+        return v;
+    }
 
 private:
     friend class World;

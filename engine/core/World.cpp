@@ -135,9 +135,9 @@ void World::Attached(Component* c)
     if (dynamic_cast<Transform*>(c)) {
         return;
     }
-    InsertUpdating(c);
-    _pendingStart.push_back(c);
-    _startsDirty = true;
+    // It joins the per-frame lists when it starts: many wait a long time on inactive objects
+    // (pooled pieces, hidden screens), and walking past them every phase was most of a frame.
+    AddStartCandidate(c);
     if (_constructionDepth > 0) {
         _pendingAwake.push_back(c);
     } else {
@@ -166,7 +166,7 @@ void World::Refresh(Component* c)
         return;
     }
     bool active = c->gameObject->ActiveInHierarchy();
-    _startsDirty = true;
+    AddStartCandidate(c);
     if (active && !c->_awoken) {
         c->_awoken = true;
         c->Awake();
@@ -285,34 +285,49 @@ void World::Frame(float unscaledDt)
     }
 }
 
+void World::AddStartCandidate(Component* c)
+{
+    if (!c->_started && !c->_startCandidate) {
+        c->_startCandidate = true;
+        _startCandidates.push_back(c);
+    }
+}
+
+void World::ActivityChanged(GameObject* go)
+{
+    for (auto& c : go->_components) {
+        AddStartCandidate(c.get());
+    }
+}
+
 void World::RunStarts()
 {
-    // Components waiting on an inactive object or a disabled flag stay put until an activation,
-    // an enabling or a new component gives a reason to look again.
-    if (_pendingStart.empty() || !_startsDirty) {
+    // Candidates not ready yet are let go: whatever makes them ready (an activation, an
+    // enabling) makes them candidates again.
+    if (_startCandidates.empty()) {
         return;
     }
-    _startsDirty = false;
     std::vector<Component*>& batch = _startBatch;
-    std::vector<Component*>& waiting = _startWaiting;
     batch.clear();
-    waiting.clear();
-    for (Component* c : _pendingStart) {
+    for (Component* c : _startCandidates) {
+        c->_startCandidate = false;
         if (c->IsDestroyPending() || c->_started) {
             continue;
         }
-        (c->IsActiveAndEnabled() && c->_awoken ? batch : waiting).push_back(c);
+        if (c->IsActiveAndEnabled() && c->_awoken) {
+            batch.push_back(c);
+        }
     }
-    _pendingStart.swap(waiting);
+    _startCandidates.clear();
     std::stable_sort(batch.begin(), batch.end(), RunsBefore);
     for (Component* c : batch) {
         // An earlier Start may have disabled or destroyed this one.
         if (c->IsDestroyPending() || !c->IsActiveAndEnabled()) {
-            _pendingStart.push_back(c);
-            _startsDirty = true;
+            AddStartCandidate(c);
             continue;
         }
         c->_started = true;
+        InsertUpdating(c);
         c->Start();
     }
 }
@@ -366,7 +381,7 @@ void World::DestroyComponentNow(Component* c)
     NotifyDestroyed(c);
     auto& comps = go->_components;
     RemoveUpdating(c);
-    _pendingStart.erase(std::remove(_pendingStart.begin(), _pendingStart.end(), c), _pendingStart.end());
+    _startCandidates.erase(std::remove(_startCandidates.begin(), _startCandidates.end(), c), _startCandidates.end());
     _pendingAwake.erase(std::remove(_pendingAwake.begin(), _pendingAwake.end(), c), _pendingAwake.end());
     comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
 }
@@ -395,7 +410,8 @@ void World::DestroyNow(GameObject* root)
     root->transform->SetParent(nullptr, false);
     auto dead = [](Component* c) { return c->gameObject->_destroyPending; };
     RemoveDeadUpdating();
-    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
+    _startCandidates.erase(std::remove_if(_startCandidates.begin(), _startCandidates.end(), dead),
+                           _startCandidates.end());
     _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
     for (GameObject* go : tree) {
         go->Token()->alive = false;
@@ -496,8 +512,7 @@ void World::Reset()
     }
     _incoming.clear();
     _updatingHoles = false;
-    _pendingStart.clear();
-    _startsDirty = false;
+    _startCandidates.clear();
     _pendingAwake.clear();
     _destroyQueue.clear();
     _delayed.clear();

@@ -75,9 +75,9 @@ public:
     void Attached(Component* c);
     void RefreshSubtree(GameObject* go);
     void Refresh(Component* c);
-    // Some object's active-in-hierarchy flag changed: components waiting for their Start may be
-    // ready now.
-    void ActivityChanged() { _startsDirty = true; }
+    // The object's active-in-hierarchy flag changed: its components waiting for their Start may
+    // be ready now.
+    void ActivityChanged(GameObject* go);
 
 private:
     World() = default;
@@ -98,19 +98,20 @@ private:
     void RemoveDeadUpdating();
 
     std::vector<std::unique_ptr<GameObject>> _objects;
-    // Components per per-frame call (bit i of Component's idle flags is phase i), sorted by
-    // execution order, then creation; one found to have nothing to do in a phase leaves its list.
+    // Started components per per-frame call (bit i of Component's idle flags is phase i), sorted
+    // by execution order, then creation; one found to have nothing to do in a phase leaves its list.
     static constexpr int kUpdatePhase = 0, kFixedUpdatePhase = 1, kLateUpdatePhase = 2;
     std::vector<Component*> _phaseLists[3];
     // While the update list is walked, new components wait here and removed ones leave a null.
     std::vector<Component*> _incoming;
     int _walking = 0;
     bool _updatingHoles = false;
-    std::vector<Component*> _pendingStart;
-    // Whether a waiting Start may have become runnable since the waiting list was last looked at.
-    bool _startsDirty = false;
+    // Components not started yet that may be ready to: each was attached, enabled, or had its
+    // object's activity change since the last look. The many that wait on inactive objects are
+    // not looked at again until something happens to them.
+    std::vector<Component*> _startCandidates;
     std::vector<Component*> _startBatch; // reused by RunStarts
-    std::vector<Component*> _startWaiting;
+    void AddStartCandidate(Component* c);
     std::vector<Object*> _due; // reused by ProcessDelayedDestroys
     std::vector<Component*> _pendingAwake;
     std::vector<Object*> _destroyQueue;

@@ -1010,7 +1010,10 @@ struct GLRenderBackend::Impl {
 
     void WarmShadowProgram(const RenderFrame& frame, GpuMesh& g)
     {
-        int size = shadowSize > 0 ? shadowSize : std::clamp(RenderSettings::shadowMapSize, 64, 8192);
+        // The program only needs some depth target: a light that casts makes the map its full
+        // size when it first draws, and a scene whose light casts nothing never pays for it.
+        constexpr int kWarmUpMapSize = 64;
+        int size = shadowSize > 0 ? shadowSize : kWarmUpMapSize;
         EnsureShadowMap(size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -1261,6 +1264,13 @@ bool GLRenderBackend::Init()
 std::string GLRenderBackend::Name() const
 {
     return "GL (" + _impl->renderer + ")";
+}
+
+void GLRenderBackend::Upload(const std::shared_ptr<const Texture2D>& texture)
+{
+    if (_impl->ready && texture) {
+        _impl->TextureFor(texture);
+    }
 }
 
 int GLRenderBackend::Samples() const

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 class GLRenderBackend : public RenderBackend {
 public:
     GLRenderBackend();
@@ -30,6 +32,9 @@ public:
     // Fills the window's framebuffer with one colour and nothing else: the cheapest frame there
     // is, the baseline that frame costs are measured against.
     void ClearScreen(Color color, int width, int height);
+    // Puts a texture on the GPU now, outside any frame: a start-up takes the interface's sheet
+    // before its first frame, which then only draws from it.
+    void Upload(const std::shared_ptr<const Texture2D>& texture);
     // Samples per pixel in use (0 without multisampling); known after the first Draw.
     int Samples() const;
 

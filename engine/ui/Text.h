@@ -40,6 +40,8 @@ public:
     // Unknown or malformed tags are drawn as they are written.
     std::vector<TextRun> Runs() const;
     static std::vector<TextRun> ParseRichText(const std::string& text, Color color, float size);
+    // The same into `runs`, whose runs and strings are reused.
+    static void ParseRichText(const std::string& text, Color color, float size, std::vector<TextRun>& runs);
 };
 
 } // namespace engine

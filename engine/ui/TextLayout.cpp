@@ -20,7 +20,7 @@ struct Item {
     float kern = 0; // to the previous item, when both are glyphs of one face and size
     float ascender = 0, descender = 0, lineHeight = 0; // positive, in the label's units
     Color color;
-    std::string sprite;
+    const std::string* sprite = nullptr; // the run's own name: runs outlive their layout
     float spriteHeight = 0;
 };
 
@@ -49,36 +49,43 @@ float Measure(const std::vector<Item>& items, size_t begin, size_t end)
 }
 } // namespace
 
+namespace {
+// The code point at `i`, moving `i` past it; a malformed byte reads as U+FFFD and is skipped alone.
+char32_t DecodeAt(const std::string& text, size_t& i)
+{
+    auto b = static_cast<unsigned char>(text[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size() + (extra == 0 ? 1 : 0);
+    for (int k = 1; ok && k <= extra; ++k) {
+        auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        if ((c & 0xC0) != 0x80) {
+            ok = false;
+        } else {
+            cp = (cp << 6) | (c & 0x3F);
+        }
+    }
+    // Overlong forms, surrogates and values past the Unicode range are malformed too.
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
+        ok = false;
+    }
+    if (!ok) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+} // namespace
+
 std::u32string TextLayout::DecodeUtf8(const std::string& text)
 {
     std::u32string out;
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size() + (extra == 0 ? 1 : 0);
-        for (int k = 1; ok && k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-            } else {
-                cp = (cp << 6) | (c & 0x3F);
-            }
-        }
-        // Overlong forms, surrogates and values past the Unicode range are malformed too.
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
-            ok = false;
-        }
-        if (ok) {
-            out.push_back(cp);
-            i += static_cast<size_t>(extra) + 1;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-        }
+        out.push_back(DecodeAt(text, i));
     }
     return out;
 }
@@ -87,10 +94,10 @@ namespace {
 
 // The runs as items: one per character (glyph, space or line break) or inline sprite, with the
 // size, colour and metrics of its run and its kerning to the glyph before it.
-std::vector<Item> ShapeRuns(const std::vector<TextRun>& runs, const Font* font, const FontStyle& base,
-                            FontLibrary& fonts, SpriteLibrary& sprites)
+void ShapeRuns(const std::vector<TextRun>& runs, const Font* font, const FontStyle& base, FontLibrary& fonts,
+               SpriteLibrary& sprites, std::vector<Item>& items)
 {
-    std::vector<Item> items;
+    items.clear();
     for (const TextRun& run : runs) {
         FontStyle style = run.bold ? fonts.Resolve(font, true) : base;
         if (!style.Valid() || run.size <= 0) {
@@ -106,14 +113,15 @@ std::vector<Item> ShapeRuns(const std::vector<TextRun>& runs, const Font* font, 
         if (!run.sprite.empty()) {
             Item s = proto;
             s.kind = Kind::Sprite;
-            s.sprite = run.sprite;
+            s.sprite = &run.sprite;
             s.spriteHeight = proto.ascender + proto.descender;
             const Sprite* sprite = sprites.Find(run.sprite);
             s.advance = s.spriteHeight * (sprite ? sprite->Aspect() : 1.0f);
             items.push_back(s);
             continue;
         }
-        for (char32_t cp : TextLayout::DecodeUtf8(run.text)) {
+        for (size_t at = 0; at < run.text.size();) {
+            char32_t cp = DecodeAt(run.text, at);
             if (cp == '\r') {
                 continue;
             }
@@ -133,15 +141,14 @@ std::vector<Item> ShapeRuns(const std::vector<TextRun>& runs, const Font* font, 
             items.push_back(it);
         }
     }
-    return items;
 }
 
 // Lines of items [begin, end) for a box `width` wide (no wrapping when it is 0 or less).
-std::vector<Line> BreakLines(const std::vector<Item>& items, float width, bool& brokeWord)
+void BreakLines(const std::vector<Item>& items, float width, bool& brokeWord, std::vector<Line>& lines)
 {
     // Greedy line breaking: break at the last space that fits, or inside a word too long for a line.
     const bool wrap = width > 0;
-    std::vector<Line> lines;
+    lines.clear();
     size_t start = 0;
     float pen = 0;
     size_t lastSpace = SIZE_MAX;
@@ -180,7 +187,6 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, float width, bool& 
         pen += (i > start ? it.kern : 0) + it.advance;
     }
     lines.push_back({start, items.size(), 0, 0, 0, 0});
-    return lines;
 }
 
 // Each line's width and the tallest of its items; an empty line takes the base font's.
@@ -205,10 +211,10 @@ void MeasureLines(std::vector<Line>& lines, const std::vector<Item>& items, cons
 
 // Places the lines' block in the rectangle by the alignment, and the glyphs and sprites on them.
 void PlaceLines(const std::vector<Line>& lines, const std::vector<Item>& items, Vector2 rectSize,
-                TextAlignment alignment, TextLayoutResult& result)
+                TextAlignment alignment, std::vector<float>& baselines, TextLayoutResult& result)
 {
     // Baselines from the block's top, then the block placed in the rectangle.
-    std::vector<float> baselines(lines.size());
+    baselines.resize(lines.size());
     float y = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         y -= i == 0 ? lines[i].ascender : lines[i].lineHeight;
@@ -220,6 +226,7 @@ void PlaceLines(const std::vector<Line>& lines, const std::vector<Item>& items, 
     float top = v == 0 ? rectSize.y : v == 1 ? (rectSize.y + blockHeight) * 0.5f : blockHeight;
 
     bool first = true;
+    size_t spriteCount = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
         float x = h == 0 ? 0 : h == 1 ? (rectSize.x - line.width) * 0.5f : rectSize.x - line.width;
@@ -243,14 +250,36 @@ void PlaceLines(const std::vector<Line>& lines, const std::vector<Item>& items, 
             if (it.kind == Kind::Glyph) {
                 result.glyphs.push_back({it.glyph, it.size, {penX, baseline}, it.color, static_cast<int>(li)});
             } else if (it.kind == Kind::Sprite) {
-                result.sprites.push_back({it.sprite,
-                                          {penX, baseline - it.descender, it.advance, it.spriteHeight},
-                                          it.color,
-                                          static_cast<int>(li)});
+                // Slots of an earlier layout keep their names' buffers.
+                if (spriteCount == result.sprites.size()) {
+                    result.sprites.emplace_back();
+                }
+                PlacedSprite& s = result.sprites[spriteCount++];
+                s.sprite = *it.sprite;
+                s.rect = {penX, baseline - it.descender, it.advance, it.spriteHeight};
+                s.color = it.color;
+                s.line = static_cast<int>(li);
             }
             penX += it.advance;
         }
     }
+    result.sprites.resize(spriteCount);
+}
+
+// A layout's working lists, kept from one layout to the next so that laying out again allocates
+// only when a text grows past what was laid out before.
+struct Scratch {
+    std::vector<Item> items;
+    std::vector<Line> lines;
+    std::vector<float> baselines;
+    std::vector<TextRun> scaled;
+    TextLayoutResult trial;
+};
+
+Scratch& ScratchLists()
+{
+    static thread_local Scratch scratch;
+    return scratch;
 }
 
 } // namespace
@@ -259,17 +288,28 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& runs, const Font*
                                    TextAlignment alignment, FontLibrary& fonts, SpriteLibrary& sprites)
 {
     TextLayoutResult result;
+    Build(runs, font, rectSize, alignment, fonts, sprites, result);
+    return result;
+}
+
+void TextLayout::Build(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize, TextAlignment alignment,
+                       FontLibrary& fonts, SpriteLibrary& sprites, TextLayoutResult& result)
+{
+    result.glyphs.clear();
+    result.lines.clear();
+    result.bounds = {};
+    result.brokeWord = false;
     FontMetrics baseMetrics;
     float baseSize = runs.empty() ? 0 : runs.front().size;
     FontStyle base = fonts.Resolve(font, false);
     if (base.Valid()) {
         baseMetrics = fonts.Metrics(base.face);
     }
-    std::vector<Item> items = ShapeRuns(runs, font, base, fonts, sprites);
-    std::vector<Line> lines = BreakLines(items, rectSize.x, result.brokeWord);
-    MeasureLines(lines, items, baseMetrics, baseSize);
-    PlaceLines(lines, items, rectSize, alignment, result);
-    return result;
+    Scratch& scratch = ScratchLists();
+    ShapeRuns(runs, font, base, fonts, sprites, scratch.items);
+    BreakLines(scratch.items, rectSize.x, result.brokeWord, scratch.lines);
+    MeasureLines(scratch.lines, scratch.items, baseMetrics, baseSize);
+    PlaceLines(scratch.lines, scratch.items, rectSize, alignment, scratch.baselines, result);
 }
 
 bool TextLayout::Fits(const TextLayoutResult& layout, Vector2 rectSize)
@@ -322,8 +362,18 @@ std::vector<TextRun> TextLayout::FitRuns(const std::vector<TextRun>& runs, const
 float TextLayout::FitScale(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize, float minSize,
                            FontLibrary& fonts, SpriteLibrary& sprites)
 {
+    // The trial runs and layout live in the scratch lists, so trying sizes allocates nothing
+    // once a text as long has been tried.
+    Scratch& scratch = ScratchLists();
+    std::vector<TextRun>& scaled = scratch.scaled;
+    TextLayoutResult& trial = scratch.trial;
     auto fits = [&](float scale) {
-        return Fits(Build(ScaledRuns(runs, scale), font, rectSize, TextAlignment::TopLeft, fonts, sprites), rectSize);
+        scaled = runs;
+        for (TextRun& run : scaled) {
+            run.size *= scale;
+        }
+        Build(scaled, font, rectSize, TextAlignment::TopLeft, fonts, sprites, trial);
+        return Fits(trial, rectSize);
     };
     if (fits(1)) {
         return 1;

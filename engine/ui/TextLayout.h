@@ -43,6 +43,10 @@ public:
     // width of 0 or below wraps nothing.
     static TextLayoutResult Build(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize,
                                   TextAlignment alignment, FontLibrary& fonts, SpriteLibrary& sprites);
+    // The same into `out`, whose lists are reused: a text no longer than one laid out before
+    // (in glyphs, lines and sprites) is laid out again without allocating.
+    static void Build(const std::vector<TextRun>& runs, const Font* font, Vector2 rectSize, TextAlignment alignment,
+                      FontLibrary& fonts, SpriteLibrary& sprites, TextLayoutResult& out);
 
     // Best fit: the runs at the largest size, down to `minSize` for the label's own size (the
     // first run's; the other runs keep their proportion to it), at which the text fits the

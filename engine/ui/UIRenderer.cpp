@@ -148,6 +148,17 @@ struct CachedLayout {
     float minFontSize = 0;
     uint64_t usedFrame = 0;
     TextLayoutResult layout;
+    // The runs laid out, kept with their buffers for the next change of text.
+    std::vector<TextRun> runs;
+    // Best fit's share of the sizes, valid while what it depends on (not the colour) stays.
+    float fitScale = 1;
+    bool fitKnown = false;
+
+    bool FitMatches(const Text& t, Vector2 rectSize) const
+    {
+        return fitKnown && text == t.text && richText == t.richText && fontSize == t.fontSize && font == t.font.get() &&
+               size == rectSize && minFontSize == t.minFontSize;
+    }
 
     bool Matches(const Text& t, Color opaque, Vector2 rectSize) const
     {
@@ -214,6 +225,7 @@ struct UIRenderer::Impl {
         if (c.Matches(text, opaque, rectSize) && c.fontSize > 0) {
             return c.layout;
         }
+        bool fitStays = text.bestFit && c.FitMatches(text, rectSize);
         c.text = text.text;
         c.richText = text.richText;
         c.fontSize = text.fontSize;
@@ -223,13 +235,34 @@ struct UIRenderer::Impl {
         c.alignment = text.alignment;
         c.bestFit = text.bestFit;
         c.minFontSize = text.minFontSize;
-        std::vector<TextRun> runs = text.richText
-                                        ? Text::ParseRichText(text.text, opaque, text.fontSize)
-                                        : std::vector<TextRun>{TextRun{text.text, opaque, text.fontSize, false, ""}};
-        if (text.bestFit) {
-            runs = TextLayout::FitRuns(runs, text.font.get(), rectSize, text.minFontSize, fonts, sprites);
+        std::vector<TextRun>& runs = c.runs;
+        if (text.richText) {
+            Text::ParseRichText(text.text, opaque, text.fontSize, runs);
+        } else {
+            runs.resize(1);
+            runs[0].text = text.text;
+            runs[0].color = opaque;
+            runs[0].size = text.fontSize;
+            runs[0].bold = false;
+            runs[0].sprite.clear();
         }
-        c.layout = TextLayout::Build(runs, text.font.get(), rectSize, text.alignment, fonts, sprites);
+        if (text.bestFit) {
+            // The runs are parsed again above, so the scale applies to unscaled sizes.
+            bool fits = !runs.empty() && runs.front().size > 0 && text.minFontSize < runs.front().size;
+            if (!fitStays) {
+                c.fitScale =
+                    fits ? TextLayout::FitScale(runs, text.font.get(), rectSize, text.minFontSize, fonts, sprites) : 1;
+            }
+            c.fitKnown = true;
+            if (c.fitScale != 1) {
+                for (TextRun& run : runs) {
+                    run.size *= c.fitScale;
+                }
+            }
+        } else {
+            c.fitKnown = false;
+        }
+        TextLayout::Build(runs, text.font.get(), rectSize, text.alignment, fonts, sprites, c.layout);
         return c.layout;
     }
 

@@ -98,6 +98,44 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForActivation)
     EXPECT_TRUE(events.empty());
 }
 
+// A Start that switches off one due to start after it in the same frame: that one waits, and
+// starts in the frame after it is switched on again, with the others long started.
+TEST_F(LifecycleTest, AStartSwitchingOffALaterOneMakesItWaitForTheSwitchBack)
+{
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*, Component*)> off, on;
+    };
+    const Case cases[] = {
+        {"disabled", [](GameObject*, Component* c) { c->SetEnabled(false); },
+         [](GameObject*, Component* c) { c->SetEnabled(true); }},
+        {"deactivated", [](GameObject* go, Component*) { go->SetActive(false); },
+         [](GameObject* go, Component*) { go->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        GameObject* first = GameObject::Create("first");
+        GameObject* second = GameObject::Create("second");
+        auto* late = second->AddComponent<Recorder>("late", 10);
+        struct Switcher : Component {
+            std::function<void()> onStart;
+            void Start() override { onStart(); }
+        };
+        first->AddComponent<Switcher>()->onStart = [&] { c.off(second, late); };
+        Frames(3);
+        EXPECT_TRUE(Only(":Start").empty()) << c.what;
+        c.on(second, late);
+        EXPECT_TRUE(Only(":Start").empty()) << c.what << ": Start waits for the frame";
+        Frames(1);
+        EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"late:Start"})) << c.what;
+        Frames(1);
+        EXPECT_EQ(Only(":Start").size(), 1u) << c.what << ": once";
+        Destroy(first);
+        Destroy(second);
+        Frames(1);
+    }
+}
+
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdateButWakes)
 {
     GameObject* go = GameObject::Create("a");

@@ -102,6 +102,27 @@ TEST_F(CoreTest, ChildrenQueriesRespectActivity)
     EXPECT_EQ(root->transform->Find("c1/c2"), c2->transform);
 }
 
+TEST_F(CoreTest, FindWalksAPathOfNamesBetweenSlashes)
+{
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", root->transform);
+    GameObject* b = GameObject::Create("b", a->transform);
+    GameObject* unnamed = GameObject::Create("", a->transform);
+    GameObject* deep = GameObject::Create("d", unnamed->transform);
+    struct Case {
+        const char* path;
+        Transform* expected;
+    };
+    const Case cases[] = {
+        {"", root->transform},  {"a", a->transform},       {"a/b", b->transform}, {"a/", a->transform},
+        {"a/b/", b->transform}, {"a//d", deep->transform}, {"/a", nullptr},       {"b", nullptr},
+        {"a/b/c", nullptr},     {"a/bb", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(root->transform->Find(c.path), c.expected) << "'" << c.path << "'";
+    }
+}
+
 TEST(EventTest, HandlersAddAndRemoveByIdEvenWhileRunning)
 {
     Event<int> event;

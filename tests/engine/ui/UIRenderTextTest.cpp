@@ -254,6 +254,51 @@ TEST_F(UIRenderTextTest, BestFitShrinksUntilEveryWordStaysWholeInsideTheBox)
     EXPECT_FLOAT_EQ(floor[0].size, 30);
 }
 
+// Laying out again into the lists of an earlier layout (longer, shorter, with sprites or lines
+// the new one lacks) gives what a fresh layout gives.
+TEST_F(UIRenderTextTest, ALayoutIntoUsedListsEqualsAFreshOne)
+{
+    const char* texts[] = {
+        "two words",
+        "a <color=#FF0000>red</color> <sprite name=\"dot\"> and <b>bold</b>\nsecond line that wraps around",
+        "1:59",
+        "1:58",
+        "<size=20>small</size> <sprite=dot><sprite=dot>",
+        "",
+        "x",
+    };
+    std::vector<TextRun> runs;
+    TextLayoutResult reused;
+    Vector2 rect{220, 200};
+    for (const char* text : texts) {
+        Text::ParseRichText(text, Color::White(), 40, runs);
+        std::vector<TextRun> freshRuns = Text::ParseRichText(text, Color::White(), 40);
+        ASSERT_EQ(runs.size(), freshRuns.size()) << text;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, freshRuns[i].text) << text;
+            EXPECT_EQ(runs[i].sprite, freshRuns[i].sprite) << text;
+            EXPECT_EQ(runs[i].color, freshRuns[i].color) << text;
+            EXPECT_EQ(runs[i].size, freshRuns[i].size) << text;
+            EXPECT_EQ(runs[i].bold, freshRuns[i].bold) << text;
+        }
+        TextLayout::Build(runs, nullptr, rect, TextAlignment::Center, fonts, sprites, reused);
+        TextLayoutResult fresh = TextLayout::Build(freshRuns, nullptr, rect, TextAlignment::Center, fonts, sprites);
+        ASSERT_EQ(reused.glyphs.size(), fresh.glyphs.size()) << text;
+        for (size_t i = 0; i < fresh.glyphs.size(); ++i) {
+            EXPECT_EQ(reused.glyphs[i].pen, fresh.glyphs[i].pen) << text << " glyph " << i;
+            EXPECT_EQ(reused.glyphs[i].line, fresh.glyphs[i].line) << text << " glyph " << i;
+        }
+        ASSERT_EQ(reused.sprites.size(), fresh.sprites.size()) << text;
+        for (size_t i = 0; i < fresh.sprites.size(); ++i) {
+            EXPECT_EQ(reused.sprites[i].sprite, fresh.sprites[i].sprite) << text;
+            EXPECT_EQ(reused.sprites[i].rect, fresh.sprites[i].rect) << text;
+        }
+        EXPECT_EQ(reused.lines.size(), fresh.lines.size()) << text;
+        EXPECT_EQ(reused.bounds, fresh.bounds) << text;
+        EXPECT_EQ(reused.brokeWord, fresh.brokeWord) << text;
+    }
+}
+
 TEST_F(UIRenderTextTest, KerningTightensPairsOfTheSameFace)
 {
     auto dejavu = Fonts::Fallback();
@@ -460,6 +505,9 @@ TEST_F(UIRenderTextTest, AChangedLabelDrawsLikeAFreshOne)
     struct Change {
         const char* what;
         std::function<void(Text&, RectTransform&)> apply;
+        // Frames drawn before the one compared: a fitted size may take its own glyph pictures
+        // only after a few frames, and the fresh label must meet the same pictures.
+        int settleFrames = 0;
     };
     std::vector<Change> changes = {
         {"text", [](Text& t, RectTransform&) { t.text = "Goodbye now"; }},
@@ -472,6 +520,17 @@ TEST_F(UIRenderTextTest, AChangedLabelDrawsLikeAFreshOne)
              t.text = "words that wrap in a narrow box";
              r.SetSizeDelta({160, 300});
          }},
+        {"best fit",
+         [](Text& t, RectTransform& r) {
+             t.text = "a label far too long for its box";
+             t.bestFit = true;
+             t.minFontSize = 10;
+             r.SetSizeDelta({300, 60});
+         },
+         10},
+        {"fitted text", [](Text& t, RectTransform&) { t.text = "a label just as long for this box"; }, 10},
+        {"fitted colour", [](Text& t, RectTransform&) { t.color = Color(0, 1, 0.5f, 1); }, 10},
+        {"fitted text that fits", [](Text& t, RectTransform&) { t.text = "short"; }, 10},
     };
     RectTransform* rect = Element("label", nullptr, {0.5f, 0.5f}, {0, 0}, {600, 300});
     Text* label = AddText(rect, "Hello there", 48);
@@ -480,6 +539,9 @@ TEST_F(UIRenderTextTest, AChangedLabelDrawsLikeAFreshOne)
     Draw();
     for (const Change& c : changes) {
         c.apply(*label, *rect);
+        for (int i = 0; i < c.settleFrames; ++i) {
+            Draw();
+        }
         std::vector<Quad> drawn = QuadsOf(Draw());
 
         // The same values on a label drawn for the first time.
@@ -489,6 +551,8 @@ TEST_F(UIRenderTextTest, AChangedLabelDrawsLikeAFreshOne)
         fresh->richText = label->richText;
         fresh->color = label->color;
         fresh->alignment = label->alignment;
+        fresh->bestFit = label->bestFit;
+        fresh->minFontSize = label->minFontSize;
         std::vector<Quad> expected = QuadsOf(Draw());
         Destroy(freshRect->gameObject);
         World::Get().Frame(1.0f / 60);

@@ -54,10 +54,12 @@ constexpr bool IsHexColour(std::string_view text)
     return true;
 }
 
+// The effect is checked by the table's test, not here: GCC's undefined-behaviour checks make a
+// function's address no constant, which would stop the sanitized build.
 constexpr bool Complete(const BoostTypeRow& row)
 {
     return row.name && *row.name && row.storeKey && *row.storeKey && row.icon && *row.icon && row.colour &&
-           IsHexColour(row.colour) && row.use;
+           IsHexColour(row.colour);
 }
 
 constexpr bool AllComplete()
@@ -86,7 +88,7 @@ constexpr bool AllDistinct()
 } // namespace boost_rows
 
 static_assert(boost_rows::AllComplete(),
-              "every boost row needs a name, a store key, an icon, a \"#RRGGBB\" colour and its effect");
+              "every boost row needs a name, a store key, an icon and a \"#RRGGBB\" colour");
 static_assert(boost_rows::AllDistinct(), "two boost rows share a name or a store key");
 
 class BoostTypes {

@@ -609,8 +609,9 @@ struct GLRenderBackend::Impl {
         }
     }
 
-    // The framebuffer the scene is drawn into: a multisampled one resolved onto the window's,
-    // or, without anti-aliasing, the window's own (which spares a full-screen copy).
+    // The framebuffer the scene is drawn into and then copied (or, multisampled, resolved) onto
+    // the window's. Always one of ours: it keeps the picture for the next frame's partial redraw,
+    // and the window needs no depth buffer of its own.
     GLuint EnsureSceneTarget(int w, int h)
     {
         int wanted = std::max(RenderSettings::antiAliasing, 0);
@@ -623,9 +624,6 @@ struct GLRenderBackend::Impl {
         wanted = wanted <= 1 ? 0 : std::min(wanted, static_cast<int>(maxSamples));
         samples = wanted;
         keepPicture = RenderSettings::partialRedraw && !FullRedrawForced();
-        if (wanted == 0 && !keepPicture) {
-            return 0;
-        }
         if (sceneFbo && w == sceneWidth && h == sceneHeight && wanted == sceneSamples) {
             return sceneFbo;
         }
@@ -1023,11 +1021,16 @@ struct GLRenderBackend::Impl {
         shadowDrawn = false; // what is in the map now is nobody's shadow
     }
 
-    // Draws one interface quad into a single pixel of the window (cleared again after) with a
-    // small texture set up as the interface's are, so the software rasterizer builds the overlay
-    // shader for that state now, at start-up, and not inside the first frame that shows a label.
+    // Draws one interface quad into a single pixel of the scene target made at the window's size
+    // (cleared again after) with a small texture set up as the interface's are, then copies the
+    // target onto the window, so the software rasterizer builds the overlay shader and the copy
+    // for those formats and both full-screen buffers are made now, at start-up, and not inside
+    // the first frame (tens of milliseconds at 1080 x 1920).
     void WarmOverlayProgram()
     {
+        GLint window[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, window); // a new context's viewport is its window's size
+        const GLuint target = window[2] > 0 && window[3] > 0 ? EnsureSceneTarget(window[2], window[3]) : 0;
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -1043,7 +1046,7 @@ struct GLRenderBackend::Impl {
                                        {{1, 1}, {1, 1}, Color::Clear()},
                                        {{0, 1}, {0, 1}, Color::Clear()}};
         const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, 1, 1);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
@@ -1063,9 +1066,14 @@ struct GLRenderBackend::Impl {
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
-        // The whole window once, so its buffers are made and touched before the first frame.
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (target != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, window[2], window[3], 0, 0, window[2], window[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         glBindVertexArray(0);
         glUseProgram(0);
         glDeleteTextures(1, &texture);
@@ -1331,17 +1339,11 @@ Result<RgbaImage> GLRenderBackend::ReadPixels()
         s.captureWidth = w;
         s.captureHeight = h;
     }
-    // Resolved into a copy of our own, the multisampled pixels can be read; a frame drawn
-    // straight into the window is read from its back buffer, before the swap.
-    if (s.lastTarget != 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.lastTarget);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.captureFbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.captureFbo);
-    } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-    }
+    // Resolved into a copy of our own, multisampled pixels can be read too.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.lastTarget);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.captureFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.captureFbo);
     RgbaImage out(w, h);
     std::vector<uint8_t> rows(out.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -87,8 +87,7 @@ constexpr bool AllDistinct()
 }
 } // namespace boost_rows
 
-static_assert(boost_rows::AllComplete(),
-              "every boost row needs a name, a store key, an icon and a \"#RRGGBB\" colour");
+static_assert(boost_rows::AllComplete(), "every boost row needs a name, a store key, an icon and a \"#RRGGBB\" colour");
 static_assert(boost_rows::AllDistinct(), "two boost rows share a name or a store key");
 
 class BoostTypes {

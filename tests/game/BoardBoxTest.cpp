@@ -1,4 +1,6 @@
 // A box's own operations on goods, and the timings of the hop, the pack and the clear.
+#include <functional>
+
 #include "BoardFixture.h"
 
 #include "engine/anim/AnimationClip.h"
@@ -95,47 +97,44 @@ void PrintTo(const MoveCase& c, std::ostream* os)
     *os << c.what;
 }
 
+// Puts a case's two boxes side by side, runs `move` on them and checks both boxes' goods.
+class BoardMoveTest : public BoardTest, public ::testing::WithParamInterface<MoveCase> {
+protected:
+    void CheckMove(const MoveCase& c, const std::function<void(Box*, Box*)>& move)
+    {
+        StartLevel();
+        Box* box = Put(1, 1, c.box);
+        Box* other = Put(1, 2, c.other);
+        Frames(1);
+        move(box, other);
+        EXPECT_EQ(Goods(box), c.boxAfter);
+        EXPECT_EQ(Goods(other), c.otherAfter);
+    }
+};
+
 // EmptyBox gives the good at `index` to a box that already holds one like it.
-class BoardEmptyBoxTest : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
+class BoardEmptyBoxTest : public BoardMoveTest {};
 // FillBox takes one like the good at `index` from the other box.
-class BoardFillBoxTest : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
+class BoardFillBoxTest : public BoardMoveTest {};
 // MatchItems looks at the neighbours for the good at `index` and moves it the way that packs sooner.
-class BoardMatchItemsTest : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
+class BoardMatchItemsTest : public BoardMoveTest {};
 
 TEST_P(BoardEmptyBoxTest, GivesTheGoodAway)
 {
     const MoveCase& c = GetParam();
-    StartLevel();
-    Box* box = Put(1, 1, c.box);
-    Box* other = Put(1, 2, c.other);
-    Frames(1);
-    box->EmptyBox(other, c.index);
-    EXPECT_EQ(Goods(box), c.boxAfter);
-    EXPECT_EQ(Goods(other), c.otherAfter);
+    CheckMove(c, [&](Box* box, Box* other) { box->EmptyBox(other, c.index); });
 }
 
 TEST_P(BoardFillBoxTest, TakesALikeGood)
 {
     const MoveCase& c = GetParam();
-    StartLevel();
-    Box* box = Put(1, 1, c.box);
-    Box* other = Put(1, 2, c.other);
-    Frames(1);
-    box->FillBox(other, c.index);
-    EXPECT_EQ(Goods(box), c.boxAfter);
-    EXPECT_EQ(Goods(other), c.otherAfter);
+    CheckMove(c, [&](Box* box, Box* other) { box->FillBox(other, c.index); });
 }
 
 TEST_P(BoardMatchItemsTest, MovesTheGoodWithItsNeighbour)
 {
     const MoveCase& c = GetParam();
-    StartLevel();
-    Box* box = Put(1, 1, c.box);
-    Box* other = Put(1, 2, c.other);
-    Frames(1);
-    grid->MatchItems(box, c.index, false);
-    EXPECT_EQ(Goods(box), c.boxAfter);
-    EXPECT_EQ(Goods(other), c.otherAfter);
+    CheckMove(c, [&](Box* box, Box*) { grid->MatchItems(box, c.index, false); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Goods, BoardEmptyBoxTest,

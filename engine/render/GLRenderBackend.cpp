@@ -1327,23 +1327,28 @@ Result<RgbaImage> GLRenderBackend::ReadPixels()
         return Error{"", "no frame has been drawn"};
     }
     int w = s.lastWidth, h = s.lastHeight;
-    if (!s.captureFbo || s.captureWidth != w || s.captureHeight != h) {
-        if (!s.captureFbo) {
-            glGenFramebuffers(1, &s.captureFbo);
-            glGenRenderbuffers(1, &s.captureColor);
+    // The scene target holds the picture as shown; a multisampled one is resolved into a copy
+    // of our own first, since its samples cannot be read.
+    GLuint source = s.lastTarget;
+    if (s.sceneSamples > 0) {
+        if (!s.captureFbo || s.captureWidth != w || s.captureHeight != h) {
+            if (!s.captureFbo) {
+                glGenFramebuffers(1, &s.captureFbo);
+                glGenRenderbuffers(1, &s.captureColor);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, s.captureColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, s.captureFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.captureColor);
+            s.captureWidth = w;
+            s.captureHeight = h;
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, s.captureColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, s.captureFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.captureColor);
-        s.captureWidth = w;
-        s.captureHeight = h;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.lastTarget);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.captureFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = s.captureFbo;
     }
-    // Resolved into a copy of our own, multisampled pixels can be read too.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.lastTarget);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.captureFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.captureFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     RgbaImage out(w, h);
     std::vector<uint8_t> rows(out.rgba.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

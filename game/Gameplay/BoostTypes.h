@@ -99,12 +99,7 @@ public:
     // The boost of an exact name; unset for anything else.
     static constexpr std::optional<Enums::Boosts> OfName(std::string_view name)
     {
-        for (const BoostTypeRow& row : kBoostTypeRows) {
-            if (name == row.name) {
-                return row.type;
-            }
-        }
-        return std::nullopt;
+        return EnumTable::OfName<Enums::Boosts>(kBoostTypeRows, name, [](const BoostTypeRow& row) { return row.type; });
     }
     // Whether a store key holds a boost's charges.
     static constexpr bool IsStoreKey(std::string_view key)

@@ -4,6 +4,7 @@
 // without its row stops the build at the table's static_assert.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -50,6 +51,19 @@ public:
     {
         auto i = static_cast<long long>(value);
         return i >= 0 && static_cast<size_t>(i) < N ? &rows[static_cast<size_t>(i)] : nullptr;
+    }
+
+    // The value of the row whose `name` is exactly `name`; unset for any other text. `Value` reads
+    // a row's enumeration value.
+    template <class E, size_t N, class Row, class Value>
+    static constexpr std::optional<E> OfName(const std::array<Row, N>& rows, std::string_view name, Value value)
+    {
+        for (const Row& row : rows) {
+            if (name == row.name) {
+                return value(row);
+            }
+        }
+        return std::nullopt;
     }
 
 private:

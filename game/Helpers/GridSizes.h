@@ -36,11 +36,6 @@ public:
     // The size of an exact name; unset for anything else.
     static constexpr std::optional<Enums::GridSize> OfName(std::string_view name)
     {
-        for (const GridSizeRow& row : kGridSizeRows) {
-            if (name == row.name) {
-                return row.size;
-            }
-        }
-        return std::nullopt;
+        return EnumTable::OfName<Enums::GridSize>(kGridSizeRows, name, [](const GridSizeRow& row) { return row.size; });
     }
 };

@@ -1,7 +1,9 @@
 // Frame cost of the real game: the "Game" scene of a 4 × 6 level with its interface, shadows and
 // particles, rendered while a scripted player drags boxes, next to the cheapest frame there is
 // (clear and present) on the same window, frames of the two interleaved in blocks so both see
-// the same load of the machine. Each frame waits for the GPU before it is timed. Per window size:
+// the same load of the machine (after a block of bare frames, which wipe the window, the scene is
+// drawn once untimed, so a renderer that keeps its picture in the window goes on from it as in
+// play). Each frame waits for the GPU before it is timed. Per window size:
 // median, 95th and 99th percentile of both, the ratio of the 99th percentiles, draw calls and
 // triangles, heap allocations per frame (played and idle), the scene's build time and its first
 // frame (kept out of the frame figures), the worst frames around restarts, and peak memory.
@@ -149,6 +151,12 @@ SizeResult RunSize(int width, int height, const char* label)
             for (int i = 0; i < kBlock; ++i) {
                 bareFrame();
             }
+            // The bare frames wiped the window, which a renderer drawing straight into it keeps
+            // as its picture; the scene as it stands is drawn again, untimed, so the game's
+            // frames go on from their own picture as in play.
+            render->Render();
+            window.SwapBuffers();
+            backend->Finish();
         }
         uint64_t a0 = bench::allocations.load();
         double s = Now();

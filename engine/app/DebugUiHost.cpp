@@ -164,6 +164,8 @@ public:
 
     void DrawOverlay(OverlayDrawList&, int, int) override {}
 
+    bool DrawsNative() const override { return true; }
+
     void DrawNative(int, int) override
     {
         if (!_frameOpen) {

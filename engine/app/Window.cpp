@@ -272,9 +272,10 @@ bool Window::Open(const WindowOptions& o)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         platform::kBrowser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws into a framebuffer of its own and copies it onto the window's, so the
-    // window's needs no depth buffer (a full-screen one is megabytes on a phone).
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // On the desktop a software rasterizer draws the scene straight into the window, which wants
+    // a depth buffer; the browser's canvas gets none (a full-screen one is megabytes on a phone),
+    // and there the renderer draws into a framebuffer of its own and copies it onto the canvas.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, platform::kBrowser ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);

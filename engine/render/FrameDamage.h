@@ -21,7 +21,7 @@ public:
     };
 
     // At most this many rectangles come out; nearby damage is joined.
-    static constexpr int kMaxRects = 4;
+    static constexpr int kMaxRects = 8;
 
     // Compares `frame` with the one given last time. `forceFull` damages the whole screen
     // (the back end lost its picture, drew into it, or changed something the frame does not

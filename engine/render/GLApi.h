@@ -78,6 +78,12 @@ inline bool HasTextureStorage()
 {
     return true;
 }
+
+// The canvas is made without a depth buffer (it never keeps its picture from frame to frame).
+inline int WindowDepthBits()
+{
+    return 0;
+}
 #else
 inline Result<void> ContextSupported()
 {
@@ -113,6 +119,14 @@ constexpr bool kCheckErrorsEachFrame = true;
 inline bool HasTextureStorage()
 {
     return epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+}
+
+inline int WindowDepthBits()
+{
+    GLint bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    return glGetError() == GL_NO_ERROR ? bits : 0;
 }
 #endif
 

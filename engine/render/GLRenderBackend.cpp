@@ -345,6 +345,13 @@ struct GLRenderBackend::Impl {
     // The scene target keeps the last picture, and only what changed is drawn again.
     bool keepPicture = false;
     bool targetRebuilt = false;
+    // A software rasterizer draws the scene straight into the window (intoWindow) when that has a
+    // depth buffer and nothing is multisampled, and skips the full-screen copy; whether the back
+    // buffer still holds the last frame after the swap is checked each frame (WindowKeptPicture).
+    bool windowCanHoldScene = false;
+    bool intoWindow = false;
+    // The last frame's stamp in the depth of the window's corner pixel (0 before any).
+    uint32_t stamp = 0;
     FrameDamage damage;
     GLuint captureFbo = 0, captureColor = 0;
     int captureWidth = 0, captureHeight = 0;
@@ -624,6 +631,16 @@ struct GLRenderBackend::Impl {
         wanted = wanted <= 1 ? 0 : std::min(wanted, static_cast<int>(maxSamples));
         samples = wanted;
         keepPicture = RenderSettings::partialRedraw && !FullRedrawForced();
+        // A native overlay draws onto the window after us, over what the next frame would keep.
+        bool window = windowCanHoldScene && keepPicture && wanted == 0 && !NativeOverlayShown();
+        if (window != intoWindow) {
+            intoWindow = window;
+            targetRebuilt = true;
+        }
+        if (intoWindow) {
+            ReleaseSceneTarget();
+            return 0;
+        }
         if (sceneFbo && w == sceneWidth && h == sceneHeight && wanted == sceneSamples) {
             return sceneFbo;
         }
@@ -649,6 +666,23 @@ struct GLRenderBackend::Impl {
         sceneHeight = h;
         sceneSamples = wanted;
         return sceneFbo;
+    }
+
+    static bool NativeOverlayShown()
+    {
+        const std::vector<RenderOverlay*>& all = RenderOverlay::All();
+        return std::any_of(all.begin(), all.end(), [](const RenderOverlay* o) { return o->DrawsNative(); });
+    }
+
+    void ReleaseSceneTarget()
+    {
+        if (sceneFbo) {
+            glDeleteFramebuffers(1, &sceneFbo);
+            glDeleteRenderbuffers(1, &sceneColor);
+            glDeleteRenderbuffers(1, &sceneDepth);
+            sceneFbo = sceneColor = sceneDepth = 0;
+            sceneWidth = sceneHeight = sceneSamples = 0;
+        }
     }
 
     void EnsureShadowMap(int size)
@@ -1146,12 +1180,42 @@ struct GLRenderBackend::Impl {
         glBindVertexArray(0);
     }
 
+    // A swap promises nothing about the back buffer's pixels afterwards (a driver may hand out
+    // another buffer, or an old one), so each frame drawn into the window leaves a stamp in the
+    // depth of its corner pixel, which nobody sees; the next frame finds it there only when the
+    // buffer is the one it drew.
+    static float StampDepth(uint32_t n) { return static_cast<float>(n % 4096 + 1) / 8192.0f; }
+
+    bool WindowKeptPicture() const
+    {
+        if (stamp == 0) {
+            return false;
+        }
+        float depthThere = -1;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depthThere);
+        return std::fabs(depthThere - StampDepth(stamp)) < 2e-5f;
+    }
+
+    void StampWindow()
+    {
+        ++stamp;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glDepthMask(GL_TRUE);
+        glClearDepth(StampDepth(stamp));
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
     // With a kept picture only what changed since the last frame is cleared and drawn again;
     // a preload draws into the target, so that frame is drawn whole.
     bool DrawsWhole(const RenderFrame& frame, GLuint target, bool shadowRedrawn)
     {
-        bool keep = target != 0 && keepPicture;
-        bool whole = !keep || targetRebuilt || shadowRedrawn || RenderPreload::Pending() > 0;
+        bool keep = (target != 0 || intoWindow) && keepPicture;
+        bool lost = intoWindow && !WindowKeptPicture();
+        bool whole = !keep || lost || targetRebuilt || shadowRedrawn || RenderPreload::Pending() > 0;
         targetRebuilt = false;
         if (keep) {
             damage.Update(frame, whole);
@@ -1236,6 +1300,12 @@ bool GLRenderBackend::Init()
     if (s.softwareRasterizer) {
         Log::Debug("GL: software rasterizer (" + s.renderer + "); multisampling off unless asked for");
     }
+    // A GPU copies a full-screen picture for next to nothing and would stall on the check of
+    // the window's pixels, so only a software rasterizer draws into the window.
+    s.windowCanHoldScene = s.softwareRasterizer && gl::WindowDepthBits() >= 24;
+    Log::Debug(s.windowCanHoldScene
+                   ? "GL: the scene is drawn into the window, only what changed"
+                   : "GL: the scene is drawn into a framebuffer of its own and copied onto the window");
     // The common variants are built now, so a shader that does not compile shows at start-up.
     if (!s.Variant(Impl::kLit) || !s.Variant(Impl::kLit | Impl::kShadows) || !s.Variant(0) ||
         !Link(s.depth, kDepthVertex, kDepthFragment, "shadow") ||
@@ -1315,6 +1385,9 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    if (s.intoWindow) {
+        s.StampWindow();
+    }
 
     s.Present(frame, target);
     s.ReportFrameError();
@@ -1378,6 +1451,7 @@ void GLRenderBackend::Finish()
 
 void GLRenderBackend::ClearScreen(Color color, int width, int height)
 {
+    _impl->stamp = 0; // the window may have held the kept picture
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(color.r, color.g, color.b, color.a);

@@ -1,8 +1,10 @@
 #pragma once
 // The OpenGL 3.3 back end: draws a RenderFrame into the context current on this thread
 // (made by the window): the shadow map first, then opaque batches, blended batches and the
-// overlay, into a multisampled framebuffer that is resolved onto the window's (or straight into
-// the window's without anti-aliasing); the window then swaps. Every batch is one instanced draw.
+// overlay, into a framebuffer of its own (multisampled when asked) that is copied or resolved
+// onto the window's, or, on a software rasterizer without multisampling, straight into the
+// window's; the window then swaps. Either keeps the last picture so that only what changed is
+// drawn again. Every batch is one instanced draw.
 #include <memory>
 #include <string>
 
@@ -30,7 +32,7 @@ public:
     void Finish() override;
 
     // Fills the window's framebuffer with one colour and nothing else: the cheapest frame there
-    // is, the baseline that frame costs are measured against.
+    // is, the baseline that frame costs are measured against. The next frame is drawn whole.
     void ClearScreen(Color color, int width, int height);
     // Puts a texture on the GPU now, outside any frame: a start-up takes the interface's sheet
     // before its first frame, which then only draws from it.

@@ -63,6 +63,9 @@ public:
     // Called by the GL back end after the list is drawn, with its context current, for code that
     // draws with GL itself (a debug panel library). Never called headless.
     virtual void DrawNative(int /*screenWidth*/, int /*screenHeight*/) {}
+    // True for an overlay that overrides DrawNative: what it draws lands on the window after the
+    // frame, so the back end must not keep the window's pixels as the next frame's picture.
+    virtual bool DrawsNative() const { return false; }
 
     // Registration; an overlay removes itself when destroyed.
     static void Add(RenderOverlay* overlay);

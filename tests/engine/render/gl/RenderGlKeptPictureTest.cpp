@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -56,6 +57,45 @@ struct ClimbingPanel : RenderOverlay, Component {
     std::shared_ptr<Texture2D> veil = std::make_shared<Texture2D>(1, 1);
 };
 
+// Plays a driver whose swap hands back some other buffer: every third frame, before anything
+// is drawn, the window's pixels and depth are wiped to magenta and the far plane.
+struct WindowWiper : Component {
+    int frames = 0;
+    void Update() override
+    {
+        if (++frames % 3 != 0) {
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(1, 0, 1, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+};
+
+int DifferingPixels(const RgbaImage& a, const RgbaImage& b, int& worst)
+{
+    int differing = 0;
+    worst = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t* p = a.Pixel(x, y);
+            const uint8_t* q = b.Pixel(x, y);
+            int d = 0;
+            for (int c = 0; c < 3; ++c) {
+                d = std::max(d, std::abs(p[c] - q[c]));
+            }
+            // The kept picture may go through a target of its own, whose blending may round
+            // the other way.
+            differing += d > 1;
+            worst = std::max(worst, d);
+        }
+    }
+    return differing;
+}
+
 // Ground, a still row of boxes, a box that slides through the row's gap, one that vanishes and
 // an overlay panel that moves: every kind of change a kept picture has to redraw.
 void BuildScene(bool partial, bool shadows, int samples)
@@ -102,22 +142,8 @@ TEST_P(RenderGlKeptPictureTest, RedrawingOnlyWhatChangedGivesTheWholeRedrawsPict
         name + "kept", [&] { BuildScene(true, shadows, samples); }, kFrames, 360, 640, kept);
     ASSERT_EQ(whole.width, kept.width);
     ASSERT_EQ(whole.height, kept.height);
-    int differing = 0, worst = 0;
-    for (int y = 0; y < whole.height; ++y) {
-        for (int x = 0; x < whole.width; ++x) {
-            const uint8_t* a = whole.Pixel(x, y);
-            const uint8_t* b = kept.Pixel(x, y);
-            int d = 0;
-            for (int c = 0; c < 3; ++c) {
-                d = std::max(d, std::abs(a[c] - b[c]));
-            }
-            // The kept picture goes through a target of its own, whose blending may round
-            // the other way.
-            differing += d > 1;
-            worst = std::max(worst, d);
-        }
-    }
-    EXPECT_EQ(differing, 0) << "worst channel difference " << worst;
+    int worst = 0;
+    EXPECT_EQ(DifferingPixels(whole, kept, worst), 0) << "worst channel difference " << worst;
 
     // The picture did change over the run: the vanished box and the slider's start are ground
     // again, and the panel left its first place.
@@ -144,3 +170,25 @@ TEST_P(RenderGlKeptPictureTest, RedrawingOnlyWhatChangedGivesTheWholeRedrawsPict
 // the multisampled target itself.
 INSTANTIATE_TEST_SUITE_P(ShadowsAndSamples, RenderGlKeptPictureTest,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(0, 4)));
+
+// A kept picture drawn straight into the window must notice when the window's buffer is not the
+// one it drew last, and draw that frame whole; kept in a target of its own, the window's pixels
+// are not its picture at all. Either way the last frame is the whole redraw's, without magenta.
+TEST(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
+{
+    constexpr int kFrames = 11; // the last frame is drawn right after a wipe
+    RgbaImage whole, kept;
+    RENDER_OR_SKIP(
+        "kept-picture-lost-whole", [&] { BuildScene(false, false, 0); }, kFrames, 360, 640, whole);
+    RENDER_OR_SKIP(
+        "kept-picture-lost-kept",
+        [&] {
+            BuildScene(true, false, 0);
+            GameObject::Create("Wiper")->AddComponent<WindowWiper>();
+        },
+        kFrames, 360, 640, kept);
+    ASSERT_EQ(whole.width, kept.width);
+    ASSERT_EQ(whole.height, kept.height);
+    int worst = 0;
+    EXPECT_EQ(DifferingPixels(whole, kept, worst), 0) << "worst channel difference " << worst;
+}

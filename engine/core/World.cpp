@@ -184,18 +184,24 @@ void World::Refresh(Component* c)
 
 void World::RefreshSubtree(GameObject* go)
 {
-    // Copy first: callbacks may add components or children.
-    std::vector<Component*> comps;
+    // Copy first: callbacks may add components or children (and walk another subtree, which
+    // stacks its copies above ours).
+    const size_t firstComponent = _componentStack.size();
     for (auto& c : go->_components) {
-        comps.push_back(c.get());
+        _componentStack.push_back(c.get());
     }
-    for (Component* c : comps) {
-        Refresh(c);
+    const size_t components = _componentStack.size();
+    for (size_t i = firstComponent; i < components; ++i) {
+        Refresh(_componentStack[i]);
     }
-    std::vector<Transform*> children = go->transform->_children;
-    for (Transform* child : children) {
-        RefreshSubtree(child->gameObject);
+    _componentStack.resize(firstComponent);
+    const size_t firstChild = _childStack.size();
+    _childStack.insert(_childStack.end(), go->transform->_children.begin(), go->transform->_children.end());
+    const size_t children = _childStack.size();
+    for (size_t i = firstChild; i < children; ++i) {
+        RefreshSubtree(_childStack[i]->gameObject);
     }
+    _childStack.resize(firstChild);
 }
 
 void World::Destroy(Object* object, float delay)
@@ -388,24 +394,28 @@ void World::DestroyComponentNow(Component* c)
 
 void World::DestroyNow(GameObject* root)
 {
-    std::vector<GameObject*> tree;
-    CollectSubtree(root, tree);
-    for (GameObject* go : tree) {
+    const size_t firstInTree = _treeStack.size();
+    CollectSubtree(root, _treeStack);
+    const size_t treeEnd = _treeStack.size();
+    for (size_t i = firstInTree; i < treeEnd; ++i) {
+        GameObject* go = _treeStack[i];
         go->_destroyPending = true;
         for (auto& c : go->_components) {
             c->_destroyPending = true;
         }
     }
-    for (GameObject* go : tree) {
-        std::vector<Component*> comps;
-        for (auto& c : go->_components) {
-            comps.push_back(c.get());
+    for (size_t i = firstInTree; i < treeEnd; ++i) {
+        const size_t firstComponent = _componentStack.size();
+        for (auto& c : _treeStack[i]->_components) {
+            _componentStack.push_back(c.get());
         }
-        for (Component* c : comps) {
-            if (!dynamic_cast<Transform*>(c)) {
-                NotifyDestroyed(c);
+        const size_t components = _componentStack.size();
+        for (size_t k = firstComponent; k < components; ++k) {
+            if (!dynamic_cast<Transform*>(_componentStack[k])) {
+                NotifyDestroyed(_componentStack[k]);
             }
         }
+        _componentStack.resize(firstComponent);
     }
     root->transform->SetParent(nullptr, false);
     auto dead = [](Component* c) { return c->gameObject->_destroyPending; };
@@ -413,9 +423,10 @@ void World::DestroyNow(GameObject* root)
     _startCandidates.erase(std::remove_if(_startCandidates.begin(), _startCandidates.end(), dead),
                            _startCandidates.end());
     _pendingAwake.erase(std::remove_if(_pendingAwake.begin(), _pendingAwake.end(), dead), _pendingAwake.end());
-    for (GameObject* go : tree) {
-        go->Token()->alive = false;
+    for (size_t i = firstInTree; i < treeEnd; ++i) {
+        _treeStack[i]->Token()->alive = false;
     }
+    _treeStack.resize(firstInTree);
     // Only this tree goes: other objects marked in the same frame are still linked to their
     // parents and are destroyed as roots of their own.
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
@@ -427,9 +438,12 @@ void World::Sweep()
 {
     // OnDestroy may destroy more; go on until nothing is left, with a generous bound.
     for (int round = 0; round < 64 && !_destroyQueue.empty(); ++round) {
-        std::vector<Object*> queue = std::move(_destroyQueue);
-        _destroyQueue.clear();
-        std::vector<GameObject*> objects;
+        // The queue's buffers trade places, so both keep what they have grown to.
+        std::vector<Object*>& queue = _sweepQueue;
+        queue.clear();
+        std::swap(queue, _destroyQueue);
+        std::vector<GameObject*>& objects = _sweepObjects;
+        objects.clear();
         for (Object* o : queue) {
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 objects.push_back(go);
@@ -440,7 +454,8 @@ void World::Sweep()
             }
         }
         // Destroy only roots of the marked set; their subtrees go with them.
-        std::vector<std::shared_ptr<ObjectToken>> rootTokens;
+        std::vector<std::shared_ptr<ObjectToken>>& rootTokens = _sweepRoots;
+        rootTokens.clear();
         for (GameObject* go : objects) {
             bool ancestorMarked = false;
             for (Transform* p = go->transform->Parent(); p; p = p->Parent()) {
@@ -459,6 +474,9 @@ void World::Sweep()
             }
         }
     }
+    _sweepQueue.clear();
+    _sweepObjects.clear();
+    _sweepRoots.clear();
 }
 
 void World::UnloadScenes(int newSceneHandle)

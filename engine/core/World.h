@@ -115,6 +115,15 @@ private:
     std::vector<Object*> _due; // reused by ProcessDelayedDestroys
     std::vector<Component*> _pendingAwake;
     std::vector<Object*> _destroyQueue;
+    // Reused by Sweep, DestroyNow and RefreshSubtree, so destroying or switching objects on and
+    // off allocates nothing once they have grown. The two stacks are used from their ends and
+    // given back on return, since callbacks may start another walk inside one.
+    std::vector<Object*> _sweepQueue;
+    std::vector<GameObject*> _sweepObjects;
+    std::vector<std::shared_ptr<ObjectToken>> _sweepRoots;
+    std::vector<GameObject*> _treeStack;
+    std::vector<Component*> _componentStack;
+    std::vector<Transform*> _childStack;
     struct Delayed {
         std::shared_ptr<ObjectToken> token;
         float remaining;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -292,4 +293,45 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame)
     events.clear();
     Frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+// Switching objects on and off walks their trees; a callback on the way may walk another tree
+// (and destroying one may destroy others) before the first walk goes on to its next object.
+TEST_F(LifecycleTest, ATreeSwitchedOnFromInsideAnotherTreesWalkWakesBothWholly)
+{
+    struct SwitchesOn : Component {
+        GameObject* other = nullptr;
+        void OnEnable() override
+        {
+            events.push_back("trigger:OnEnable");
+            other->SetActive(true);
+        }
+        void OnDestroy() override { engine::Destroy(other); }
+    };
+    GameObject* second = GameObject::Create("second");
+    second->SetActive(false);
+    GameObject* middle = GameObject::Create("middle", second->transform);
+    middle->AddComponent<Recorder>("b1");
+    GameObject::Create("leaf", middle->transform)->AddComponent<Recorder>("b2");
+    GameObject::Create("sibling", second->transform)->AddComponent<Recorder>("b3");
+
+    GameObject* first = GameObject::Create("first");
+    first->SetActive(false);
+    GameObject* a1 = GameObject::Create("a1", first->transform);
+    a1->AddComponent<SwitchesOn>()->other = second;
+    a1->AddComponent<Recorder>("a1");
+    GameObject::Create("a2", first->transform)->AddComponent<Recorder>("a2");
+
+    events.clear();
+    first->SetActive(true);
+    EXPECT_EQ(Only(":OnEnable"), (std::vector<std::string>{"trigger:OnEnable", "b1:OnEnable", "b2:OnEnable",
+                                                           "b3:OnEnable", "a1:OnEnable", "a2:OnEnable"}));
+
+    events.clear();
+    Destroy(first);
+    Frames(1);
+    std::vector<std::string> destroyed = Only(":OnDestroy");
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"a1:OnDestroy", "a2:OnDestroy", "b1:OnDestroy", "b2:OnDestroy",
+                                                   "b3:OnDestroy"}));
 }

@@ -84,6 +84,12 @@ inline int WindowDepthBits()
 {
     return 0;
 }
+
+// ES clears depth with a float only.
+inline void ClearDepth(float depth)
+{
+    glClearDepthf(depth);
+}
 #else
 inline Result<void> ContextSupported()
 {
@@ -119,6 +125,11 @@ constexpr bool kCheckErrorsEachFrame = true;
 inline bool HasTextureStorage()
 {
     return epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+}
+
+inline void ClearDepth(float depth)
+{
+    glClearDepth(depth);
 }
 
 inline int WindowDepthBits()

@@ -1203,9 +1203,9 @@ struct GLRenderBackend::Impl {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
         glDepthMask(GL_TRUE);
-        glClearDepth(StampDepth(stamp));
+        gl::ClearDepth(StampDepth(stamp));
         glClear(GL_DEPTH_BUFFER_BIT);
-        glClearDepth(1.0);
+        gl::ClearDepth(1.0f);
         glDisable(GL_SCISSOR_TEST);
     }
 

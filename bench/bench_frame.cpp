@@ -138,7 +138,7 @@ SizeResult RunSize(int width, int height, const char* label)
     }
     backend->Finish();
 
-    std::vector<double> game, bare, allocs, drawCalls, triangles;
+    std::vector<double> game, bare, allocs, drawCalls, triangles, glDraws, glTriangles;
     auto bareFrame = [&] {
         double s = Now();
         backend->ClearScreen(Color{0.2f, 0.3f, 0.4f}, w, h);
@@ -167,6 +167,8 @@ SizeResult RunSize(int width, int height, const char* label)
         allocs.push_back(static_cast<double>(bench::allocations.load() - a0));
         drawCalls.push_back(render->LastFrame().DrawCallCount());
         triangles.push_back(render->LastFrame().stats.triangles);
+        glDraws.push_back(backend->LastDrawStats().draws);
+        glTriangles.push_back(static_cast<double>(backend->LastDrawStats().triangles));
     };
     int rebuilds = 0;
     double rebuildMs = 0;
@@ -237,8 +239,11 @@ SizeResult RunSize(int width, int height, const char* label)
                 Percentile(bare, 0.5) * 1e3, Percentile(bare, 0.95) * 1e3, bareP99 * 1e3, bare.size());
     std::printf("%s  p99 game/bare %.2f  median game/bare %.2f\n", label, result.p99Ratio,
                 Percentile(game, 0.5) / std::max(1e-9, Percentile(bare, 0.5)));
-    std::printf("%s  draw calls median %.0f max %.0f  triangles median %.0f\n", label, Percentile(drawCalls, 0.5),
-                Percentile(drawCalls, 1), Percentile(triangles, 0.5));
+    std::printf("%s  draw calls median %.0f max %.0f  triangles median %.0f (the scene's batches)\n", label,
+                Percentile(drawCalls, 0.5), Percentile(drawCalls, 1), Percentile(triangles, 0.5));
+    std::printf("%s  drawn by GL: draws median %.0f max %.0f  triangles median %.0f max %.0f (only what changed)\n",
+                label, Percentile(glDraws, 0.5), Percentile(glDraws, 1), Percentile(glTriangles, 0.5),
+                Percentile(glTriangles, 1));
     const auto allocating = std::count_if(idleAllocs.begin(), idleAllocs.end(), [](double a) { return a > 0; });
     std::printf("%s  allocations per frame: played median %.0f p99 %.0f max %.0f; idle median %.0f max %.0f, %d of "
                 "%zu idle frames allocate (a steady frame's limit 0)\n",

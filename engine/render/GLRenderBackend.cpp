@@ -352,6 +352,8 @@ struct GLRenderBackend::Impl {
     bool intoWindow = false;
     // The last frame's stamp in the depth of the window's corner pixel (0 before any).
     uint32_t stamp = 0;
+    // What this frame has handed to GL so far, and what the last one did.
+    GLRenderBackend::DrawStats drawing, drawn;
     FrameDamage damage;
     GLuint captureFbo = 0, captureColor = 0;
     int captureWidth = 0, captureHeight = 0;
@@ -791,6 +793,13 @@ struct GLRenderBackend::Impl {
         }
         glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(range.offset),
                                 static_cast<GLsizei>(b.instanceCount));
+        Count(range.count, b.instanceCount);
+    }
+
+    void Count(GLsizei indices, uint32_t instances)
+    {
+        ++drawing.draws;
+        drawing.triangles += static_cast<int64_t>(indices / 3) * instances;
     }
 
     void SetCulling(bool doubleSided)
@@ -1036,6 +1045,7 @@ struct GLRenderBackend::Impl {
             if (range.count > 0) {
                 glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                                         reinterpret_cast<void*>(range.offset), 1);
+                Count(range.count, 1);
             }
         }
     }
@@ -1174,6 +1184,7 @@ struct GLRenderBackend::Impl {
             glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(c.firstIndex * sizeof(uint32_t)));
+            Count(static_cast<GLsizei>(c.indexCount), 1);
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -1351,6 +1362,11 @@ void GLRenderBackend::Upload(const std::shared_ptr<const Texture2D>& texture)
     }
 }
 
+GLRenderBackend::DrawStats GLRenderBackend::LastDrawStats() const
+{
+    return _impl->drawn;
+}
+
 int GLRenderBackend::Samples() const
 {
     return std::max(_impl->samples, 0);
@@ -1365,6 +1381,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     if (++s.frameCounter % 120 == 0) {
         s.ReleaseUnused();
     }
+    s.drawing = {};
     GLuint target = s.EnsureSceneTarget(frame.width, frame.height);
     s.UploadInstances(frame);
 
@@ -1390,6 +1407,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     }
 
     s.Present(frame, target);
+    s.drawn = s.drawing;
     s.ReportFrameError();
 }
 

@@ -5,6 +5,7 @@
 // onto the window's, or, on a software rasterizer without multisampling, straight into the
 // window's; the window then swaps. Either keeps the last picture so that only what changed is
 // drawn again. Every batch is one instanced draw.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,14 @@ public:
     void Upload(const std::shared_ptr<const Texture2D>& texture);
     // Samples per pixel in use (0 without multisampling); known after the first Draw.
     int Samples() const;
+
+    // What the last Draw handed to GL, the shadow map, a preload, every redrawn rectangle and
+    // the overlay included (a frame's batches are drawn once per rectangle that they reach).
+    struct DrawStats {
+        int draws = 0;
+        int64_t triangles = 0;
+    };
+    DrawStats LastDrawStats() const;
 
 private:
     struct Impl;

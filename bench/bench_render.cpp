@@ -1,7 +1,8 @@
-// Frame time of the renderer on a board like the game's (24 slots, 30 crates, 90 goods, a
-// shadow-casting light) at 1080 × 1920, with 4x MSAA and without, next to the cheapest possible
-// frame (clear and present) on the same window: median, 95th and 99th percentile over 600
-// frames, and the ratio of the medians. Runs offscreen without a display, or on the display
+// Frame time of the renderer on a stand-in board of primitives (24 slots, 30 crates, 90 goods, a
+// shadow-casting light) at 1080 × 1920, every frame drawn whole, with 4x MSAA and without, next
+// to the cheapest possible frame (clear and present) on the same window: median, 95th and 99th
+// percentile over 600 frames, and the ratio of the medians. The game's own frames, with what
+// changes redrawn only, are bench_frame's. Runs offscreen without a display, or on the display
 // given (e.g. under xvfb-run -a -s "-screen 0 1280x2000x24"). Each frame waits for the GPU
 // before it is timed.
 #include <algorithm>
@@ -173,6 +174,12 @@ void BM_BoardFrame(benchmark::State& state)
     }
     ResetEngine();
     RenderSettings::antiAliasing = static_cast<int>(state.range(0));
+    // Asked for, multisampling is used on a software rasterizer too: otherwise both rows would
+    // measure the same frames there.
+    RenderSettings::antiAliasingOnSoftware = state.range(0) > 1;
+    // Nothing on this board moves, so a kept picture would leave nothing to draw: every frame is
+    // drawn whole, the cost of a frame in which everything changed.
+    RenderSettings::partialRedraw = false;
     BuildBoard();
     RenderSystem render(gl.backend);
     World::Get().AddSystem(&render);

@@ -352,6 +352,8 @@ struct GLRenderBackend::Impl {
     bool intoWindow = false;
     // The last frame's stamp in the depth of the window's corner pixel (0 before any).
     uint32_t stamp = 0;
+    // A native overlay drew onto the window after the picture: the frame as shown is there.
+    bool nativeDrawn = false;
     // What this frame has handed to GL so far, and what the last one did.
     GLRenderBackend::DrawStats drawing, drawn;
     FrameDamage damage;
@@ -1275,6 +1277,7 @@ struct GLRenderBackend::Impl {
         for (RenderOverlay* o : RenderOverlay::All()) {
             o->DrawNative(frame.width, frame.height);
         }
+        nativeDrawn = NativeOverlayShown();
         lastWidth = frame.width;
         lastHeight = frame.height;
         haveFrame = true;
@@ -1418,10 +1421,11 @@ Result<RgbaImage> GLRenderBackend::ReadPixels()
         return Error{"", "no frame has been drawn"};
     }
     int w = s.lastWidth, h = s.lastHeight;
-    // The scene target holds the picture as shown; a multisampled one is resolved into a copy
-    // of our own first, since its samples cannot be read.
-    GLuint source = s.lastTarget;
-    if (s.sceneSamples > 0) {
+    // The scene target holds the picture as shown, unless a native overlay drew over it on the
+    // window; a multisampled target is resolved into a copy of our own first, since its samples
+    // cannot be read.
+    GLuint source = s.nativeDrawn ? 0 : s.lastTarget;
+    if (source != 0 && s.sceneSamples > 0) {
         if (!s.captureFbo || s.captureWidth != w || s.captureHeight != h) {
             if (!s.captureFbo) {
                 glGenFramebuffers(1, &s.captureFbo);

@@ -192,3 +192,43 @@ TEST(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
     int worst = 0;
     EXPECT_EQ(DifferingPixels(whole, kept, worst), 0) << "worst channel difference " << worst;
 }
+
+namespace {
+
+// Draws with GL itself after the frame, as the debug panel library does: a green square in the
+// lower left corner.
+struct NativeSquare : RenderOverlay, Component {
+    void OnEnable() override { RenderOverlay::Add(this); }
+    void OnDisable() override { RenderOverlay::Remove(this); }
+    void DrawOverlay(OverlayDrawList&, int, int) override {}
+    bool DrawsNative() const override { return true; }
+    void DrawNative(int, int) override
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(10, 10, 40, 40);
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+};
+
+} // namespace
+
+// The screenshot is the frame as shown: what a native overlay drew over it is in it too.
+TEST(RenderGlNativeOverlayTest, AScreenshotShowsWhatANativeOverlayDrewOverTheFrame)
+{
+    RgbaImage shot;
+    RENDER_OR_SKIP(
+        "native-overlay",
+        [&] {
+            BuildScene(true, false, 0);
+            GameObject::Create("Native")->AddComponent<NativeSquare>();
+        },
+        3, 360, 640, shot);
+    Rgb inside = At(shot, 30, 30);
+    EXPECT_GT(inside.g, 240);
+    EXPECT_LT(inside.r, 15);
+    EXPECT_LT(inside.b, 15);
+    Rgb outside = At(shot, 80, 30);
+    EXPECT_GT(outside.r, 100) << "the square is where it was drawn, and only there";
+}

@@ -30,9 +30,17 @@ struct Hasher {
         std::memcpy(&bits, &f, sizeof bits);
         Add(static_cast<uint64_t>(bits));
     }
+    // Two floats to a step: fingerprints of every instance and overlay triangle are taken each
+    // frame, and the mixing is most of their cost.
     void Add(const float* f, size_t n)
     {
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+        for (; i + 1 < n; i += 2) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, f + i, sizeof bits);
+            Add(bits);
+        }
+        if (i < n) {
             Add(f[i]);
         }
     }
@@ -263,43 +271,58 @@ void FrameDamage::Damage(const PixelRect& r)
 
 void FrameDamage::JoinRects(const RenderFrame& f)
 {
-    // Overlapping rectangles, and ones whose union wastes little, become one; then the closest
-    // pairs are joined until few are left.
+    // Overlapping rectangles, and ones whose union wastes little, become one; then the pairs
+    // whose union wastes least are joined until few are left. A rectangle that grew is checked
+    // again against all others, the rest are not: each join costs one pass over the list.
     auto growth = [](const PixelRect& a, const PixelRect& b) {
         return static_cast<int64_t>(Union(a, b).Area()) - a.Area() - b.Area();
     };
-    bool joined = true;
-    while (joined) {
-        joined = false;
-        for (size_t i = 0; i < _rects.size() && !joined; ++i) {
+    auto cheap = [&](const PixelRect& a, const PixelRect& b) { return Overlap(a, b) || growth(a, b) <= 64 * 64; };
+    // Joins into rectangle `i` every one it may cheaply take, until none is left; returns where
+    // it ended up (a removal moves the last rectangle into the gap).
+    auto absorb = [&](size_t i) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t j = 0; j < _rects.size(); ++j) {
+                if (j == i || !cheap(_rects[i], _rects[j])) {
+                    continue;
+                }
+                _rects[i] = Union(_rects[i], _rects[j]);
+                _rects[j] = _rects.back();
+                _rects.pop_back();
+                if (i == _rects.size()) {
+                    i = j; // rect i was the last one and moved into the gap
+                }
+                grew = true;
+                break;
+            }
+        }
+        return i;
+    };
+    // From the back: a join moves the last rectangle into the gap, which then is one already
+    // looked at, so none is skipped; one looked at again costs a pass and changes nothing.
+    for (size_t i = _rects.size(); i-- > 0;) {
+        if (i < _rects.size()) {
+            absorb(i);
+        }
+    }
+    while (_rects.size() > static_cast<size_t>(kMaxRects)) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < _rects.size(); ++i) {
             for (size_t j = i + 1; j < _rects.size(); ++j) {
-                if (Overlap(_rects[i], _rects[j]) || growth(_rects[i], _rects[j]) <= 64 * 64) {
-                    _rects[i] = Union(_rects[i], _rects[j]);
-                    _rects[j] = _rects.back();
-                    _rects.pop_back();
-                    joined = true;
-                    break;
+                int64_t g = growth(_rects[i], _rects[j]);
+                if (g < best) {
+                    best = g;
+                    bi = i;
+                    bj = j;
                 }
             }
         }
-        if (!joined && _rects.size() > static_cast<size_t>(kMaxRects)) {
-            size_t bi = 0, bj = 1;
-            int64_t best = INT64_MAX;
-            for (size_t i = 0; i < _rects.size(); ++i) {
-                for (size_t j = i + 1; j < _rects.size(); ++j) {
-                    int64_t g = growth(_rects[i], _rects[j]);
-                    if (g < best) {
-                        best = g;
-                        bi = i;
-                        bj = j;
-                    }
-                }
-            }
-            _rects[bi] = Union(_rects[bi], _rects[bj]);
-            _rects[bj] = _rects.back();
-            _rects.pop_back();
-            joined = true;
-        }
+        _rects[bi] = Union(_rects[bi], _rects[bj]);
+        _rects[bj] = _rects.back();
+        _rects.pop_back();
+        absorb(bi == _rects.size() ? bj : bi);
     }
     int64_t area = 0;
     for (const PixelRect& r : _rects) {

@@ -50,11 +50,29 @@ void ParticleSystem::Play(bool withChildren)
         }
         ps->_state = State::Playing;
         ps->_emitting = true;
+        ps->ReserveForPlay();
         ps->_time = 0;
         ps->_nextBurst = 0;
         ps->_rateCarry = 0;
         ps->_delayLeft = std::max(ps->main.startDelay, 0.0f);
     }
+}
+
+void ParticleSystem::ReserveForPlay()
+{
+    if (!emission.enabled) {
+        return;
+    }
+    const float life = std::max({main.startLifetime.min, main.startLifetime.max, 0.0f});
+    float burst = 0;
+    for (const ParticleBurst& b : emission.bursts) {
+        burst += static_cast<float>(std::max(b.count, 0));
+    }
+    // A looping effect bursts again each cycle, and bursts of a cycle may still be alive.
+    const float cycles = main.loop ? std::ceil(life / std::max(main.duration, 1e-3f)) + 1 : 1;
+    const float alive = std::max(emission.rateOverTime, 0.0f) * life + burst * cycles;
+    _particles.reserve(
+        static_cast<size_t>(std::min(static_cast<float>(std::max(main.maxParticles, 0)), std::ceil(alive) + 1)));
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior)

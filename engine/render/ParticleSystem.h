@@ -134,6 +134,9 @@ public:
 
 private:
     enum class State { Stopped, Playing, Paused };
+    // Room for as many particles as the effect has alive at most, so its list grows when it
+    // starts and not frame by frame while it plays.
+    void ReserveForPlay();
     void Step(float dt);
     void EmitOne(const Matrix4x4& toWorld);
     void MatchSimulationSpace(const Matrix4x4& toWorld);

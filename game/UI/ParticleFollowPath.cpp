@@ -30,5 +30,7 @@ void ParticleFollowPath::Update()
     }
     effect->transform->SetPosition(point);
     effect->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    effect->Play();
+    if (!effect->IsPlaying()) {
+        effect->Play(); // looks for effects below it too, which costs a list each time
+    }
 }

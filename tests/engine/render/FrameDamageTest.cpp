@@ -174,3 +174,57 @@ TEST_F(FrameDamageTest, ChangedOverlayDamagesItsRectangle)
     EXPECT_TRUE(Damaged(damage, {320, 410, 0}));
     EXPECT_FALSE(Damaged(damage, {600, 100, 0}));
 }
+
+// However the changes lie, the rectangles that come out are few, never overlap (a blended
+// thing in two of them would be drawn twice) and hold every change.
+TEST_F(FrameDamageTest, ScatteredChangesBecomeFewDisjointRectanglesThatHoldThemAll)
+{
+    struct Case {
+        const char* what;
+        std::vector<Rect> quads;
+    };
+    std::vector<Rect> grid, chain, mixed;
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            grid.push_back({20.0f + 110 * x, 20.0f + 95 * y, 12, 12});
+        }
+    }
+    for (int k = 0; k < 30; ++k) {
+        chain.push_back({10.0f + 24 * k, 300.0f + 3 * (k % 5), 30, 30});
+    }
+    for (int k = 0; k < 50; ++k) {
+        // Deterministic scatter over a corner of the screen, some of it overlapping, and a few
+        // far from the rest.
+        float x = k % 10 == 0 ? 700.0f - k : static_cast<float>((k * 137) % 380);
+        float y = k % 10 == 0 ? 500.0f - k : static_cast<float>((k * 71) % 240);
+        mixed.push_back({x, y, 8.0f + k % 30, 8.0f + (k * 7) % 25});
+    }
+    const Case cases[] = {{"a grid of small quads", grid},
+                          {"a chain of overlapping quads", chain},
+                          {"quads scattered and overlapping", mixed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame = Build();
+        frame.overlay.Clear();
+        damage.Update(frame, false);
+        for (const Rect& q : c.quads) {
+            frame.overlay.AddQuad(q, Color::White());
+        }
+        damage.Update(frame, false);
+        ASSERT_FALSE(damage.Full());
+        const auto& rects = damage.Rects();
+        EXPECT_LE(rects.size(), static_cast<size_t>(FrameDamage::kMaxRects));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                bool overlap = rects[i].x0 < rects[j].x1 && rects[j].x0 < rects[i].x1 && rects[i].y0 < rects[j].y1 &&
+                               rects[j].y0 < rects[i].y1;
+                EXPECT_FALSE(overlap) << "rectangles " << i << " and " << j << " overlap";
+            }
+        }
+        for (const Rect& q : c.quads) {
+            for (Vector3 corner : {Vector3{q.x, q.y, 0}, Vector3{q.xMax() - 0.5f, q.yMax() - 0.5f, 0}}) {
+                EXPECT_TRUE(Damaged(damage, corner)) << "a quad at " << q.x << "," << q.y << " is not redrawn";
+            }
+        }
+    }
+}

@@ -4,9 +4,11 @@
 // the same load of the machine (after a block of bare frames, which wipe the window, the scene is
 // drawn once untimed, so a renderer that keeps its picture in the window goes on from it as in
 // play). Each frame waits for the GPU before it is timed. Per window size:
-// median, 95th and 99th percentile of both, the ratio of the 99th percentiles, draw calls and
-// triangles, heap allocations per frame (played and idle), the scene's build time and its first
-// frame (kept out of the frame figures), the worst frames around restarts, and peak memory.
+// median, 95th and 99th percentile of both, the ratio of the 99th percentiles, where the slowest
+// frames' time goes (the game's update, the render frame, handing it to GL, presenting), draw
+// calls and triangles, heap allocations per frame (played and idle), the scene's build time and
+// its first frame (kept out of the frame figures), the worst frames around restarts, and peak
+// memory.
 // First the real start of the program (`crate-sort` beside the bench, timed frame by frame by
 // itself) and the same start inside the bench, each against its 50 ms limit; a process of its
 // own plays at 1080 × 1920 for the peak memory against 150 MiB (`--memory` runs just that).
@@ -84,6 +86,36 @@ double PeakMemoryMiB()
     return most;
 }
 
+// Where a game frame's time went: the game's own update, working out the render frame, handing
+// it to GL (the driver's work on this thread included: a software rasterizer transforms and sets
+// up every triangle here), and presenting (the rasterizer finishing the picture, and the swap).
+struct FrameParts {
+    double update, build, submit, present;
+};
+
+// The parts of the slowest 2 % of `game`, each part's median over them (one stall of a shared
+// machine does not make it), and the triangles GL was handed in them.
+FrameParts SlowestParts(const std::vector<double>& game, const std::vector<FrameParts>& parts,
+                        const std::vector<double>& glTriangles, double& triangles)
+{
+    std::vector<size_t> order(game.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return game[a] > game[b]; });
+    order.resize(std::min(order.size(), std::max<size_t>(1, order.size() / 50)));
+    std::vector<double> update, build, submit, present, drawn;
+    for (size_t i : order) {
+        update.push_back(parts[i].update);
+        build.push_back(parts[i].build);
+        submit.push_back(parts[i].submit);
+        present.push_back(parts[i].present);
+        drawn.push_back(glTriangles[i]);
+    }
+    triangles = Percentile(drawn, 0.5);
+    return {Percentile(update, 0.5), Percentile(build, 0.5), Percentile(submit, 0.5), Percentile(present, 0.5)};
+}
+
 struct SizeResult {
     double p99Ratio = 0;
     bool ok = false;
@@ -139,6 +171,7 @@ SizeResult RunSize(int width, int height, const char* label)
     backend->Finish();
 
     std::vector<double> game, bare, allocs, drawCalls, triangles, glDraws, glTriangles;
+    std::vector<FrameParts> parts;
     auto bareFrame = [&] {
         double s = Now();
         backend->ClearScreen(Color{0.2f, 0.3f, 0.4f}, w, h);
@@ -161,9 +194,12 @@ SizeResult RunSize(int width, int height, const char* label)
         uint64_t a0 = bench::allocations.load();
         double s = Now();
         World::Get().Frame(kDt);
+        double framed = Now();
         window.SwapBuffers();
         backend->Finish();
         game.push_back(Now() - s);
+        const RenderSystem::Timing& t = render->LastTiming();
+        parts.push_back({framed - s - t.buildSeconds - t.drawSeconds, t.buildSeconds, t.drawSeconds, Now() - framed});
         allocs.push_back(static_cast<double>(bench::allocations.load() - a0));
         drawCalls.push_back(render->LastFrame().DrawCallCount());
         triangles.push_back(render->LastFrame().stats.triangles);
@@ -239,6 +275,12 @@ SizeResult RunSize(int width, int height, const char* label)
                 Percentile(bare, 0.5) * 1e3, Percentile(bare, 0.95) * 1e3, bareP99 * 1e3, bare.size());
     std::printf("%s  p99 game/bare %.2f  median game/bare %.2f\n", label, result.p99Ratio,
                 Percentile(game, 0.5) / std::max(1e-9, Percentile(bare, 0.5)));
+    double slowTriangles = 0;
+    const FrameParts slow = SlowestParts(game, parts, glTriangles, slowTriangles);
+    std::printf(
+        "%s  slowest 2%% of game frames, median: update %.3f ms, render frame %.3f ms, handing it to GL %.3f ms "
+        "(%.0f triangles), present %.3f ms\n",
+        label, slow.update * 1e3, slow.build * 1e3, slow.submit * 1e3, slowTriangles, slow.present * 1e3);
     std::printf("%s  draw calls median %.0f max %.0f  triangles median %.0f (the scene's batches)\n", label,
                 Percentile(drawCalls, 0.5), Percentile(drawCalls, 1), Percentile(triangles, 0.5));
     std::printf("%s  drawn by GL: draws median %.0f max %.0f  triangles median %.0f max %.0f (only what changed)\n",

@@ -14,11 +14,19 @@ public:
     void Render() override;
     // What the last Render() drew.
     const RenderFrame& LastFrame() const { return _frame; }
+    // How long the last Render() took to work out its frame from the scene and to hand it to
+    // the back end (with whatever the graphics driver does on this thread meanwhile), in seconds.
+    struct Timing {
+        double buildSeconds = 0;
+        double drawSeconds = 0;
+    };
+    const Timing& LastTiming() const { return _timing; }
     RenderBackend& Backend() { return _backend; }
 
 private:
     RenderBackend& _backend;
     RenderFrame _frame;
+    Timing _timing;
 };
 
 } // namespace engine

@@ -278,8 +278,8 @@ void FrameDamage::JoinRects(const RenderFrame& f)
         return static_cast<int64_t>(Union(a, b).Area()) - a.Area() - b.Area();
     };
     auto cheap = [&](const PixelRect& a, const PixelRect& b) { return Overlap(a, b) || growth(a, b) <= 64 * 64; };
-    // Joins into rectangle `i` every one it may cheaply take, until none is left; returns where
-    // it ended up (a removal moves the last rectangle into the gap).
+    // Joins into rectangle `i` every one it may cheaply take, until none is left (a removal
+    // moves the last rectangle into the gap, rectangle `i` too when it was the last).
     auto absorb = [&](size_t i) {
         for (bool grew = true; grew;) {
             grew = false;
@@ -297,7 +297,6 @@ void FrameDamage::JoinRects(const RenderFrame& f)
                 break;
             }
         }
-        return i;
     };
     // From the back: a join moves the last rectangle into the gap, which then is one already
     // looked at, so none is skipped; one looked at again costs a pass and changes nothing.
@@ -322,7 +321,7 @@ void FrameDamage::JoinRects(const RenderFrame& f)
         _rects[bi] = Union(_rects[bi], _rects[bj]);
         _rects[bj] = _rects.back();
         _rects.pop_back();
-        absorb(bi == _rects.size() ? bj : bi);
+        absorb(bi); // bi < bj: the removal did not move it
     }
     int64_t area = 0;
     for (const PixelRect& r : _rects) {

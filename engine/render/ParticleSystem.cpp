@@ -19,6 +19,37 @@ std::vector<ParticleSystem*>& Enabled()
     static std::vector<ParticleSystem*> systems;
     return systems;
 }
+
+// The effects of an active object and of its active children, depth-first.
+template <class F> void VisitEffects(const GameObject& object, F& f)
+{
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& c : object.Components()) {
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !ps->IsDestroyPending()) {
+            f(ps);
+        }
+    }
+    for (int i = 0; i < object.transform->ChildCount(); ++i) {
+        VisitEffects(*object.transform->GetChild(i)->gameObject, f);
+    }
+}
+
+// Calls `f` on `self` and, with `withChildren`, on every active effect below it; walks the tree
+// in place, since an effect may be told to play every frame.
+template <class F> void ForEachInTree(ParticleSystem* self, bool withChildren, F f)
+{
+    GameObject* object = self->gameObject;
+    if (!withChildren || !object || !object->ActiveInHierarchy()) {
+        f(self);
+        return;
+    }
+    if (self->IsDestroyPending()) {
+        f(self); // the walk leaves it out
+    }
+    VisitEffects(*object, f);
+}
 } // namespace
 
 const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled()
@@ -26,27 +57,15 @@ const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled()
     return Enabled();
 }
 
-std::vector<ParticleSystem*> ParticleSystem::SystemsInTree(bool withChildren)
-{
-    if (!withChildren || !gameObject) {
-        return {this};
-    }
-    std::vector<ParticleSystem*> all = gameObject->GetComponentsInChildren<ParticleSystem>();
-    if (std::find(all.begin(), all.end(), this) == all.end()) {
-        all.insert(all.begin(), this);
-    }
-    return all;
-}
-
 void ParticleSystem::Play(bool withChildren)
 {
-    for (ParticleSystem* ps : SystemsInTree(withChildren)) {
+    ForEachInTree(this, withChildren, [&](ParticleSystem* ps) {
         if (ps->_state == State::Paused) {
             ps->_state = State::Playing;
-            continue;
+            return;
         }
         if (ps->_state == State::Playing) {
-            continue;
+            return;
         }
         ps->_state = State::Playing;
         ps->_emitting = true;
@@ -55,7 +74,7 @@ void ParticleSystem::Play(bool withChildren)
         ps->_nextBurst = 0;
         ps->_rateCarry = 0;
         ps->_delayLeft = std::max(ps->main.startDelay, 0.0f);
-    }
+    });
 }
 
 void ParticleSystem::ReserveForPlay()
@@ -77,25 +96,25 @@ void ParticleSystem::ReserveForPlay()
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior)
 {
-    for (ParticleSystem* ps : SystemsInTree(withChildren)) {
+    ForEachInTree(this, withChildren, [&](ParticleSystem* ps) {
         ps->_emitting = false;
         if (ps->_state == State::Stopped && ps->_particles.empty()) {
-            continue;
+            return;
         }
         ps->_state = State::Stopped;
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
             ps->_particles.clear();
         }
-    }
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren)
 {
-    for (ParticleSystem* ps : SystemsInTree(withChildren)) {
+    ForEachInTree(this, withChildren, [&](ParticleSystem* ps) {
         if (ps->_state == State::Playing) {
             ps->_state = State::Paused;
         }
-    }
+    });
 }
 
 bool ParticleSystem::IsEmitting() const

@@ -145,7 +145,6 @@ private:
     float RandomRange(float lo, float hi);
     float RandomRange(ParticleRange r) { return RandomRange(r.min, r.max); }
     Vector3 RandomDirection();
-    std::vector<ParticleSystem*> SystemsInTree(bool withChildren);
 
     std::vector<Particle> _particles;
     State _state = State::Stopped;

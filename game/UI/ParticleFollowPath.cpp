@@ -30,7 +30,5 @@ void ParticleFollowPath::Update()
     }
     effect->transform->SetPosition(point);
     effect->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-    if (!effect->IsPlaying()) {
-        effect->Play(); // looks for effects below it too, which costs a list each time
-    }
+    effect->Play();
 }

@@ -196,6 +196,35 @@ TEST_F(RenderTest, PauseStopAndClear)
     EXPECT_FALSE(ps->IsAlive());
 }
 
+// Playing, pausing and stopping reach the effects below an effect when asked to, the active ones.
+TEST_F(RenderTest, PlayPauseAndStopReachTheActiveEffectsBelow)
+{
+    ParticleSystem* parent = MakeEffect("parent", false);
+    ParticleSystem* child = MakeEffect("child", false);
+    ParticleSystem* grandchild = MakeEffect("grandchild", false);
+    ParticleSystem* hidden = MakeEffect("hidden", false);
+    child->transform->SetParent(parent->transform);
+    grandchild->transform->SetParent(child->transform);
+    hidden->transform->SetParent(parent->transform);
+    for (ParticleSystem* ps : {parent, child, grandchild}) {
+        ps->gameObject->SetActive(true);
+    }
+    parent->Play(false);
+    EXPECT_TRUE(parent->IsPlaying());
+    EXPECT_TRUE(child->IsStopped());
+    parent->Play();
+    EXPECT_TRUE(child->IsPlaying());
+    EXPECT_TRUE(grandchild->IsPlaying());
+    EXPECT_TRUE(hidden->IsStopped());
+    parent->Pause();
+    EXPECT_TRUE(child->IsPaused());
+    EXPECT_TRUE(grandchild->IsPaused());
+    parent->Stop();
+    EXPECT_TRUE(parent->IsStopped());
+    EXPECT_TRUE(grandchild->IsStopped());
+    EXPECT_TRUE(hidden->IsStopped());
+}
+
 TEST_F(RenderTest, GravityColourAndSizeOverLifetime)
 {
     ParticleSystem* ps = MakeEffect();

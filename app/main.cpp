@@ -16,11 +16,11 @@
 #include "engine/core/Result.h"
 
 #include "game/Bot/BotCommand.h"
-#include "game/GameSetup.h"
+#include "game/Creator/LevelCreatorScene.h"
+#include "game/Game/GameSetup.h"
+#include "game/Hud/MarketingLayout.h"
 #include "game/Scenario/ScenarioRunner.h"
-#include "game/Scenes/InitScene.h"
-#include "game/Scenes/LevelCreatorScene.h"
-#include "game/Scenes/MarketingLayout.h"
+#include "game/Startup/InitScene.h"
 
 namespace {
 // The whole text as a number of that type: digits only (a leading minus for signed types), no

@@ -8,12 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 
+#include "game/Board/Item.h"
 #include "game/Bot/BoardModel.h"
 #include "game/Bot/BotOptions.h"
 #include "game/Bot/BotRun.h"
 #include "game/Bot/BotRunner.h"
 #include "game/Bot/MoveChooser.h"
-#include "game/Gameplay/Item.h"
 
 namespace {
 

@@ -38,8 +38,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 
-#include "game/GameSetup.h"
-#include "game/Scenes/InitScene.h"
+#include "game/Game/GameSetup.h"
+#include "game/Startup/InitScene.h"
 
 extern char** environ;
 

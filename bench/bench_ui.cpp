@@ -12,11 +12,11 @@
 #include "engine/render/RenderOverlay.h"
 #include "engine/ui/UIRenderer.h"
 
-#include "game/GameReset.h"
-#include "game/GameSetup.h"
-#include "game/Helpers/StoreKeys.h"
-#include "game/Managers/GameManager.h"
-#include "game/Scenes/GameScene.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
+#include "game/Game/GameScene.h"
+#include "game/Game/GameSetup.h"
+#include "game/Tables/StoreKeys.h"
 
 using namespace engine;
 

@@ -50,8 +50,8 @@ web_library(PkgConfig::EPOXY)
 web_library(PkgConfig::FONTCONFIG)
 web_library(PkgConfig::IMGUI)
 
-set(WEB_DESKTOP_ONLY engine/app/DebugUiHost.cpp engine/app/DebugUiScript.cpp game/Scenes/LevelCreatorPanel.cpp
-                     game/Scenes/LevelCreatorScene.cpp game/Scenes/LevelCreatorCamera.cpp)
+set(WEB_DESKTOP_ONLY engine/app/DebugUiHost.cpp engine/app/DebugUiScript.cpp game/Creator/LevelCreatorPanel.cpp
+                     game/Creator/LevelCreatorScene.cpp game/Creator/LevelCreatorCamera.cpp)
 
 # Swaps the sources of `var` for the browser's: web/X.cpp replaces X.cpp; desktop-only files go.
 function(web_sources var)

@@ -3,7 +3,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/Json.h"
 
-#include "game/Helpers/CatalogueLoader.h"
+#include "game/Board/CatalogueLoader.h"
 
 namespace fuzz {
 

@@ -2,15 +2,15 @@
 // What every fuzz target shares: the shipped catalogue, and a log sink that stops the run when a
 // line written by the code under test is not one printable line.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 
-#include "game/Helpers/ItemCategory.h"
+#include "game/Tables/ItemCategory.h"
 
 namespace fuzz {
 
@@ -29,8 +29,7 @@ inline bool IsOneLine(std::string_view text)
 inline void RequireOneLine(std::string_view text, const char* what)
 {
     if (!IsOneLine(text)) {
-        std::fprintf(stderr, "%s is not one printable line: %.*s\n", what, static_cast<int>(text.size()),
-                     text.data());
+        std::fprintf(stderr, "%s is not one printable line: %.*s\n", what, static_cast<int>(text.size()), text.data());
         std::abort();
     }
 }

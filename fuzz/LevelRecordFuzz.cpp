@@ -6,7 +6,7 @@
 
 #include "engine/data/Json.h"
 
-#include "game/Helpers/LevelData.h"
+#include "game/Level/LevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

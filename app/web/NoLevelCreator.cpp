@@ -2,7 +2,7 @@
 // stays a desktop program. Asking for it in the browser shows an empty scene with one line.
 #include "engine/core/Log.h"
 
-#include "game/Scenes/LevelCreatorScene.h"
+#include "game/Creator/LevelCreatorScene.h"
 
 void RegisterLevelCreatorScene()
 {

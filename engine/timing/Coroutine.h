@@ -3,11 +3,12 @@
 // Coroutine may `co_await` NextFrame, Seconds, RealSeconds, WaitUntil or another Coroutine.
 // Component::StartCoroutine runs it at once up to its first wait; after that the frame
 // resumes it in its timed-work step.
-#include "engine/timing/CoroutineStd.h"
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "engine/timing/CoroutineStd.h"
 
 namespace engine {
 

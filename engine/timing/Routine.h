@@ -1,13 +1,13 @@
 #pragma once
 // What the engine keeps of one started coroutine: its owner, its frames and what it waits for.
 // Private to the timing subsystem.
-#include "engine/timing/CoroutineStd.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "engine/core/Object.h"
 #include "engine/timing/Coroutine.h"
+#include "engine/timing/CoroutineStd.h"
 
 namespace engine {
 class Component;

@@ -8,12 +8,12 @@
 
 #include "game/Art/ArtMaterials.h"
 #include "game/Art/BoxArt.h"
-#include "game/Art/GameSounds.h"
 #include "game/Art/GoodsArt.h"
 #include "game/Art/PlatformArt.h"
 #include "game/Art/ShelfArt.h"
 #include "game/Art/UiSprites.h"
-#include "game/Helpers/CatalogueLoader.h"
+#include "game/Audio/GameSounds.h"
+#include "game/Board/CatalogueLoader.h"
 
 using engine::GameObject;
 using engine::Quaternion;

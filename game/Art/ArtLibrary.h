@@ -28,9 +28,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
 
-#include "game/Gameplay/BoxType.h"
-#include "game/Gameplay/ItemTemplate.h"
-#include "game/Helpers/ItemCategory.h"
+#include "game/Board/BoxType.h"
+#include "game/Board/ItemTemplate.h"
+#include "game/Tables/ItemCategory.h"
 
 class ArtLibrary {
 public:

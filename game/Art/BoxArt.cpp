@@ -5,7 +5,7 @@
 
 #include "game/Art/ArtColor.h"
 #include "game/Art/MeshBuilder.h"
-#include "game/Gameplay/BoxTypes.h"
+#include "game/Board/BoxTypes.h"
 
 using engine::Color;
 using engine::Quaternion;

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
-#include "game/Gameplay/BoxType.h"
+#include "game/Board/BoxType.h"
 
 class BoxArt {
 public:

@@ -10,7 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
-#include "game/Gameplay/ItemTemplate.h"
+#include "game/Board/ItemTemplate.h"
 
 class GoodsArt {
 public:

@@ -1,8 +1,8 @@
 #include "game/Bot/BoardModel.h"
 
-#include "game/Gameplay/Box.h"
-#include "game/Gameplay/Grid.h"
-#include "game/Gameplay/Slot.h"
+#include "game/Board/Box.h"
+#include "game/Board/Grid.h"
+#include "game/Board/Slot.h"
 
 BoardModel::BoxState BoardModel::StateOf(const Box& box)
 {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/Gameplay/BoxType.h"
-#include "game/Gameplay/Item.h"
-#include "game/Gameplay/MatchRules.h"
-#include "game/Gameplay/SlotType.h"
+#include "game/Board/BoxType.h"
+#include "game/Board/Item.h"
+#include "game/Board/MatchRules.h"
+#include "game/Board/SlotType.h"
 
 class Box;
 class Grid;

@@ -8,12 +8,12 @@
 
 #include "engine/data/Assets.h"
 
+#include "game/Board/CatalogueLoader.h"
 #include "game/Bot/BotChart.h"
 #include "game/Bot/BotRunner.h"
 #include "game/Bot/BotTable.h"
 #include "game/Bot/LevelList.h"
-#include "game/Helpers/CatalogueLoader.h"
-#include "game/Managers/GameManager.h"
+#include "game/Game/GameManager.h"
 
 namespace {
 

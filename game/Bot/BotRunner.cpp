@@ -14,11 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 
+#include "game/Board/CatalogueLoader.h"
 #include "game/Bot/BotRun.h"
 #include "game/Bot/LevelMechanics.h"
-#include "game/Helpers/CatalogueLoader.h"
-#include "game/Helpers/LevelData.h"
-#include "game/Managers/GameManager.h"
+#include "game/Game/GameManager.h"
+#include "game/Level/LevelData.h"
 
 namespace {
 

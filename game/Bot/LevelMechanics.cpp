@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "game/Gameplay/BoxTypes.h"
-#include "game/Helpers/LevelData.h"
+#include "game/Board/BoxTypes.h"
+#include "game/Level/LevelData.h"
 
 namespace {
 constexpr const char* kGoodsSuffix = " goods";

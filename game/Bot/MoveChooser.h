@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/Bot/BoardModel.h"
-#include "game/Helpers/Goal.h"
+#include "game/Level/Goal.h"
 
 class MoveChooser {
 public:

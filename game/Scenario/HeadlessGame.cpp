@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 
-#include "game/Gameplay/Box.h"
-#include "game/Gameplay/DragAndDrop.h"
-#include "game/Gameplay/Shelf.h"
-#include "game/Managers/UIManager.h"
+#include "game/Board/Box.h"
+#include "game/Board/DragAndDrop.h"
+#include "game/Hud/UIManager.h"
+#include "game/Shelf/Shelf.h"
 
 bool HeadlessGame::ShelfTakesInput()
 {

@@ -9,9 +9,9 @@
 #include "engine/data/JsonReader.h"
 #include "engine/input/Key.h"
 
-#include "game/Gameplay/BoostTypes.h"
-#include "game/Helpers/LevelData.h"
-#include "game/Helpers/StoreKeys.h"
+#include "game/Boosts/BoostTypes.h"
+#include "game/Level/LevelData.h"
+#include "game/Tables/StoreKeys.h"
 
 using engine::Error;
 using engine::Json;

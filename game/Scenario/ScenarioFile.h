@@ -11,7 +11,7 @@
 #include "engine/core/Result.h"
 #include "engine/data/Json.h"
 
-#include "game/Helpers/ItemCategory.h"
+#include "game/Tables/ItemCategory.h"
 
 class LevelData;
 

@@ -5,17 +5,17 @@
 #include "engine/core/Time.h"
 #include "engine/data/KeyValueStore.h"
 
-#include "game/Gameplay/BoostTypes.h"
-#include "game/Gameplay/Box.h"
-#include "game/Gameplay/Grid.h"
-#include "game/Gameplay/Item.h"
-#include "game/Gameplay/Shelf.h"
-#include "game/Gameplay/Slot.h"
-#include "game/Helpers/EnumNames.h"
-#include "game/Helpers/StoreKeys.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/LevelManager.h"
-#include "game/Managers/UIManager.h"
+#include "game/Board/Box.h"
+#include "game/Board/Grid.h"
+#include "game/Board/Item.h"
+#include "game/Board/Slot.h"
+#include "game/Boosts/BoostTypes.h"
+#include "game/Game/GameManager.h"
+#include "game/Hud/UIManager.h"
+#include "game/Level/LevelManager.h"
+#include "game/Shelf/Shelf.h"
+#include "game/Tables/EnumNames.h"
+#include "game/Tables/StoreKeys.h"
 
 using engine::Json;
 

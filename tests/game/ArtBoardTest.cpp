@@ -10,7 +10,7 @@
 #include "game/Art/BoxArt.h"
 #include "game/Art/PlatformArt.h"
 #include "game/Art/ShelfArt.h"
-#include "game/Scenes/BoardTemplates.h"
+#include "game/Board/BoardTemplates.h"
 
 using arttest::ArtTest;
 using engine::Quaternion;

@@ -2,7 +2,7 @@
 
 #include "ArtTestSupport.h"
 
-#include "game/Art/GameSounds.h"
+#include "game/Audio/GameSounds.h"
 
 using arttest::ArtTest;
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/AudioManager.h"
+#include "game/Audio/AudioManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/data/KeyValueStore.h"
 
-#include "game/GameReset.h"
-#include "game/Managers/GameManager.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
 
 using namespace engine;
 

@@ -17,17 +17,17 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/timing/Timing.h"
 
-#include "game/GameReset.h"
-#include "game/Gameplay/AudioManager.h"
-#include "game/Gameplay/Box.h"
-#include "game/Gameplay/Grid.h"
-#include "game/Gameplay/Item.h"
-#include "game/Gameplay/Slot.h"
-#include "game/Gameplay/Tutorial.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/LevelManager.h"
-#include "game/Managers/UIManager.h"
-#include "game/Scenes/BoardTemplates.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Board/BoardTemplates.h"
+#include "game/Board/Box.h"
+#include "game/Board/Grid.h"
+#include "game/Board/Item.h"
+#include "game/Board/Slot.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
+#include "game/Hud/UIManager.h"
+#include "game/Level/LevelManager.h"
+#include "game/Tutorial/Tutorial.h"
 
 class BoardTest : public ::testing::Test {
 protected:

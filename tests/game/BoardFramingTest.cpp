@@ -1,9 +1,9 @@
-#include "game/Scenes/BoardFraming.h"
+#include "game/Board/BoardFraming.h"
 
 #include "LevelSceneFixture.h"
 
 #include "game/Art/BoxArt.h"
-#include "game/Scenes/BoardTemplates.h"
+#include "game/Board/BoardTemplates.h"
 
 using namespace engine;
 

@@ -10,8 +10,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 
-#include "game/Gameplay/BoxTypes.h"
-#include "game/Helpers/GridSizes.h"
+#include "game/Board/BoxTypes.h"
+#include "game/Board/GridSizes.h"
 
 namespace {
 

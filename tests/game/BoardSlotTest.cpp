@@ -7,7 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
-#include "game/Gameplay/DragAndDrop.h"
+#include "game/Board/DragAndDrop.h"
 
 namespace {
 

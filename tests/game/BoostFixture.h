@@ -15,9 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-#include "game/Gameplay/AudioManager.h"
-#include "game/Gameplay/Boost.h"
-#include "game/Scenes/BoostLayout.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Boosts/Boost.h"
+#include "game/Boosts/BoostLayout.h"
 
 class BoostSceneTest : public LevelSceneTest {
 protected:

@@ -12,7 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/data/Assets.h"
 
-#include "game/Gameplay/BoostTypes.h"
+#include "game/Boosts/BoostTypes.h"
 #include "game/Scenario/ScenarioRunner.h"
 
 using engine::Ref;

@@ -7,6 +7,8 @@
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
 
+#include "game/Board/Box.h"
+#include "game/Board/CatalogueLoader.h"
 #include "game/Bot/BoardModel.h"
 #include "game/Bot/BotChart.h"
 #include "game/Bot/BotRun.h"
@@ -15,14 +17,12 @@
 #include "game/Bot/LevelList.h"
 #include "game/Bot/LevelMechanics.h"
 #include "game/Bot/MoveChooser.h"
-#include "game/GameReset.h"
-#include "game/Gameplay/Box.h"
-#include "game/Helpers/CatalogueLoader.h"
-#include "game/Helpers/LevelData.h"
-#include "game/Helpers/StoreKeys.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/LevelManager.h"
-#include "game/Scenes/GameScene.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
+#include "game/Game/GameScene.h"
+#include "game/Level/LevelData.h"
+#include "game/Level/LevelManager.h"
+#include "game/Tables/StoreKeys.h"
 
 TEST(BotLevelListTest, ReadsNumbersRangesAndTheTutorial)
 {

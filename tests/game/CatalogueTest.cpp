@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "game/Helpers/EnumNames.h"
+#include "game/Tables/EnumNames.h"
 
 using gametest::GameTest;
 using Kind = Item::ItemCategory;

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
-#include "game/Gameplay/AudioManager.h"
+#include "game/Audio/AudioManager.h"
 
 class DragAndDropTest : public LevelSceneTest {
 protected:

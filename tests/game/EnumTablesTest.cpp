@@ -7,13 +7,13 @@
 #include "engine/render/MeshFilter.h"
 
 #include "game/Art/UiSprites.h"
-#include "game/Gameplay/Boost.h"
-#include "game/Gameplay/BoostTypes.h"
-#include "game/Gameplay/BoxTypes.h"
-#include "game/Helpers/EnumNames.h"
-#include "game/Helpers/EnumTable.h"
-#include "game/Helpers/GridSizes.h"
-#include "game/Helpers/LevelCreator.h"
+#include "game/Board/BoxTypes.h"
+#include "game/Board/GridSizes.h"
+#include "game/Boosts/Boost.h"
+#include "game/Boosts/BoostTypes.h"
+#include "game/Creator/LevelCreator.h"
+#include "game/Tables/EnumNames.h"
+#include "game/Tables/EnumTable.h"
 
 namespace {
 // An enumeration as one looks halfway through adding a value: Third has no row yet.

@@ -1,8 +1,8 @@
 #include "GameTestSupport.h"
 
-#include "game/Gameplay/Boost.h"
-#include "game/Helpers/StoreKeys.h"
-#include "game/Managers/LevelManager.h"
+#include "game/Boosts/Boost.h"
+#include "game/Level/LevelManager.h"
+#include "game/Tables/StoreKeys.h"
 
 using gametest::GameTest;
 using gametest::ScopedEnv;

@@ -1,4 +1,4 @@
-#include "game/GameReset.h"
+#include "game/Game/GameReset.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Localization.h"
 
-#include "game/Helpers/CanvasSetterResolution.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/LevelManager.h"
-#include "game/Marketing.h"
-#include "game/Scenes/GameScene.h"
-#include "game/Scenes/LevelCreatorScene.h"
-#include "game/Scenes/MarketingLayout.h"
+#include "game/Creator/LevelCreatorScene.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameScene.h"
+#include "game/Game/Marketing.h"
+#include "game/Hud/CanvasSetterResolution.h"
+#include "game/Hud/MarketingLayout.h"
+#include "game/Level/LevelManager.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/Localization.h"
 
-#include "game/GameReset.h"
-#include "game/Helpers/CatalogueLoader.h"
-#include "game/Managers/GameManager.h"
+#include "game/Board/CatalogueLoader.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
 
 namespace gametest {
 

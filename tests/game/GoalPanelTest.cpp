@@ -4,7 +4,7 @@
 
 #include "engine/render/Texture2D.h"
 
-#include "game/Gameplay/Boost.h"
+#include "game/Boosts/Boost.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/timing/Timing.h"
 
-#include "game/GameReset.h"
-#include "game/Obsolete/BezierCurve.h"
-#include "game/UI/ParticleFollowPath.h"
+#include "game/Game/GameReset.h"
+#include "game/Hud/BezierCurve.h"
+#include "game/Hud/ParticleFollowPath.h"
 
 using engine::GameObject;
 using engine::Vector3;

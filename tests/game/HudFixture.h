@@ -9,9 +9,9 @@
 #include "engine/timing/Tween.h"
 #include "engine/ui/UI.h"
 
-#include "game/Gameplay/AudioManager.h"
-#include "game/Scenes/HudLayout.h"
-#include "game/UI/GoalUI.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Hud/GoalUI.h"
+#include "game/Hud/HudLayout.h"
 
 class HudTest : public LevelSceneTest {
 protected:

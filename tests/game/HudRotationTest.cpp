@@ -6,9 +6,9 @@
 
 #include "engine/ui/UISystem.h"
 
-#include "game/Scenes/BoardFraming.h"
-#include "game/Scenes/BoardTemplates.h"
-#include "game/Scenes/PauseMenu.h"
+#include "game/Board/BoardFraming.h"
+#include "game/Board/BoardTemplates.h"
+#include "game/Hud/PauseMenu.h"
 
 using namespace engine;
 

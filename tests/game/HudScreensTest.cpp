@@ -5,8 +5,8 @@
 
 #include "engine/ui/UISystem.h"
 
-#include "game/Helpers/GridSizes.h"
-#include "game/Scenes/PauseMenu.h"
+#include "game/Board/GridSizes.h"
+#include "game/Hud/PauseMenu.h"
 
 namespace {
 

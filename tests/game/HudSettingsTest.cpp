@@ -3,10 +3,10 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
 
-#include "game/Gameplay/AudioManager.h"
-#include "game/Gameplay/Settings.h"
-#include "game/Scenes/HudLayout.h"
-#include "game/Scenes/PauseMenu.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Hud/HudLayout.h"
+#include "game/Hud/PauseMenu.h"
+#include "game/Hud/Settings.h"
 
 using namespace engine;
 

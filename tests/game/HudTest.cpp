@@ -5,7 +5,7 @@
 #include "HudFixture.h"
 #include "UiCalls.h"
 
-#include "game/Helpers/GridSizes.h"
+#include "game/Board/GridSizes.h"
 
 namespace {
 

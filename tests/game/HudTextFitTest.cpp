@@ -10,8 +10,8 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/TextLayout.h"
 
-#include "game/Scenes/GameScene.h"
-#include "game/Scenes/InitScene.h"
+#include "game/Game/GameScene.h"
+#include "game/Startup/InitScene.h"
 
 namespace {
 struct ScreenSize {

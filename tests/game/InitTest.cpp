@@ -6,12 +6,12 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
 
-#include "game/GameReset.h"
-#include "game/Init/GameProgressLoader.h"
-#include "game/Init/Initializer.h"
-#include "game/Init/ProgressBar.h"
-#include "game/Managers/GameManager.h"
-#include "game/Scenes/InitScene.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
+#include "game/Startup/GameProgressLoader.h"
+#include "game/Startup/InitScene.h"
+#include "game/Startup/Initializer.h"
+#include "game/Startup/ProgressBar.h"
 
 using namespace engine;
 

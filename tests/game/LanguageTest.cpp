@@ -5,9 +5,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-#include "game/GameReset.h"
-#include "game/Helpers/FontAssetDatabase.h"
-#include "game/Helpers/LocalizedFontSetter.h"
+#include "game/Art/FontAssetDatabase.h"
+#include "game/Art/LocalizedFontSetter.h"
+#include "game/Game/GameReset.h"
 
 using namespace engine;
 

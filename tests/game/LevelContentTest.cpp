@@ -6,7 +6,7 @@
 
 #include "engine/data/Json.h"
 
-#include "game/Helpers/GridSizes.h"
+#include "game/Board/GridSizes.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/timing/Timing.h"
 
-#include "game/GameReset.h"
-#include "game/Gameplay/BoxTypes.h"
-#include "game/Gameplay/Grid.h"
-#include "game/Gameplay/Slot.h"
-#include "game/Helpers/LevelCreator.h"
-#include "game/Helpers/LevelData.h"
-#include "game/Managers/GameManager.h"
+#include "game/Board/BoxTypes.h"
+#include "game/Board/Grid.h"
+#include "game/Board/Slot.h"
+#include "game/Creator/LevelCreator.h"
+#include "game/Creator/LevelCreatorScene.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
+#include "game/Game/GameScene.h"
+#include "game/Level/LevelData.h"
 #include "game/Scenario/HeadlessGame.h"
-#include "game/Scenes/GameScene.h"
-#include "game/Scenes/LevelCreatorScene.h"
 
 class LevelCreatorTest : public ::testing::Test {
 protected:

@@ -10,8 +10,8 @@
 #include "engine/input/InputSimulator.h"
 #include "engine/render/Camera.h"
 
-#include "game/Managers/LevelManager.h"
-#include "game/Scenes/LevelCreatorPanel.h"
+#include "game/Creator/LevelCreatorPanel.h"
+#include "game/Level/LevelManager.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
-#include "game/Gameplay/Box.h"
-#include "game/Helpers/EnumNames.h"
-#include "game/Helpers/LevelCreatorSlot.h"
-#include "game/Scenes/BoardTemplates.h"
+#include "game/Board/BoardTemplates.h"
+#include "game/Board/Box.h"
+#include "game/Creator/LevelCreatorSlot.h"
+#include "game/Tables/EnumNames.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/Helpers/LevelData.h"
+#include "game/Level/LevelData.h"
 
 #include "GameTestSupport.h"
 
-#include "game/Helpers/EnumNames.h"
-#include "game/Helpers/GridSizes.h"
+#include "game/Board/GridSizes.h"
+#include "game/Tables/EnumNames.h"
 
 using gametest::GameTest;
 using GridSize = Enums::GridSize;

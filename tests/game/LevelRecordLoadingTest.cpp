@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "game/Helpers/GridSizes.h"
+#include "game/Board/GridSizes.h"
 
 using gametest::GameTest;
 

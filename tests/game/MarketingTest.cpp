@@ -1,10 +1,10 @@
-#include "game/Marketing.h"
+#include "game/Game/Marketing.h"
 
 #include "LevelSceneFixture.h"
 
 #include "engine/ui/UI.h"
 
-#include "game/Scenes/MarketingLayout.h"
+#include "game/Hud/MarketingLayout.h"
 
 using namespace engine;
 

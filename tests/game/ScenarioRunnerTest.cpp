@@ -11,7 +11,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
 
-#include "game/Managers/GameManager.h"
+#include "game/Game/GameManager.h"
 
 namespace {
 

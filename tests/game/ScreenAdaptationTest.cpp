@@ -5,12 +5,12 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 
-#include "game/GameReset.h"
-#include "game/Gameplay/Rotate.h"
-#include "game/Helpers/CameraAdjuster.h"
-#include "game/Helpers/CanvasSetterResolution.h"
-#include "game/MaintainRation.h"
-#include "game/UI/SaveAreaResponsivity.h"
+#include "game/Art/Rotate.h"
+#include "game/Board/CameraAdjuster.h"
+#include "game/Game/GameReset.h"
+#include "game/Hud/CanvasSetterResolution.h"
+#include "game/Hud/MaintainRation.h"
+#include "game/Hud/SaveAreaResponsivity.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/Settings.h"
+#include "game/Hud/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/UI.h"
 
-#include "game/GameReset.h"
-#include "game/Gameplay/AudioManager.h"
-#include "game/Managers/GameManager.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Game/GameManager.h"
+#include "game/Game/GameReset.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 
-#include "game/Gameplay/AudioManager.h"
-#include "game/Scenes/BoardTemplates.h"
+#include "game/Audio/AudioManager.h"
+#include "game/Board/BoardTemplates.h"
 
 class ShelfTest : public LevelSceneTest {
 protected:

@@ -1,4 +1,4 @@
-#include "game/Helpers/Singleton.h"
+#include "game/Game/Singleton.h"
 
 #include "GameTestSupport.h"
 

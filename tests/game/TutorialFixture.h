@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-#include "game/Gameplay/Tutorial.h"
+#include "game/Tutorial/Tutorial.h"
 
 class TutorialTest : public LevelSceneTest {
 protected:

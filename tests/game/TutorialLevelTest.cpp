@@ -13,7 +13,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "game/Art/UiSprites.h"
-#include "game/Scenes/TutorialLayout.h"
+#include "game/Tutorial/TutorialLayout.h"
 
 namespace {
 

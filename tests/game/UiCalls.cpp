@@ -4,8 +4,8 @@
 
 #include "engine/core/Ref.h"
 
-#include "game/Managers/UIManager.h"
-#include "game/Managers/UIManagerListener.h"
+#include "game/Hud/UIManager.h"
+#include "game/Hud/UIManagerListener.h"
 
 namespace gametest {
 

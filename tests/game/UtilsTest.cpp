@@ -1,11 +1,11 @@
-#include "game/Helpers/Utils.h"
+#include "game/Game/Utils.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 
-#include "game/GameReset.h"
+#include "game/Game/GameReset.h"
 
 using namespace engine;
 

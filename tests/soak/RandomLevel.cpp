@@ -4,8 +4,8 @@
 
 #include "engine/data/Json.h"
 
-#include "game/Helpers/EnumNames.h"
-#include "game/Helpers/GridSizes.h"
+#include "game/Board/GridSizes.h"
+#include "game/Tables/EnumNames.h"
 
 namespace {
 

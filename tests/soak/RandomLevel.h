@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "game/Helpers/ItemCategory.h"
-#include "game/Helpers/LevelData.h"
+#include "game/Level/LevelData.h"
+#include "game/Tables/ItemCategory.h"
 
 class RandomLevel {
 public:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Helpers/ItemCategory.h"
+#include "game/Tables/ItemCategory.h"
 
 class RandomPlayer {
 public:

@@ -20,8 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 
-#include "game/GameSetup.h"
-#include "game/Helpers/CatalogueLoader.h"
+#include "game/Board/CatalogueLoader.h"
+#include "game/Game/GameSetup.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/render/Png.h"
 
 #include "game/Art/ArtLibrary.h"
-#include "game/GameSetup.h"
+#include "game/Game/GameSetup.h"
 #include "game/LevelSceneFixture.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Png.h"
 
-#include "game/GameSetup.h"
+#include "game/Game/GameSetup.h"
 #include "game/LevelSceneFixture.h"
 
 using namespace engine;

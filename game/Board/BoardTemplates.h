@@ -1,0 +1,28 @@
+#pragma once
+// The board's templates: the box (shelf boxes and boxes of goods), the slot with its four child
+// boxes and platform meshes, and one board per size. The meshes and materials are stand-ins of
+// plain shapes until the art code supplies the real ones.
+#include "engine/core/Prefab.h"
+
+#include "game/Tables/Enums.h"
+
+class GameManager;
+
+struct BoardTemplates {
+    // Names of the seven platform meshes, by slot level + 2.
+    static constexpr const char* kPlatformMeshNames[] = {"Platform_Hole",   "Platform",        "Platform_Crack0",
+                                                         "Platform_Crack1", "Platform_Crack2", "Platform_Crack3",
+                                                         "Platform_Crack4"};
+    // Distance between the centres of neighbouring slots.
+    static constexpr float kSlotSpacing = 1.04f;
+
+    // A box of goods with its three empty places; the level controller puts the goods in.
+    static engine::Prefab BoxTemplate();
+    // A slot with a plain platform whose template box type is Default.
+    static engine::Prefab SlotTemplate();
+    // A board of that size; unset for a size outside the table.
+    static engine::Prefab BoardTemplate(Enums::GridSize size);
+};
+
+// Gives the game manager its box template and one board per size.
+void RegisterBoardTemplates(GameManager& manager);

@@ -1,0 +1,93 @@
+#pragma once
+// One cell of the board: what box stands on it (box type) and what platform carries it (a plain
+// one, one that cracks under boxes, or a hole). It takes dropped boxes, makes random boxes, opens
+// its closed box, breaks, and shows the hover and bomb highlights.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/timing/Coroutine.h"
+
+#include "game/Board/BoxType.h"
+#include "game/Board/SlotType.h"
+
+namespace engine {
+class Animator;
+class Material;
+class Mesh;
+} // namespace engine
+
+class Box;
+
+class Slot : public engine::Component {
+public:
+    using SlotType = ::SlotType;
+    using Materials = std::vector<std::shared_ptr<engine::Material>>;
+
+    BoxType currentBoxType = BoxType::Empty;
+    SlotType slotType = SlotType::DEFAULT;
+    // -2 hole, -1 plain platform, 0..4 cracks of a cracking platform.
+    int slotLevel = -1;
+    // Looked up at slotLevel + 2: hole, plain, then the cracking platform with 0..4 cracks.
+    std::vector<std::shared_ptr<engine::Mesh>> slotMeshes;
+    engine::Ref<Box> DefaultBox;
+    engine::Ref<Box> DestructibleBox;
+    engine::Ref<Box> IndestructibleBox;
+    engine::Ref<Box> OpenableBox;
+    engine::Ref<engine::GameObject> openableLit;
+    int row = 0;
+    int col = 0;
+    int index = 0;
+    Materials highlightMaterial;
+    Materials defaultMaterial;
+    bool isHighlighted = false;
+    float startScale = 1;
+    // Broke under a box whose crack animation has not started yet.
+    bool isCracked = false;
+
+    // A cracking platform breaks when a box lands on it at this level.
+    static constexpr int kBreakLevel = 5;
+
+    Slot();
+
+    void Start() override;
+
+    void SetNewBoxType(char16_t c);
+    void SetBoxType();
+    void HideAllBoxes();
+    void SetNewSlotType(int level);
+    void ResetSlot(int i);
+    void SetSlotType();
+    void SetMesh();
+    void AddCrackLevel();
+    // One more crack on a cracking platform of this level: the new level and whether it broke
+    // into a hole (then the level is the hole's).
+    static bool Crack(int& level, SlotType& type);
+    void CheckCracked();
+    void DragAndDropBox(Box* box, engine::Vector3 pos);
+    void CreateBox(Box* box);
+    engine::Coroutine PlaceBox(engine::Ref<Box> box);
+    void SetDefaultBox();
+    void PlayOpenAnimation();
+    void CheckMatchOpenable();
+    void DestroyDefaultBox(float time);
+    void ChangeColor(bool changeToDefault);
+    void PlayHighlightAnimation(float modifier);
+    void PlayHighlightAnimationLoop();
+    void StopHighlightAnimation();
+
+private:
+    void SetColliderEnabled(bool enabled);
+    engine::Animator* SlotAnimator() const;
+    static void SetBoxMaterials(Box* box, const Materials& materials);
+
+    // The box the named start of "PlaceBox" hands to the sequence.
+    engine::Ref<Box> _placing;
+    // An opening whose match is still to come; a drop onto the slot means the opened box is
+    // already gone (blasted or packed), and the dropped box matches when it lands.
+    bool _openPending = false;
+};

@@ -1,6 +1,0 @@
-#include "game/Gameplay/Item.h"
-
-Item::Item(std::string ID, ItemCategory category, bool isMatchable)
-    : category(category), isMatchable(isMatchable), ID(std::move(ID))
-{
-}

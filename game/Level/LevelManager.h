@@ -1,0 +1,103 @@
+#pragma once
+// Runs one level from its loading to its end: the possible goods, the board, the stages with their
+// goals and timers, the win or loss, and the moves to another level. Also makes every new box.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include "game/Board/Item.h"
+#include "game/Game/Singleton.h"
+#include "game/Level/Goal.h"
+#include "game/Level/LevelData.h"
+#include "game/Level/SubLevel.h"
+#include "game/Tables/Enums.h"
+
+class Box;
+class Grid;
+
+class LevelManager : public Singleton<LevelManager> {
+public:
+    // Seconds before the HUD's stage update of every stage after the first.
+    static constexpr float kLaterStageDelay = 1.5f;
+    static constexpr float kLowTime = 15.0f;
+
+    engine::Ref<engine::GameObject> gridContainer;
+    engine::Ref<Grid> gridBase;
+    std::vector<SubLevel> subLevels = std::vector<SubLevel>(3);
+    // The record being played; a scene may preset one (played when its level matches).
+    std::shared_ptr<LevelData> levelData;
+    float timeLeft = 10;
+    int32_t currentLevel = 1;
+    int32_t currentSubLevel = 0;
+    std::vector<Goal> currentGoal;
+    Enums::GridSize gridSize = Enums::GridSize::Grid_3x4;
+
+    engine::Event<> onBoostSelect;
+    engine::Event<> onBoostDeselect;
+
+    // Goods of chosen boxes of goods, by slot index, put on those Default slots when the board is
+    // built instead of drawn ones (scripted runs). Missing places hold the empty placeholder.
+    std::map<int, std::vector<std::string>> scriptedBoard;
+
+    // Runs before the shelf, which fills itself from the possible goods.
+    int ExecutionOrder() const override { return -100; }
+    void Start() override;
+    void Update() override;
+
+    void CheckTheGoalCompleted(Item* item, engine::Vector3 pos);
+    void EndGame(bool hasWon);
+    void FreezeTime(float time);
+    float GetFreezeTimeLeft() const { return freezeTimeLeft; }
+    void SetPausedTime(bool isPaused) { isPausedTime = isPaused; }
+    bool IsPausedTime() const { return isPausedTime; }
+    // What the first EndGame of this level said: true won, false lost; unset while it runs.
+    std::optional<bool> Outcome() const { return _outcome; }
+    void Pause();
+    void Resume();
+    void Restart();
+    void EndAndRestart();
+    void LoadNext();
+    void LoadNextLevel();
+    void LoadLevelNum(int instanceCurrentLevel);
+    // The first current goal of the same good, or null.
+    Goal* GetGoal(const Goal& goal);
+    std::vector<Goal>& GetCurrentGoals() { return currentGoal; }
+
+    // The level's possible goods: the array itself. Entries point into the item catalogue.
+    const std::vector<Item*>& GetPossibleItems() const { return possibleItemsInLevel; }
+    // A new box with one to three goods drawn from `type`, never three alike.
+    Box* CreateBox(const std::vector<Item*>& type);
+    // A new box with exactly these goods in order (the rest empty; IDs after the third ignored).
+    Box* CreateBox(const std::vector<std::string>& itemsID);
+
+private:
+    void LoadLevel();
+    void ComputePossibleItems();
+    void InstantiateGrid();
+    void LoadCurrentSubLevel();
+    void GenerateGoals();
+    std::string GenerateRandomGoal(std::vector<Item*>& pool);
+    float CalculateProgress() const;
+    void LevelUp();
+    int GetNumOfItemsInBox() const;
+    Box* NewEmptyBox();
+    void PlaceItem(Box* box, int place, Item* good);
+
+    std::vector<Item::ItemCategory> spawnableItemsTypes;
+    int32_t maxItemsInLevel = 4;
+    std::vector<Item*> possibleItemsInLevel;
+    int32_t currentStartProgress = 0;
+    float freezeTimeLeft = 0;
+    bool isFreezeBoostOn = false;
+    bool isPausedTime = false;
+    // Set by the win, so the stage timer cannot lose a level that is already won.
+    bool _won = false;
+    std::optional<bool> _outcome;
+};

@@ -20,4 +20,9 @@ public:
     static constexpr const char* kMusicVolume = "musicVolume";
     static constexpr const char* kEffectsVolume = "effectsVolume";
     static constexpr float kVolumeDefault = 0.5f;
+    // text; the play mode by name ("normal", "relaxed", "untimed"; PlayMode.h).
+    static constexpr const char* kPlayMode = "playMode";
+    static constexpr const char* kPlayModeDefault = "normal";
+    // int 0–3 per level and play mode, the best stars won; named by Stars::BestKey (Stars.h) and
+    // raised by WinRecord::Commit with the win, which flushes.
 };

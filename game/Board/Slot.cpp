@@ -43,16 +43,7 @@ constexpr float kPulseDepth = 0.05f;
 
 } // namespace
 
-Slot::Slot()
-{
-    RegisterMethod("CheckCracked", &Slot::CheckCracked);
-    RegisterMethod("SetMesh", &Slot::SetMesh);
-    RegisterMethod("SetBoxType", &Slot::SetBoxType);
-    RegisterMethod("CheckMatchOpenable", &Slot::CheckMatchOpenable);
-    RegisterMethod("SetDefaultBox", &Slot::SetDefaultBox);
-    // A timed sequence started by name: the box goes through _placing.
-    RegisterMethod("PlaceBox", [this] { StartCoroutine(PlaceBox(_placing)); });
-}
+Slot::Slot() = default;
 
 void Slot::Start()
 {
@@ -112,7 +103,7 @@ void Slot::SetNewSlotType(int level)
 
 void Slot::RestorePlatform(SlotType type, int level)
 {
-    CancelInvoke();
+    CancelDelayedCalls();
     StopAllCoroutines();
     StopHighlightAnimation();
     isCracked = false;
@@ -201,7 +192,7 @@ void Slot::CheckCracked()
         animator->SetEnabled(true);
         animator->Play("Cracked");
     }
-    Invoke("SetMesh", kHoleMeshDelay);
+    _setMeshLater.After(kHoleMeshDelay);
     isCracked = false;
 }
 
@@ -211,10 +202,7 @@ void Slot::DragAndDropBox(Box* box, Vector3 pos)
     Log::Debug("Drag And Drop Box");
     _openPending = false;
     CreateBox(box);
-    _placing = box;
-    if (const auto* start = FindMethod("PlaceBox")) {
-        (*start)();
-    }
+    StartCoroutine(PlaceBox(box));
 }
 
 void Slot::CreateBox(Box* box)
@@ -315,8 +303,8 @@ void Slot::PlayOpenAnimation()
         OpenableBox->PlayAnimation("Clear");
     }
     _openPending = true;
-    Invoke("SetBoxType", kOpenDelay);
-    Invoke("CheckMatchOpenable", kOpenDelay);
+    _setBoxTypeLater.After(kOpenDelay);
+    checkMatchOpenableLater.After(kOpenDelay);
 }
 
 void Slot::CheckMatchOpenable()

@@ -156,7 +156,7 @@ TEST_F(BoardTest, AFullBoardFailsTheLevelOnlyWhenFull)
 {
     StartLevel();
     grid->CheckIfGridIsFull();
-    EXPECT_FALSE(grid->IsInvoking("FailedLevel")) << "free slots";
+    EXPECT_FALSE(grid->failedLevelLater.IsPending()) << "free slots";
     for (int row = 0; row < grid->numOfRows; ++row) {
         for (int col = 0; col < grid->numOfCols; ++col) {
             Put(row, col, "ABC");
@@ -164,7 +164,7 @@ TEST_F(BoardTest, AFullBoardFailsTheLevelOnlyWhenFull)
     }
     Frames(1);
     grid->CheckIfGridIsFull();
-    EXPECT_TRUE(grid->IsInvoking("FailedLevel"));
+    EXPECT_TRUE(grid->failedLevelLater.IsPending());
 }
 
 TEST_F(BoardTest, SmallQueriesOfABox)
@@ -278,7 +278,7 @@ TEST_F(BoardTest, PackSequencePlaysThenClears)
     Box* p = Drop(1, 1, "AAB");
     engine::Ref<Box> ref = p;
     SecondsUntil([&] { return p->isPacked; });
-    EXPECT_TRUE(At(1, 1)->IsInvoking("CheckCracked"));
+    EXPECT_TRUE(At(1, 1)->checkCrackedLater.IsPending());
     log->Clear();
     // The clear starts when the pack clip ends (it holds the flaps open until the goods have
     // landed) and takes 0.3 s + 2 × 0.5 s.

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/core/Result.h"
+#include "engine/data/KeyValueStore.h"
 
 #include "game/Bot/BotCommand.h"
 #include "game/Creator/LevelCreatorScene.h"
@@ -64,7 +65,8 @@ void AddOptions(CLI::App& cli, CommandLine& line)
 {
     cli.set_version_flag("--version", std::string("crate-sort ") + CRATE_SORT_VERSION);
     engine::AppOptions& options = line.options;
-    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the log");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder of the saved progress and the log (a scenario then plays on its store)");
     cli.add_option("--assets", options.assetsDir, "Folder of the game's assets");
     line.seedOption = cli.add_option("--seed", line.seedText, "Seed of the random generator (0 to 4294967295)");
     cli.add_option("--window", line.window, "Window size WxH (default 540x960)");
@@ -154,9 +156,17 @@ std::optional<int> ReadValues(CommandLine& line)
 
 int RunScenario(CommandLine& line)
 {
-    // A throw-away store: a scripted game never touches the player's progress.
+    // A throw-away store: a scripted game never touches the player's progress, unless a data
+    // folder is named, whose store it then plays on as the game would.
     if (!engine::App::Init(line.options, true)) {
         return 2;
+    }
+    if (!line.options.dataDir.empty()) {
+        if (!engine::App::LockDataFolder()) {
+            engine::App::Shutdown();
+            return 2;
+        }
+        ScenarioRunner::SetStoreFile(engine::KeyValueStore::DefaultPath());
     }
     if (!line.options.screenshot.empty()) {
         // A rendered run wears the game's art and interface, as in play.
@@ -185,7 +195,7 @@ int RunCreator(CommandLine& line)
 {
     // Authoring plays its levels on a throw-away store: the player's progress stays as it was.
     if (!engine::App::Init(line.options, true)) {
-        return 1;
+        return 2;
     }
     if (line.window.empty()) {
         // The panel sits beside the board, so the creator opens wide.
@@ -203,7 +213,7 @@ int RunCreator(CommandLine& line)
 int RunGame(CommandLine& line)
 {
     if (!engine::App::Init(line.options)) {
-        return 1;
+        return 2;
     }
     SetUpGame();
     if (line.marketing) {

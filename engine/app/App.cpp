@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/data/FolderLock.h"
 #include "engine/data/KeyValueStore.h"
 
 namespace engine {
@@ -22,6 +23,18 @@ Result<WindowSize> ParseWindowSize(const std::string& text)
         return Error{"", "must be WxH with sizes 64..8192, e.g. 540x960"};
     }
     return WindowSize{w, h};
+}
+
+bool App::LockDataFolder()
+{
+    // A second copy on the same folder would write over the first's progress with its own older
+    // values: it stops before it reads or writes anything there.
+    Result<void> locked = FolderLock::Acquire(KeyValueStore::DataDirectory());
+    if (!locked) {
+        Log::Error(locked.Message() + "; this one exits without touching it");
+        return false;
+    }
+    return true;
 }
 
 bool App::Init(const AppOptions& options, bool privateStore)
@@ -44,6 +57,9 @@ bool App::Init(const AppOptions& options, bool privateStore)
     }
     std::error_code ec;
     std::filesystem::create_directories(KeyValueStore::DataDirectory(), ec);
+    if (!LockDataFolder()) {
+        return false;
+    }
     if (!ec) {
         Log::SetFile((std::filesystem::path(KeyValueStore::DataDirectory()) / "crate-sort.log").string());
     }

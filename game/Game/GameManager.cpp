@@ -232,12 +232,12 @@ std::string GameManager::LevelAssetName(int32_t level)
 
 std::shared_ptr<LevelData> GameManager::GetLevelData(int32_t currentLevel) const
 {
-    return LoadLevelAsset(LevelAssetName(currentLevel));
+    return LoadLevelAsset(LevelAssetName(currentLevel), currentLevel);
 }
 
 std::shared_ptr<LevelData> GameManager::GetTutorialData() const
 {
-    return LoadLevelAsset(kTutorialAssetName);
+    return LoadLevelAsset(kTutorialAssetName, LevelData::kTutorialLevel);
 }
 
 std::shared_ptr<LevelData> GameManager::GetPlayableLevelData(int32_t& level) const
@@ -255,13 +255,16 @@ std::shared_ptr<LevelData> GameManager::GetPlayableLevelData(int32_t& level) con
     }
     int32_t wanted = level;
     std::shared_ptr<LevelData> found;
-    // Levels past maxLevel are never reached by moving on, so the search stays within it.
-    for (int32_t n = std::min(wanted - 1, maxLevel); n >= 1 && !found; --n) {
+    // Levels past maxLevel are never reached by moving on, so the search stays within it; the
+    // bounds are taken before stepping past `wanted`, which may be any stored number.
+    const int32_t below = wanted > maxLevel ? maxLevel : (wanted > 1 ? wanted - 1 : 0);
+    for (int32_t n = below; n >= 1 && !found; --n) {
         if ((found = tryLevel(n))) {
             level = n;
         }
     }
-    for (int32_t n = std::max(wanted + 1, 1); n <= maxLevel && !found; ++n) {
+    const int32_t above = wanted < 1 ? 1 : (wanted < maxLevel ? wanted + 1 : maxLevel + 1);
+    for (int32_t n = above; n <= maxLevel && !found; ++n) {
         if ((found = tryLevel(n))) {
             level = n;
         }
@@ -273,7 +276,8 @@ std::shared_ptr<LevelData> GameManager::GetPlayableLevelData(int32_t& level) con
     return found;
 }
 
-std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetName) const
+std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetName,
+                                                       std::optional<int32_t> number) const
 {
     std::shared_ptr<LevelData> record;
     // The validator reads the record while checking it; the asset loader writes its refusal as
@@ -282,6 +286,12 @@ std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetN
         engine::Result<std::shared_ptr<LevelData>> read = LevelData::FromJson(json, itemCategories);
         if (!read) {
             return read.GetError();
+        }
+        // A copy saved under another level's name would show and store the wrong level.
+        if (number && (*read)->level != *number) {
+            const std::string owner = *number == LevelData::kTutorialLevel ? std::string("the tutorial's")
+                                                                           : "level " + std::to_string(*number) + "'s";
+            return engine::Error{"level", std::to_string((*read)->level) + ", but the file is " + owner};
         }
         record = *read;
         return {};

@@ -15,6 +15,7 @@
 #include "game/Board/Slot.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/UIManager.h"
+#include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tutorial/Tutorial.h"
 
@@ -340,10 +341,18 @@ void LevelManager::LoadNext()
         Restart();
         return;
     }
-    int32_t next = currentLevel + 1 <= game->maxLevel ? currentLevel + 1 : currentLevel;
+    int32_t next = currentLevel < game->maxLevel ? currentLevel + 1 : currentLevel;
     game->CurrentLevel = next;
-    game->Save();
     Restart();
+}
+
+void LevelManager::CommitWin()
+{
+    if (!_won || _winCommitted) {
+        return;
+    }
+    _winCommitted = true;
+    WinRecord::Commit(currentLevel, 3);
 }
 
 void LevelManager::LoadNextLevel()

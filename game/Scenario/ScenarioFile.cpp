@@ -353,7 +353,8 @@ Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<Ite
     if (root.Has("screen")) {
         ENGINE_TRY(ParseScreen(root.Get("screen"), out));
     }
-    if (root.Has("store")) {
+    out.storeGiven = root.Has("store");
+    if (out.storeGiven) {
         ENGINE_TRY(ParseStore(root.Get("store"), out));
     } else {
         out.store = {{StoreKeys::kTutorial, Json(0)}, {StoreKeys::kCurrentLevel, Json(1)}};

@@ -46,6 +46,8 @@ struct ScenarioFile {
     int height = 1920;
     // Store contents in the order written; values are ints, floats or texts by key.
     std::vector<std::pair<std::string, engine::Json>> store;
+    // The file wrote "store" itself (`store` holds the default otherwise).
+    bool storeGiven = false;
     std::shared_ptr<LevelData> inlineLevel;
     std::optional<int> levelNumber;
     bool tutorial = false;

@@ -6,7 +6,8 @@ public:
     // int; 1 while the tutorial is due. Written 0 by GameManager::SaveTutorial, with a flush.
     static constexpr const char* kTutorial = "tutorial";
     static constexpr int kTutorialDefault = 1;
-    // int; the level to play, -1 for the tutorial. Written by GameManager::Save, with a flush.
+    // int; the level to play, -1 for the tutorial. Raised by WinRecord::Commit as a win screen
+    // appears (never lowered by a replayed level), and written by GameManager::Save; both flush.
     static constexpr const char* kCurrentLevel = "currentLevel";
     static constexpr int kCurrentLevelDefault = -1;
     // int; boost counts, one key per boost, named in its row of kBoostTypeRows (BoostTypes.h),

@@ -149,10 +149,10 @@ TEST(ScenarioRunnerTest, RunKeepsAwayFromTheProgramsStore)
     engine::KeyValueStore::Main().OpenInMemory();
     engine::KeyValueStore::Main().SetInt("currentLevel", 8);
     engine::KeyValueStore::Main().Save();
-    Outcome o = Play(std::string("{") + kLevel + R"(, "steps": [{"ready": true}, {"levelMove": "next"},
+    Outcome o = Play(std::string("{") + kLevel + R"(, "steps": [{"ready": true}, {"levelMove": 5},
         {"wait": 0.1}, {"dump": "moved"}]})");
     ASSERT_EQ(o.status, ScenarioRunner::kOk) << o.err;
-    EXPECT_NE(o.out.find(R"("store":{"tutorial":0,"currentLevel":4,"lang":"en"})"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(R"("store":{"tutorial":0,"currentLevel":5,"lang":"en"})"), std::string::npos) << o.out;
     EXPECT_EQ(engine::KeyValueStore::Main().GetInt("currentLevel"), 8);
     EXPECT_EQ(&GameManager::Store(), &engine::KeyValueStore::Main()) << "the run gives the store back";
     engine::KeyValueStore::Main().Close();

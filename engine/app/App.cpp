@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <signal.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
@@ -25,6 +29,27 @@ Result<WindowSize> ParseWindowSize(const std::string& text)
     return WindowSize{w, h};
 }
 
+namespace {
+// A hang-up (the terminal closed) and a quit from the keyboard end the game as a termination
+// does, which saves what is pending, instead of ending it at once.
+void EndAsTerminated(int)
+{
+    kill(getpid(), SIGTERM);
+}
+
+void InstallQuitSignals()
+{
+    if constexpr (!platform::kBrowser) {
+        struct sigaction action {};
+        action.sa_handler = EndAsTerminated;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGHUP, &action, nullptr);
+        sigaction(SIGQUIT, &action, nullptr);
+    }
+}
+} // namespace
+
 bool App::LockDataFolder()
 {
     // A second copy on the same folder would write over the first's progress with its own older
@@ -40,9 +65,10 @@ bool App::LockDataFolder()
 bool App::Init(const AppOptions& options, bool privateStore)
 {
     Log::SetVerbose(options.verbose);
+    InstallQuitSignals();
     if (!options.assetsDir.empty()) {
         if (!std::filesystem::is_directory(options.assetsDir)) {
-            Log::Error("--assets: '" + options.assetsDir + "' is not a folder");
+            Log::Error("--assets: '" + Printable(options.assetsDir, kPrintableWhole) + "' is not a folder");
             return false;
         }
         Assets::SetRoot(options.assetsDir);

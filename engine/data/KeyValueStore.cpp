@@ -101,6 +101,14 @@ bool KeyValueStore::Open(const std::string& path)
         }
     }
 
+    if (std::optional<std::string> odd = OddFileKind(path)) {
+        // Set aside like a damaged file, without reading through it: the store starts anew.
+        if (!s.Replace("is " + *odd + ", not a file of its own", {})) {
+            return false;
+        }
+        Save();
+        return true;
+    }
     Impl::Found found = s.TryOpen(path, Mode::Normal);
     if (found.fault == Fault::Io) {
         // A passing fault of the disk may be gone a moment later.

@@ -34,6 +34,10 @@ KeyValueStore::Impl::Found KeyValueStore::Impl::TryOpen(const std::string& file,
 std::optional<KeyValueStore::Impl::Found> KeyValueStore::Impl::Connect(const std::string& file, Mode mode)
 {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+#ifdef SQLITE_OPEN_NOFOLLOW
+    // A link put in the file's place after the check at open is refused all the same.
+    flags |= SQLITE_OPEN_NOFOLLOW;
+#endif
     std::string name = file;
     if (mode == Mode::NoSharedMemory) {
         flags = SQLITE_OPEN_READWRITE;

@@ -60,7 +60,8 @@ std::string AsideName(const std::string& path)
     std::string base = path + ".corrupt-" + AsideTime();
     std::string name = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) {
+    auto taken = [&](const std::string& candidate) { return fs::exists(fs::symlink_status(candidate, ec)); };
+    for (int n = 2; taken(name) || taken(name + "-wal"); ++n) {
         name = base + "-" + std::to_string(n);
     }
     return name;
@@ -78,11 +79,32 @@ Result<std::string> MoveAside(const std::string& path)
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::error_code ignored;
-        if (fs::exists(path + suffix, ignored)) {
+        if (fs::exists(fs::symlink_status(path + suffix, ignored))) {
             fs::rename(path + suffix, aside + suffix, ignored);
         }
     }
     return aside;
+}
+
+std::optional<std::string> OddFileKind(const std::string& path)
+{
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(path, ec);
+    switch (status.type()) {
+    case fs::file_type::symlink: {
+        fs::path target = fs::read_symlink(path, ec);
+        return "a symbolic link" + (ec ? std::string() : " (to " + OneLine(target.string()) + ")");
+    }
+    case fs::file_type::fifo:
+        return std::string("a FIFO");
+    case fs::file_type::socket:
+        return std::string("a socket");
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return std::string("a device");
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace engine::store

@@ -108,4 +108,9 @@ std::string AsideName(const std::string& path);
 // into the new database. The name it now has, or the reason it could not be moved.
 Result<std::string> MoveAside(const std::string& path);
 
+// What the path is when it is neither a plain file nor a folder nor missing ("a symbolic link (to
+// T)", "a FIFO", "a socket", "a device"): a store must not write through a link (creating its
+// target) or block on a FIFO. Looks at the path itself, never following a link.
+std::optional<std::string> OddFileKind(const std::string& path);
+
 } // namespace engine::store

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
@@ -122,7 +123,17 @@ void GameManager::Load()
         language = GetSystemLanguage();
         store.SetString(StoreKeys::kLanguage, language);
     }
-    LocalizationService().SetLanguage(language);
+    engine::Localization& localization = LocalizationService();
+    if (!localization.HasLanguage(language) && !localization.Languages().empty()) {
+        // A stored code the table no longer has (or never had) would repeat its error at every
+        // start: the device's language takes its place, told once.
+        std::string replacement = GetSystemLanguage();
+        engine::Log::Error("Unknown stored language \"" + engine::Printable(language) + "\"; replaced by \"" +
+                           replacement + "\"");
+        language = replacement;
+        store.SetString(StoreKeys::kLanguage, language);
+    }
+    localization.SetLanguage(language);
 }
 
 std::string GameManager::GetSystemLanguage() const

@@ -77,7 +77,7 @@ def check_second_program_refused(program, work):
     # The win, then a long stay at the win screen while the second program tries the folder.
     with open(WIN) as f:
         hold = json.load(f)
-    hold["steps"].append({"wait": 600})
+    hold["steps"].append({"wait": 3600})
     hold_file = os.path.join(work, "win_then_hold.json")
     with open(hold_file, "w") as f:
         json.dump(hold, f)
@@ -88,6 +88,10 @@ def check_second_program_refused(program, work):
     for line in first.stdout:
         if json.loads(line)["label"] == "still at the win screen":
             break
+    # Stopped, it keeps the folder however fast its frames run, until it is killed.
+    first.send_signal(signal.SIGSTOP)
+    if first.poll() is not None:
+        fail("the first program ended before the second could try its folder")
     second = run(program, NEXT, folder)
     first.kill()
     first.communicate(timeout=60)

@@ -116,7 +116,13 @@ void GameManager::Load()
     engine::Log::Debug("Tutorial load: " + TrueFalse(playTutorial));
     CurrentLevel = store.GetInt(StoreKeys::kCurrentLevel, StoreKeys::kCurrentLevelDefault);
     for (const BoostTypeRow& row : kBoostTypeRows) {
-        *BoostCount(row.type) = store.GetInt(row.storeKey, StoreKeys::kBoostDefault);
+        const int stored = store.GetInt(row.storeKey, StoreKeys::kBoostDefault);
+        *BoostCount(row.type) = std::clamp(stored, 0, StoreKeys::kMaxBoostCount);
+        if (stored != *BoostCount(row.type)) {
+            engine::Log::Error(std::string(row.storeKey) + " " + std::to_string(stored) +
+                               " in the store is outside 0 to " + std::to_string(StoreKeys::kMaxBoostCount) +
+                               "; reading " + std::to_string(*BoostCount(row.type)));
+        }
     }
     language = store.GetString(StoreKeys::kLanguage, StoreKeys::kLanguageDefault);
     if (language == StoreKeys::kLanguageDefault) {

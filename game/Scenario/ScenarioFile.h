@@ -39,6 +39,9 @@ struct ScenarioFile {
     using Goods = std::vector<std::string>;
     using Fill = std::vector<Goods>;
 
+    // The longest "wait" step in seconds; a run's waits add up to at most ten times this.
+    static constexpr float kMaxWaitSeconds = 3600;
+
     uint64_t seed = 1;
     // The run plays with the marketing capture mode on (its keys answer the `key` step).
     bool marketing = false;

@@ -13,6 +13,9 @@ public:
     // int; boost counts, one key per boost, named in its row of kBoostTypeRows (BoostTypes.h),
     // written by the boost's button after each use, without a flush.
     static constexpr int kBoostDefault = 1;
+    // The most charges a boost holds; a stored count outside 0..kMaxBoostCount is read within it
+    // with one line.
+    static constexpr int kMaxBoostCount = 999;
     // text; a language code, "none" until the game manager first writes the device's, without
     // a flush. The settings panel writes each new choice, without a flush.
     static constexpr const char* kLanguage = "lang";
@@ -20,7 +23,7 @@ public:
     // float; volumes written by the audio manager on each change, with a flush.
     static constexpr const char* kMusicVolume = "musicVolume";
     static constexpr const char* kEffectsVolume = "effectsVolume";
-    static constexpr float kVolumeDefault = 0.5f;
+    static constexpr float kVolumeDefault = 0.5f; // volumes are 0..1; others are read within it, with one line
     // text; the play mode by name ("normal", "relaxed", "untimed"; PlayMode.h).
     static constexpr const char* kPlayMode = "playMode";
     static constexpr const char* kPlayModeDefault = "normal";

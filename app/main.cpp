@@ -14,12 +14,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/core/Result.h"
+#include "engine/data/KeyValueStore.h"
 
 #include "game/Bot/BotCommand.h"
 #include "game/Creator/LevelCreatorScene.h"
 #include "game/Game/GameSetup.h"
 #include "game/Hud/MarketingLayout.h"
+#include "game/Level/LevelData.h"
 #include "game/Scenario/ScenarioRunner.h"
+#include "game/Startup/GameAssets.h"
 #include "game/Startup/InitScene.h"
 
 namespace {
@@ -52,6 +55,10 @@ struct CommandLine {
     bool marketing = false;
     std::string scenarioFile;
     int creatorLevel = 0;
+    std::string creatorLevelText;
+    CLI::Option* creatorLevelOption = nullptr;
+    CLI::Option* screenshotOption = nullptr;
+    CLI::Option* scenarioScreenshotOption = nullptr;
     BotCommand::Arguments botArgs;
     CLI::Option* seedOption = nullptr;
     CLI::Option* framesOption = nullptr;
@@ -64,11 +71,13 @@ void AddOptions(CLI::App& cli, CommandLine& line)
 {
     cli.set_version_flag("--version", std::string("crate-sort ") + CRATE_SORT_VERSION);
     engine::AppOptions& options = line.options;
-    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress and the log");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder of the saved progress and the log (a scenario then plays on its store)");
     cli.add_option("--assets", options.assetsDir, "Folder of the game's assets");
     line.seedOption = cli.add_option("--seed", line.seedText, "Seed of the random generator (0 to 4294967295)");
     cli.add_option("--window", line.window, "Window size WxH (default 540x960)");
-    cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame to this PNG and exit");
+    line.screenshotOption =
+        cli.add_option("--screenshot", options.screenshot, "Save the last rendered frame to this PNG and exit");
     line.framesOption =
         cli.add_option("--frames", line.framesText,
                        "Frames to render before the screenshot (default: up to the first playable frame)");
@@ -77,9 +86,12 @@ void AddOptions(CLI::App& cli, CommandLine& line)
 
     CLI::App* scenario = cli.add_subcommand("scenario", "Run a scripted game headless and print its states");
     scenario->add_option("FILE", line.scenarioFile, "Scenario file (JSON)")->required();
-    scenario->add_option("--screenshot", options.screenshot, "Render the run and save its last frame to this PNG");
+    line.scenarioScreenshotOption =
+        scenario->add_option("--screenshot", options.screenshot, "Render the run and save its last frame to this PNG");
     CLI::App* creator = cli.add_subcommand("creator", "Open the level creator");
-    creator->add_option("--level", line.creatorLevel, "Open this level's file for editing")->check(CLI::PositiveNumber);
+    line.creatorLevelOption =
+        creator->add_option("--level", line.creatorLevelText,
+                            "Open this level's file for editing (1 to " + std::to_string(LevelData::kMaxLevel) + ")");
     BotCommand::Arguments& botArgs = line.botArgs;
     CLI::App* bot = cli.add_subcommand("bot", "Play levels headless with the balance bot and report how hard they are");
     bot->add_option("--levels", botArgs.levels,
@@ -134,6 +146,18 @@ std::optional<int> ReadValues(CommandLine& line)
             return readyFrames >= 30;
         };
     }
+    if ((*line.screenshotOption || *line.scenarioScreenshotOption) && options.screenshot.empty()) {
+        return UsageError("--screenshot needs the name of a PNG file to write (got an empty one)");
+    }
+    if (*line.creatorLevelOption) {
+        engine::Result<int> level = ParseWhole<int>(line.creatorLevelText);
+        if (!level || *level < 1 || *level > LevelData::kMaxLevel) {
+            return UsageError("creator --level must be a level number from 1 to " +
+                              std::to_string(LevelData::kMaxLevel) + " (got '" +
+                              engine::Printable(line.creatorLevelText) + "')");
+        }
+        line.creatorLevel = *level;
+    }
     if (*line.seedOption) {
         engine::Result<uint32_t> seed = ParseWhole<uint32_t>(line.seedText);
         if (!seed) {
@@ -152,11 +176,33 @@ std::optional<int> ReadValues(CommandLine& line)
     return std::nullopt;
 }
 
+// Every command starts from the game's assets: a folder without them is refused at once.
+bool AssetsUsable()
+{
+    engine::Result<void> assets = GameAssets::Check();
+    if (!assets) {
+        UsageError(assets.Message());
+    }
+    return assets.Ok();
+}
+
 int RunScenario(CommandLine& line)
 {
-    // A throw-away store: a scripted game never touches the player's progress.
+    // A throw-away store: a scripted game never touches the player's progress, unless a data
+    // folder is named, whose store it then plays on as the game would.
     if (!engine::App::Init(line.options, true)) {
         return 2;
+    }
+    if (!AssetsUsable()) {
+        engine::App::Shutdown();
+        return 2;
+    }
+    if (!line.options.dataDir.empty()) {
+        if (!engine::App::LockDataFolder()) {
+            engine::App::Shutdown();
+            return 2;
+        }
+        ScenarioRunner::SetStoreFile(engine::KeyValueStore::DefaultPath());
     }
     if (!line.options.screenshot.empty()) {
         // A rendered run wears the game's art and interface, as in play.
@@ -174,6 +220,10 @@ int RunBotCommand(CommandLine& line)
     if (!engine::App::Init(line.options, true)) {
         return 2;
     }
+    if (!AssetsUsable()) {
+        engine::App::Shutdown();
+        return 2;
+    }
     line.botArgs.options.seed = line.options.seed.value_or(1);
     line.botArgs.options.verbose = line.options.verbose;
     int status = BotCommand::Run(line.botArgs, std::cout, std::cerr);
@@ -185,7 +235,11 @@ int RunCreator(CommandLine& line)
 {
     // Authoring plays its levels on a throw-away store: the player's progress stays as it was.
     if (!engine::App::Init(line.options, true)) {
-        return 1;
+        return 2;
+    }
+    if (!AssetsUsable()) {
+        engine::App::Shutdown();
+        return 2;
     }
     if (line.window.empty()) {
         // The panel sits beside the board, so the creator opens wide.
@@ -203,7 +257,11 @@ int RunCreator(CommandLine& line)
 int RunGame(CommandLine& line)
 {
     if (!engine::App::Init(line.options)) {
-        return 1;
+        return 2;
+    }
+    if (!AssetsUsable()) {
+        engine::App::Shutdown();
+        return 2;
     }
     SetUpGame();
     if (line.marketing) {

@@ -4,11 +4,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <signal.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
+#include "engine/data/FolderLock.h"
 #include "engine/data/KeyValueStore.h"
 
 namespace engine {
@@ -24,12 +29,46 @@ Result<WindowSize> ParseWindowSize(const std::string& text)
     return WindowSize{w, h};
 }
 
+namespace {
+// A hang-up (the terminal closed) and a quit from the keyboard end the game as a termination
+// does, which saves what is pending, instead of ending it at once.
+void EndAsTerminated(int)
+{
+    kill(getpid(), SIGTERM);
+}
+
+void InstallQuitSignals()
+{
+    if constexpr (!platform::kBrowser) {
+        struct sigaction action {};
+        action.sa_handler = EndAsTerminated;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGHUP, &action, nullptr);
+        sigaction(SIGQUIT, &action, nullptr);
+    }
+}
+} // namespace
+
+bool App::LockDataFolder()
+{
+    // A second copy on the same folder would write over the first's progress with its own older
+    // values: it stops before it reads or writes anything there.
+    Result<void> locked = FolderLock::Acquire(KeyValueStore::DataDirectory());
+    if (!locked) {
+        Log::Error(locked.Message() + "; this one exits without touching it");
+        return false;
+    }
+    return true;
+}
+
 bool App::Init(const AppOptions& options, bool privateStore)
 {
     Log::SetVerbose(options.verbose);
+    InstallQuitSignals();
     if (!options.assetsDir.empty()) {
         if (!std::filesystem::is_directory(options.assetsDir)) {
-            Log::Error("--assets: '" + options.assetsDir + "' is not a folder");
+            Log::Error("--assets: '" + Printable(options.assetsDir, kPrintableWhole) + "' is not a folder");
             return false;
         }
         Assets::SetRoot(options.assetsDir);
@@ -44,6 +83,9 @@ bool App::Init(const AppOptions& options, bool privateStore)
     }
     std::error_code ec;
     std::filesystem::create_directories(KeyValueStore::DataDirectory(), ec);
+    if (!LockDataFolder()) {
+        return false;
+    }
     if (!ec) {
         Log::SetFile((std::filesystem::path(KeyValueStore::DataDirectory()) / "crate-sort.log").string());
     }

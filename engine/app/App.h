@@ -10,6 +10,10 @@ public:
     // Applies the options and opens the player's store (or a throw-away one when `privateStore`).
     // False with one error line when the program cannot run at all.
     static bool Init(const AppOptions& options, bool privateStore = false);
+    // Takes the data folder for this process, so that one player at a time uses its store (done by
+    // Init for the player's store). False with one error line naming the holder's pid when
+    // another process has it.
+    static bool LockDataFolder();
     // Flushes the store and closes the log file.
     static void Shutdown();
 };

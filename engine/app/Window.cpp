@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputEvents.h"
 
@@ -251,6 +252,41 @@ bool Window::HasDisplay()
     return (x && *x) || (w && *w);
 }
 
+namespace {
+// SDL chose a video driver with no screen although none was asked for (SDL_VIDEODRIVER names the
+// one a user wants, offscreen included).
+bool IsFallbackDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || (asked && *asked)) {
+        return false;
+    }
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+// DISPLAY names an X display, no Wayland one is named and no driver is asked for.
+bool IsOnlyXNamed()
+{
+    if (platform::kBrowser) {
+        return false;
+    }
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return x && *x && !(w && *w) && !(asked && *asked);
+}
+
+void NoUsableDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const std::string which = x && *x ? "DISPLAY=" + Printable(x) + " cannot be opened" : std::string("none is open");
+    Log::Error("no usable display (" + which +
+               "). Play on a virtual one with 'xvfb-run -a ./play', or save a picture of the game with "
+               "'--screenshot OUT.png'");
+}
+} // namespace
+
 bool Window::Open(const WindowOptions& o)
 {
     Close();
@@ -261,11 +297,27 @@ bool Window::Open(const WindowOptions& o)
     // Touches are reported as touches; the input makes the first one the pointer itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A window for play goes on the X display named, or nowhere: SDL would otherwise try Wayland
+    // (whose library prints its own complaint) and then a driver without a screen.
+    const bool onlyX = !o.offscreen && !o.hidden && IsOnlyXNamed();
+    if (onlyX) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("window: the video system does not start: ") + SDL_GetError());
+        if (onlyX) {
+            NoUsableDisplay();
+        } else {
+            Log::Error(std::string("window: the video system does not start: ") + SDL_GetError());
+        }
         return false;
     }
     s.videoInit = true;
+    if (!o.offscreen && !o.hidden && IsFallbackDriver()) {
+        // The game would play where nobody sees it.
+        NoUsableDisplay();
+        Close();
+        return false;
+    }
     // The browser offers OpenGL ES 3.0 (WebGL 2); the desktop 3.3 core.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, platform::kBrowser ? 0 : 3);

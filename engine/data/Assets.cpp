@@ -35,7 +35,7 @@ std::string FindDefaultRoot()
     return "assets";
 }
 
-enum class ReadResult { Ok, Missing, Unreadable, Folder, TooLarge };
+enum class ReadResult { Ok, Missing, Unreadable, Folder, NotRegular, TooLarge };
 
 std::string Shown(const std::string& path)
 {
@@ -52,14 +52,18 @@ ReadResult ReadWholeFile(const std::string& path, std::string& text, std::uintma
     if (fs::is_directory(status)) {
         return ReadResult::Folder;
     }
-    if (fs::is_regular_file(status) && fs::file_size(path, ec) > limit && !ec) {
+    // A FIFO would block the read until something writes to it, a device may never end.
+    if (!fs::is_regular_file(status)) {
+        return ReadResult::NotRegular;
+    }
+    if (fs::file_size(path, ec) > limit && !ec) {
         return ReadResult::TooLarge;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return ReadResult::Unreadable;
     }
-    // A pipe or device has no size to check beforehand: read at most one byte beyond the limit.
+    // The file may grow between the size check and the read: read at most one byte beyond the limit.
     std::string buffer;
     char chunk[65536];
     while (in) {
@@ -95,6 +99,8 @@ Result<std::string> ReadFile(const std::string& path, std::uintmax_t limit)
         return Error{"", "File cannot be read: " + Shown(path)};
     case ReadResult::Folder:
         return Error{"", Shown(path) + ": is a directory, not a file"};
+    case ReadResult::NotRegular:
+        return Error{"", Shown(path) + ": is not a regular file (a pipe, socket or device)"};
     case ReadResult::TooLarge:
         return Error{"", Shown(path) + ": larger than " + LimitText(limit) + ", the most a file of this kind may hold"};
     }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Printable.h"
@@ -124,6 +127,63 @@ Result<void> WithinBounds(std::string_view text)
     return {};
 }
 
+// Watches a parse for an object that names one key twice: a reader would silently keep one of
+// the two values, so such a text is refused, naming the key.
+class DuplicateKeys {
+public:
+    bool Seen(int depth, nlohmann::ordered_json::parse_event_t event, const Value& parsed)
+    {
+        using Event = nlohmann::ordered_json::parse_event_t;
+        (void)depth;
+        if (event == Event::object_start) {
+            _open.emplace_back();
+        } else if (event == Event::object_end && !_open.empty()) {
+            _open.pop_back();
+        } else if (event == Event::key && !_open.empty() && parsed.is_string()) {
+            if (!_open.back().insert(parsed.get<std::string>()).second && !_first) {
+                _first = parsed.get<std::string>();
+                _firstIndex = _keys;
+            }
+            ++_keys;
+        }
+        return true;
+    }
+    // The key named twice, and which key of the text (counting from 0) names it the second time.
+    const std::optional<std::string>& First() const { return _first; }
+    std::size_t FirstIndex() const { return _firstIndex; }
+
+private:
+    std::vector<std::unordered_set<std::string>> _open;
+    std::optional<std::string> _first;
+    std::size_t _firstIndex = 0;
+    std::size_t _keys = 0;
+};
+
+// The byte offset of the text's key number `index` (counting from 0): a string followed by a
+// colon. The text parsed, so every string is closed.
+std::size_t KeyOffset(std::string_view text, std::size_t index)
+{
+    std::size_t keys = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '"') {
+            continue;
+        }
+        std::size_t start = i;
+        for (++i; i < text.size() && text[i] != '"'; ++i) {
+            i += text[i] == '\\' ? 1 : 0;
+        }
+        std::size_t after = i + 1;
+        while (after < text.size() &&
+               (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' || text[after] == '\r')) {
+            ++after;
+        }
+        if (after < text.size() && text[after] == ':' && keys++ == index) {
+            return start;
+        }
+    }
+    return 0;
+}
+
 // Longest parser reason kept: its "last read" part quotes the input.
 constexpr std::size_t kReasonLength = 160;
 } // namespace
@@ -195,7 +255,16 @@ Result<Json> Json::Parse(std::string_view text)
     // and members are looked up one by one, so a huge object would take quadratic time to read.
     ENGINE_TRY(WithinBounds(text));
     try {
-        return Impl::Make(Value::parse(text.begin(), text.end()));
+        DuplicateKeys keys;
+        Value parsed =
+            Value::parse(text.begin(), text.end(), [&keys](int depth, Value::parse_event_t event, Value& value) {
+                return keys.Seen(depth, event, value);
+            });
+        if (keys.First()) {
+            return Error{"", Position(text, KeyOffset(text, keys.FirstIndex()) + 1) + ": the key \"" +
+                                 Printable(*keys.First()) + "\" appears twice in one object"};
+        }
+        return Impl::Make(std::move(parsed));
     } catch (const nlohmann::json::parse_error& e) {
         return Error{"", Position(text, e.byte) + ": " + Printable(ParseReason(e.what()), kReasonLength)};
     } catch (const std::exception& e) {

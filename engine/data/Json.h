@@ -47,7 +47,8 @@ public:
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxMembers = 10000;
 
-    // On failure the error's reason is "line L, column C: reason" (one line, no field).
+    // On failure the error's reason is "line L, column C: reason" (one line, no field); an object
+    // that names a key twice is refused too, naming the key (no position).
     static Result<Json> Parse(std::string_view text);
 
     Type GetType() const;

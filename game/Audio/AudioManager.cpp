@@ -1,9 +1,13 @@
 #include "game/Audio/AudioManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/data/KeyValueStore.h"
 
 #include "game/Audio/GameSounds.h"
@@ -74,8 +78,18 @@ void AudioManager::Awake()
 void AudioManager::ReadVolumes()
 {
     KeyValueStore& store = GameManager::Store();
-    musicVolume = store.GetFloat(StoreKeys::kMusicVolume, StoreKeys::kVolumeDefault);
-    effectsVolume = store.GetFloat(StoreKeys::kEffectsVolume, StoreKeys::kVolumeDefault);
+    // A volume outside 0..1 (or no number at all) would reach the mixer as it is.
+    auto read = [&store](const char* key) {
+        const float stored = store.GetFloat(key, StoreKeys::kVolumeDefault);
+        const float kept = std::isfinite(stored) ? std::clamp(stored, 0.0f, 1.0f) : StoreKeys::kVolumeDefault;
+        if (!(kept == stored)) {
+            Log::Error(std::string(key) + " " + engine::FormatNumber(stored) +
+                       " in the store is outside 0 to 1; reading " + engine::FormatNumber(kept));
+        }
+        return kept;
+    };
+    musicVolume = read(StoreKeys::kMusicVolume);
+    effectsVolume = read(StoreKeys::kEffectsVolume);
     UpdateVolumes();
 }
 

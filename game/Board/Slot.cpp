@@ -94,6 +94,8 @@ void Slot::HideAllBoxes()
     }
 }
 
+static_assert(LevelData::kMaxSlotLevel == Slot::kBreakLevel - 1, "a record's highest slot level is the last crack");
+
 void Slot::SetNewSlotType(int level)
 {
     slotLevel = level;
@@ -162,7 +164,9 @@ void Slot::SetMesh()
 
 bool Slot::Crack(int& level, SlotType& type)
 {
-    ++level;
+    // A level already at or past the break (only a record outside its range holds one) breaks
+    // now rather than counting on past the type's end.
+    level = level < kBreakLevel ? level + 1 : kBreakLevel;
     if (level < kBreakLevel) {
         return false;
     }

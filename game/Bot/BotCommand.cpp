@@ -2,11 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 
+#include "engine/core/Printable.h"
 #include "engine/data/Assets.h"
+#include "engine/data/SafeFile.h"
 
 #include "game/Board/CatalogueLoader.h"
 #include "game/Bot/BotChart.h"
@@ -20,11 +24,32 @@ namespace {
 // Where the search for the levels of a default run gives up.
 constexpr int kMostLevels = 1000;
 
-bool WriteFile(const std::string& path, const std::string& text)
+// Arguments and paths are quoted whole, but as one printable line.
+std::string Shown(const std::string& text)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    return static_cast<bool>(file.flush());
+    return engine::Printable(text, engine::kPrintableWhole);
+}
+
+// Whether a report file can be written there, found before any run: its folder exists and takes
+// files, and the path is no folder and, if it is there, a file that may be replaced.
+engine::Result<void> CanWriteReport(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (!fs::is_directory(folder, ec)) {
+        return engine::Error{"", "the folder '" + Shown(folder.string()) + "' does not exist"};
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        return engine::Error{"", "the folder '" + Shown(folder.string()) + "' takes no new files"};
+    }
+    if (fs::is_directory(path, ec)) {
+        return engine::Error{"", "is a directory"};
+    }
+    return {};
 }
 
 // The levels the run plays: those asked for, or every level from 1 on that has a record.
@@ -35,13 +60,13 @@ bool ReadLevels(BotCommand::Arguments& a, std::ostream& err)
             a.options.levels.push_back(n);
         }
         if (a.options.levels.empty()) {
-            err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no level 1\n";
+            err << "crate-sort bot: the assets folder '" << Shown(engine::Assets::Root()) << "' has no level 1\n";
             return false;
         }
     } else if (engine::Result<std::vector<int>> levels = LevelList::Parse(a.levels)) {
         a.options.levels = *levels;
     } else {
-        err << "crate-sort bot: --levels: " << levels.Message() << '\n';
+        err << "crate-sort bot: --levels: " << Shown(levels.Message()) << '\n';
         return false;
     }
     return true;
@@ -51,12 +76,20 @@ bool ReadLevels(BotCommand::Arguments& a, std::ostream& err)
 bool CheckArguments(BotCommand::Arguments& a, std::ostream& err)
 {
     if (!engine::Assets::JsonExists(CatalogueLoader::kAssetName)) {
-        err << "crate-sort bot: the assets folder '" << engine::Assets::Root() << "' has no readable "
+        err << "crate-sort bot: the assets folder '" << Shown(engine::Assets::Root()) << "' has no readable "
             << CatalogueLoader::kAssetName << ".json\n";
         return false;
     }
     if (!ReadLevels(a, err)) {
         return false;
+    }
+    for (const auto& [option, path] :
+         {std::pair<const char*, const std::string&>{"--csv", a.csv}, {"--chart", a.chart}}) {
+        if (engine::Result<void> writable = path.empty() ? engine::Result<void>() : CanWriteReport(path); !writable) {
+            err << "crate-sort bot: " << option << ": '" << Shown(path) << "' cannot be written: " << writable.Message()
+                << '\n';
+            return false;
+        }
     }
     if (a.options.runs < 1) {
         err << "crate-sort bot: --runs must be at least 1\n";
@@ -72,7 +105,7 @@ bool CheckArguments(BotCommand::Arguments& a, std::ostream& err)
     }
     for (int level : a.options.levels) {
         if (auto record = BotRunner::FindRecord(a.options, level); !record) {
-            err << "crate-sort bot: " << record.Message() << '\n';
+            err << "crate-sort bot: " << Shown(record.Message()) << '\n';
             return false;
         }
     }
@@ -128,12 +161,18 @@ int WriteReport(const BotCommand::Arguments& a, const BotReport& report, std::os
     }
     out << BotTable::SummaryLine(report) << '\n';
     out.flush();
-    if (!a.csv.empty() && !WriteFile(a.csv, BotTable::Csv(report))) {
-        err << "crate-sort bot: --csv: '" << a.csv << "' cannot be written\n";
+    if (engine::Result<void> written =
+            a.csv.empty() ? engine::Result<void>() : engine::ReplaceFile(a.csv, BotTable::Csv(report));
+        !written) {
+        err << "crate-sort bot: --csv: '" << Shown(a.csv) << "' cannot be written: " << Shown(written.Message())
+            << '\n';
         return BotCommand::kFailed;
     }
-    if (!a.chart.empty() && !WriteFile(a.chart, BotChart::Svg(report, a.options))) {
-        err << "crate-sort bot: --chart: '" << a.chart << "' cannot be written\n";
+    if (engine::Result<void> written =
+            a.chart.empty() ? engine::Result<void>() : engine::ReplaceFile(a.chart, BotChart::Svg(report, a.options));
+        !written) {
+        err << "crate-sort bot: --chart: '" << Shown(a.chart) << "' cannot be written: " << Shown(written.Message())
+            << '\n';
         return BotCommand::kFailed;
     }
     return BotCommand::kOk;
@@ -151,7 +190,7 @@ int BotCommand::Run(Arguments a, std::ostream& out, std::ostream& err)
     BotReport report = RunBot(a.options);
     progress.End();
     if (!report.error.empty()) {
-        err << "crate-sort bot: " << report.error << '\n';
+        err << "crate-sort bot: " << Shown(report.error) << '\n';
         return kFailed;
     }
     return WriteReport(a, report, out, err);

@@ -13,6 +13,7 @@
 #include "engine/app/ChildProcess.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
@@ -705,16 +706,19 @@ float LevelCreator::CalculateCustomBoundingBox(const engine::Mesh& mesh)
     return size.z;
 }
 
-bool LevelCreator::Fail(const std::string& line)
+bool LevelCreator::Fail(const std::string& text)
 {
+    // Lines quote paths and numbers typed in the panel: they stay one printable line.
+    const std::string line = engine::Printable(text, engine::kPrintableWhole);
     Log::Error(line);
     lastMessage = line;
     lastFailed = true;
     return false;
 }
 
-void LevelCreator::Succeed(const std::string& line)
+void LevelCreator::Succeed(const std::string& text)
 {
+    const std::string line = engine::Printable(text, engine::kPrintableWhole);
     Log::Debug(line);
     lastMessage = line;
     lastFailed = false;

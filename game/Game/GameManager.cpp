@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
@@ -115,14 +116,30 @@ void GameManager::Load()
     engine::Log::Debug("Tutorial load: " + TrueFalse(playTutorial));
     CurrentLevel = store.GetInt(StoreKeys::kCurrentLevel, StoreKeys::kCurrentLevelDefault);
     for (const BoostTypeRow& row : kBoostTypeRows) {
-        *BoostCount(row.type) = store.GetInt(row.storeKey, StoreKeys::kBoostDefault);
+        const int stored = store.GetInt(row.storeKey, StoreKeys::kBoostDefault);
+        *BoostCount(row.type) = std::clamp(stored, 0, StoreKeys::kMaxBoostCount);
+        if (stored != *BoostCount(row.type)) {
+            engine::Log::Error(std::string(row.storeKey) + " " + std::to_string(stored) +
+                               " in the store is outside 0 to " + std::to_string(StoreKeys::kMaxBoostCount) +
+                               "; reading " + std::to_string(*BoostCount(row.type)));
+        }
     }
     language = store.GetString(StoreKeys::kLanguage, StoreKeys::kLanguageDefault);
     if (language == StoreKeys::kLanguageDefault) {
         language = GetSystemLanguage();
         store.SetString(StoreKeys::kLanguage, language);
     }
-    LocalizationService().SetLanguage(language);
+    engine::Localization& localization = LocalizationService();
+    if (!localization.HasLanguage(language) && !localization.Languages().empty()) {
+        // A stored code the table no longer has (or never had) would repeat its error at every
+        // start: the device's language takes its place, told once.
+        std::string replacement = GetSystemLanguage();
+        engine::Log::Error("Unknown stored language \"" + engine::Printable(language) + "\"; replaced by \"" +
+                           replacement + "\"");
+        language = replacement;
+        store.SetString(StoreKeys::kLanguage, language);
+    }
+    localization.SetLanguage(language);
 }
 
 std::string GameManager::GetSystemLanguage() const
@@ -232,12 +249,12 @@ std::string GameManager::LevelAssetName(int32_t level)
 
 std::shared_ptr<LevelData> GameManager::GetLevelData(int32_t currentLevel) const
 {
-    return LoadLevelAsset(LevelAssetName(currentLevel));
+    return LoadLevelAsset(LevelAssetName(currentLevel), currentLevel);
 }
 
 std::shared_ptr<LevelData> GameManager::GetTutorialData() const
 {
-    return LoadLevelAsset(kTutorialAssetName);
+    return LoadLevelAsset(kTutorialAssetName, LevelData::kTutorialLevel);
 }
 
 std::shared_ptr<LevelData> GameManager::GetPlayableLevelData(int32_t& level) const
@@ -255,13 +272,16 @@ std::shared_ptr<LevelData> GameManager::GetPlayableLevelData(int32_t& level) con
     }
     int32_t wanted = level;
     std::shared_ptr<LevelData> found;
-    // Levels past maxLevel are never reached by moving on, so the search stays within it.
-    for (int32_t n = std::min(wanted - 1, maxLevel); n >= 1 && !found; --n) {
+    // Levels past maxLevel are never reached by moving on, so the search stays within it; the
+    // bounds are taken before stepping past `wanted`, which may be any stored number.
+    const int32_t below = wanted > maxLevel ? maxLevel : (wanted > 1 ? wanted - 1 : 0);
+    for (int32_t n = below; n >= 1 && !found; --n) {
         if ((found = tryLevel(n))) {
             level = n;
         }
     }
-    for (int32_t n = std::max(wanted + 1, 1); n <= maxLevel && !found; ++n) {
+    const int32_t above = wanted < 1 ? 1 : (wanted < maxLevel ? wanted + 1 : maxLevel + 1);
+    for (int32_t n = above; n <= maxLevel && !found; ++n) {
         if ((found = tryLevel(n))) {
             level = n;
         }
@@ -273,7 +293,8 @@ std::shared_ptr<LevelData> GameManager::GetPlayableLevelData(int32_t& level) con
     return found;
 }
 
-std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetName) const
+std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetName,
+                                                       std::optional<int32_t> number) const
 {
     std::shared_ptr<LevelData> record;
     // The validator reads the record while checking it; the asset loader writes its refusal as
@@ -282,6 +303,12 @@ std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetN
         engine::Result<std::shared_ptr<LevelData>> read = LevelData::FromJson(json, itemCategories);
         if (!read) {
             return read.GetError();
+        }
+        // A copy saved under another level's name would show and store the wrong level.
+        if (number && (*read)->level != *number) {
+            const std::string owner = *number == LevelData::kTutorialLevel ? std::string("the tutorial's")
+                                                                           : "level " + std::to_string(*number) + "'s";
+            return engine::Error{"level", std::to_string((*read)->level) + ", but the file is " + owner};
         }
         record = *read;
         return {};

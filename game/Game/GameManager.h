@@ -80,7 +80,9 @@ public:
     // missing or breaks the record format (one error line naming the file, field and reason).
     std::shared_ptr<LevelData> GetLevelData(int32_t currentLevel) const;
     std::shared_ptr<LevelData> GetTutorialData() const;
-    std::shared_ptr<LevelData> LoadLevelAsset(const std::string& assetName) const;
+    // With a number, a record whose own "level" differs from it is refused too.
+    std::shared_ptr<LevelData> LoadLevelAsset(const std::string& assetName,
+                                              std::optional<int32_t> number = std::nullopt) const;
     // The record to play for a level number, so that progress made with a longer or shorter
     // level set never strands a player: the level's own record, else that of the highest level
     // below it that has one, else that of the lowest level above it up to maxLevel. `level`

@@ -675,6 +675,9 @@ void UIManager::WinScreen()
     Tell("WinScreen");
     PlayEffect(&AudioManager::stageComplete);
     LevelManager* level = LevelManager::Instance();
+    if (level) {
+        level->CommitWin();
+    }
     if (level && winLevelText) {
         winLevelText->text = level->currentLevel > 0 ? engine::Localization::Main().Translate("level") + " " +
                                                            std::to_string(level->currentLevel)

@@ -193,12 +193,36 @@ Result<void> CheckBoard(const LevelData& record)
     return {};
 }
 
+// A number within [least, most], or the fault naming its field and the bound it passes.
+Result<void> CheckRange(const std::string& field, int32_t value, int32_t least, int32_t most)
+{
+    if (value < least) {
+        return Error{field, std::to_string(value) + " is below " + std::to_string(least)};
+    }
+    if (value > most) {
+        return Error{field, std::to_string(value) + " is above " + std::to_string(most)};
+    }
+    return {};
+}
+
+// The level number, and each slot level: a plain platform, a hole, or a crack level.
+Result<void> CheckNumbers(const LevelData& record)
+{
+    if (record.level != LevelData::kTutorialLevel && (record.level < 1 || record.level > LevelData::kMaxLevel)) {
+        return Error{"level", std::to_string(record.level) + " is neither -1 (the tutorial) nor 1 to " +
+                                  std::to_string(LevelData::kMaxLevel)};
+    }
+    for (size_t i = 0; i < record.gridSlotLevel.size(); ++i) {
+        ENGINE_TRY(CheckRange("gridSlotLevel[" + std::to_string(i) + "]", record.gridSlotLevel[i],
+                              LevelData::kEmptySlotLevel, LevelData::kMaxSlotLevel));
+    }
+    return {};
+}
+
 // A goal asks for at least one good of the catalogue, or for random ones.
 Result<void> CheckGoal(const Goal& goal, const std::string& goalField, const std::vector<ItemCategory>& catalogue)
 {
-    if (goal.count < 1) {
-        return Error{goalField + ".count", std::to_string(goal.count) + " is below 1"};
-    }
+    ENGINE_TRY(CheckRange(goalField + ".count", goal.count, 1, LevelData::kMaxGoalCount));
     if (goal.IsRandom()) {
         return {};
     }
@@ -222,9 +246,7 @@ Result<void> CheckStages(const LevelData& record, const std::vector<ItemCategory
     }
     for (size_t s = 0; s < record.subLevels.size(); ++s) {
         const SubLevel& stage = record.subLevels[s];
-        if (stage.time < 1) {
-            return Error{StageField(s) + ".time", std::to_string(stage.time) + " is below 1"};
-        }
+        ENGINE_TRY(CheckRange(StageField(s) + ".time", stage.time, 1, LevelData::kMaxStageSeconds));
         for (size_t g = 0; g < stage.goals.size(); ++g) {
             ENGINE_TRY(CheckGoal(stage.goals[g], StageField(s) + GoalField(g), catalogue));
         }
@@ -327,12 +349,14 @@ int32_t LevelData::SettleSlotLevel(SlotType type, int32_t slotLevel)
 Result<void> LevelData::Validate(const LevelData& record, const std::vector<ItemCategory>& catalogue)
 {
     ENGINE_TRY(CheckBoard(record));
+    ENGINE_TRY(CheckNumbers(record));
     ENGINE_TRY(CheckHoles(record));
     ENGINE_TRY(CheckStages(record, catalogue));
     ENGINE_TRY(CheckKinds(record));
     if (record.maxItemsInLevel < 0) {
         return Error{"maxItemsInLevel", std::to_string(record.maxItemsInLevel) + " is negative"};
     }
+    ENGINE_TRY(CheckRange("maxItemsInLevel", record.maxItemsInLevel, 0, LevelData::kMaxItemsInLevel));
     ENGINE_TRY(CheckGoalGoodsInPlay(record));
     return CheckGoods(record, catalogue);
 }

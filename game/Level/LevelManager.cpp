@@ -17,6 +17,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManager.h"
+#include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tutorial/Tutorial.h"
 
@@ -386,10 +387,18 @@ void LevelManager::LoadNext()
         Restart();
         return;
     }
-    int32_t next = currentLevel + 1 <= game->maxLevel ? currentLevel + 1 : currentLevel;
+    int32_t next = currentLevel < game->maxLevel ? currentLevel + 1 : currentLevel;
     game->CurrentLevel = next;
-    game->Save();
     Restart();
+}
+
+void LevelManager::CommitWin()
+{
+    if (!_won || _winCommitted) {
+        return;
+    }
+    _winCommitted = true;
+    WinRecord::Commit(currentLevel, 3);
 }
 
 void LevelManager::LoadNextLevel()

@@ -67,8 +67,13 @@ public:
     void Resume();
     void Restart();
     void EndAndRestart();
+    // Moves on to the next level (or stays on the last); what the win earned was committed as the
+    // win screen appeared (CommitWin), so this stores nothing.
     void LoadNext();
     void LoadNextLevel();
+    // Commits what this level's win earns to the store, once per won level; the win screen calls
+    // it as it appears.
+    void CommitWin();
     void LoadLevelNum(int instanceCurrentLevel);
     // The first current goal of the same good, or null.
     Goal* GetGoal(const Goal& goal);
@@ -104,5 +109,6 @@ private:
     bool isPausedTime = false;
     // Set by the win, so the stage timer cannot lose a level that is already won.
     bool _won = false;
+    bool _winCommitted = false;
     std::optional<bool> _outcome;
 };

@@ -1,14 +1,33 @@
 #include "game/Level/WinRecord.h"
 
+#include <algorithm>
+
 #include "engine/data/KeyValueStore.h"
 
 #include "game/Game/GameManager.h"
 #include "game/Level/PlayMode.h"
 #include "game/Level/Stars.h"
+#include "game/Tables/StoreKeys.h"
+
+namespace {
+// The level a win leads to, kept so that a replayed old level never moves the player back and
+// the last level's win stays on the last level. The tutorial (-1) leads to level 1.
+void RecordNextLevel(int level)
+{
+    GameManager* game = GameManager::Instance();
+    const int last = game ? std::max(game->maxLevel, 1) : 1;
+    const int next = level < 1 ? 1 : (level >= last ? last : level + 1);
+    engine::KeyValueStore& store = GameManager::Store();
+    const int stored = store.GetInt(StoreKeys::kCurrentLevel, StoreKeys::kCurrentLevelDefault);
+    const int kept = stored >= 1 && stored <= last ? std::max(stored, next) : next;
+    store.SetInt(StoreKeys::kCurrentLevel, kept);
+}
+} // namespace
 
 void WinRecord::Commit(int level, int stars)
 {
     // Each thing a win earns is one step here, then one flush for all of them.
+    RecordNextLevel(level);
     if (level >= 1) {
         Stars::Record(level, PlayModes::Stored(), stars);
     }

@@ -71,6 +71,24 @@ bool IsWhole(const Json& json)
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
+// The ranges the game keeps its stored numbers in: the tutorial flag 0 or 1, the level -1 (the
+// tutorial) or 0 to the most levels a record may number (0 and numbers without a record are
+// played by the level fallback), boost charges 0 to the most a boost holds.
+Result<void> CheckStoredInt(const JsonReader& member, const std::string& key, int value)
+{
+    if (key == StoreKeys::kTutorial) {
+        return value == 0 || value == 1 ? Result<void>() : member.Fail("must be 0 or 1");
+    }
+    if (key == StoreKeys::kCurrentLevel) {
+        return value >= -1 && value <= LevelData::kMaxLevel
+                   ? Result<void>()
+                   : member.Fail("must be -1 (the tutorial) or 0 to " + std::to_string(LevelData::kMaxLevel));
+    }
+    return value >= 0 && value <= StoreKeys::kMaxBoostCount
+               ? Result<void>()
+               : member.Fail("must be 0 to " + std::to_string(StoreKeys::kMaxBoostCount) + " charges");
+}
+
 Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
 {
     ENGINE_TRY(json.Object("must be an object of store keys"));
@@ -91,9 +109,13 @@ Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
             if (!IsWhole(value)) {
                 return member.Fail("must be an integer");
             }
+            ENGINE_TRY(CheckStoredInt(member, key, value.AsInt()));
             out.store.emplace_back(key, Json(value.AsInt()));
         } else if (isFloat) {
             ENGINE_TRY(member.Number());
+            if (!(value.AsFloat() >= 0 && value.AsFloat() <= 1)) {
+                return member.Fail("must be a volume from 0 to 1");
+            }
             out.store.emplace_back(key, Json(value.AsFloat()));
         } else if (key == StoreKeys::kLanguage) {
             ENGINE_TRY(member.Text());
@@ -174,8 +196,9 @@ Result<void> ParseTap(const JsonReader& json, ScenarioStep& step)
 Result<void> ParseWait(const JsonReader& json, ScenarioStep& step)
 {
     const Json& value = json.Value();
-    if (!value.IsNumber() || !(value.AsFloat() >= 0) || !std::isfinite(value.AsFloat())) {
-        return json.Fail("must be seconds, 0 or more");
+    if (!value.IsNumber() || !(value.AsFloat() >= 0) || !(value.AsFloat() <= ScenarioFile::kMaxWaitSeconds)) {
+        return json.Fail("must be seconds from 0 to " +
+                         std::to_string(static_cast<int>(ScenarioFile::kMaxWaitSeconds)));
     }
     step.seconds = value.AsFloat();
     return {};
@@ -215,6 +238,11 @@ Result<void> ParseLevelMove(const JsonReader& json, ScenarioStep& step)
     const Json& value = json.Value();
     if (IsWhole(value)) {
         step.levelNumber = value.AsInt();
+        if (*step.levelNumber != LevelData::kTutorialLevel &&
+            (*step.levelNumber < 1 || *step.levelNumber > LevelData::kMaxLevel)) {
+            return json.Fail("must be -1 (the tutorial) or a level number from 1 to " +
+                             std::to_string(LevelData::kMaxLevel));
+        }
         return {};
     }
     if (value.IsString() && (value.AsString() == "next" || value.AsString() == "restart")) {
@@ -305,6 +333,9 @@ Result<void> ParseLevel(const JsonReader& json, const std::vector<ItemCategory>&
         out.inlineLevel = *record;
     } else if (IsWhole(level)) {
         out.levelNumber = level.AsInt();
+        if (*out.levelNumber < 1 || *out.levelNumber > LevelData::kMaxLevel) {
+            return json.Fail("must be a level number from 1 to " + std::to_string(LevelData::kMaxLevel));
+        }
     } else if (level.IsString() && level.AsString() == "tutorial") {
         out.tutorial = true;
     } else {
@@ -353,7 +384,8 @@ Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<Ite
     if (root.Has("screen")) {
         ENGINE_TRY(ParseScreen(root.Get("screen"), out));
     }
-    if (root.Has("store")) {
+    out.storeGiven = root.Has("store");
+    if (out.storeGiven) {
         ENGINE_TRY(ParseStore(root.Get("store"), out));
     } else {
         out.store = {{StoreKeys::kTutorial, Json(0)}, {StoreKeys::kCurrentLevel, Json(1)}};
@@ -374,6 +406,15 @@ Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<Ite
     }
     if (root.Has("steps")) {
         ENGINE_TRY_SET(out.steps, root.Get("steps").List(ParseStep, "must be a list of steps"));
+    }
+    double waited = 0;
+    for (const ScenarioStep& step : out.steps) {
+        waited += step.kind == ScenarioStep::Kind::Wait ? step.seconds : 0;
+    }
+    if (waited > ScenarioFile::kMaxWaitSeconds * 10) {
+        return Error{"steps", "waits of " + std::to_string(static_cast<long long>(waited)) +
+                                  " s in all; a run waits at most " +
+                                  std::to_string(static_cast<int>(ScenarioFile::kMaxWaitSeconds * 10)) + " s"};
     }
     return out;
 }

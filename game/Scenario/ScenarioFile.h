@@ -39,6 +39,9 @@ struct ScenarioFile {
     using Goods = std::vector<std::string>;
     using Fill = std::vector<Goods>;
 
+    // The longest "wait" step in seconds; a run's waits add up to at most ten times this.
+    static constexpr float kMaxWaitSeconds = 3600;
+
     uint64_t seed = 1;
     // The run plays with the marketing capture mode on (its keys answer the `key` step).
     bool marketing = false;
@@ -46,6 +49,8 @@ struct ScenarioFile {
     int height = 1920;
     // Store contents in the order written; values are ints, floats or texts by key.
     std::vector<std::pair<std::string, engine::Json>> store;
+    // The file wrote "store" itself (`store` holds the default otherwise).
+    bool storeGiven = false;
     std::shared_ptr<LevelData> inlineLevel;
     std::optional<int> levelNumber;
     bool tutorial = false;

@@ -68,6 +68,13 @@ private:
     std::optional<std::string> _old;
 };
 
+// Empty: runs play on a fresh store in memory.
+std::string& StorePath()
+{
+    static std::string path;
+    return path;
+}
+
 // One run of a scenario: the engine, the store and the log belong to it while it lasts.
 class Session {
 public:
@@ -82,25 +89,7 @@ public:
         engine::Random::InitState(_file.seed);
         engine::Screen::SetSize(_file.width, _file.height);
 
-        _store.OpenInMemory();
-        GameManager::SetStore(&_store);
-        for (const auto& [key, value] : _file.store) {
-            if (value.IsString()) {
-                _store.SetString(key, value.AsString());
-            } else if (key == StoreKeys::kMusicVolume || key == StoreKeys::kEffectsVolume) {
-                _store.SetFloat(key, value.AsFloat());
-            } else {
-                _store.SetInt(key, value.AsInt());
-            }
-        }
-        if (_file.inlineLevel) {
-            _store.SetInt(StoreKeys::kCurrentLevel, _file.inlineLevel->level);
-        } else if (_file.levelNumber) {
-            _store.SetInt(StoreKeys::kCurrentLevel, *_file.levelNumber);
-        } else if (_file.tutorial) {
-            _store.SetInt(StoreKeys::kTutorial, 1);
-        }
-        _store.Save();
+        ENGINE_TRY(PresetStore());
 
         SetGameScenePresetLevel(_file.inlineLevel);
         RegisterGameScene();
@@ -130,6 +119,42 @@ public:
     }
 
 private:
+    // The run's store: a fresh one in memory holding the file's store, or a data folder's store as
+    // it stands unless the file gives a store of its own; then the file's level on top.
+    engine::Result<void> PresetStore()
+    {
+        if (StorePath().empty()) {
+            _store.OpenInMemory();
+        } else if (!_store.Open(StorePath())) {
+            return engine::Error{"--data-dir", "the store " + engine::Printable(StorePath(), engine::kPrintableWhole) +
+                                                   " cannot be used"};
+        }
+        GameManager::SetStore(&_store);
+        const bool presetStore = _file.storeGiven || StorePath().empty();
+        for (const auto& [key, value] : presetStore ? _file.store : decltype(_file.store){}) {
+            if (value.IsString()) {
+                _store.SetString(key, value.AsString());
+            } else if (key == StoreKeys::kMusicVolume || key == StoreKeys::kEffectsVolume) {
+                _store.SetFloat(key, value.AsFloat());
+            } else {
+                _store.SetInt(key, value.AsInt());
+            }
+        }
+        if ((_file.inlineLevel || _file.levelNumber) && !presetStore) {
+            // A level asked for is played as such, not after the tutorial of a fresh folder.
+            _store.SetInt(StoreKeys::kTutorial, 0);
+        }
+        if (_file.inlineLevel) {
+            _store.SetInt(StoreKeys::kCurrentLevel, _file.inlineLevel->level);
+        } else if (_file.levelNumber) {
+            _store.SetInt(StoreKeys::kCurrentLevel, *_file.levelNumber);
+        } else if (_file.tutorial) {
+            _store.SetInt(StoreKeys::kTutorial, 1);
+        }
+        return _store.Save() ? engine::Result<void>()
+                             : engine::Error{"--data-dir", "the store could not save the file's values"};
+    }
+
     engine::Result<void> Frames(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -383,6 +408,11 @@ std::string& ScreenshotPath()
 bool ScenarioRunner::IsPlayable()
 {
     return HeadlessGame::ShelfTakesInput();
+}
+
+void ScenarioRunner::SetStoreFile(const std::string& path)
+{
+    StorePath() = path;
 }
 
 void ScenarioRunner::SetScreenshot(const std::string& path)

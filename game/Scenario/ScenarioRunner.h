@@ -1,6 +1,7 @@
 #pragma once
 // Plays a scenario file headless: the real "Game" scene at frames of exactly 1/60 s, driven by
-// the file's steps, with a fresh in-memory store. Each "dump" step prints one state line.
+// the file's steps, with a fresh in-memory store (or a data folder's store). Each "dump" step
+// prints one state line.
 #include <iosfwd>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     static int RunText(const std::string& text, const std::string& source, std::ostream& out, std::ostream& err,
                        bool verbose = false);
 
+    // With a path, later runs play on the store in that file (kept between runs, as the game
+    // keeps it) instead of a fresh one in memory; a "store" and "level" the file gives are still
+    // written over it first, the default store is not. Empty goes back to the store in memory.
+    static void SetStoreFile(const std::string& path);
     // With a path, later runs are also rendered and their last frame is saved there as a PNG
     // (exit status 2 and "cannot write PATH: reason" when that fails); empty turns it off.
     static void SetScreenshot(const std::string& path);

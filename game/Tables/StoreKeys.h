@@ -6,12 +6,16 @@ public:
     // int; 1 while the tutorial is due. Written 0 by GameManager::SaveTutorial, with a flush.
     static constexpr const char* kTutorial = "tutorial";
     static constexpr int kTutorialDefault = 1;
-    // int; the level to play, -1 for the tutorial. Written by GameManager::Save, with a flush.
+    // int; the level to play, -1 for the tutorial. Raised by WinRecord::Commit as a win screen
+    // appears (never lowered by a replayed level), and written by GameManager::Save; both flush.
     static constexpr const char* kCurrentLevel = "currentLevel";
     static constexpr int kCurrentLevelDefault = -1;
     // int; boost counts, one key per boost, named in its row of kBoostTypeRows (BoostTypes.h),
     // written by the boost's button after each use, without a flush.
     static constexpr int kBoostDefault = 1;
+    // The most charges a boost holds; a stored count outside 0..kMaxBoostCount is read within it
+    // with one line.
+    static constexpr int kMaxBoostCount = 999;
     // text; a language code, "none" until the game manager first writes the device's, without
     // a flush. The settings panel writes each new choice, without a flush.
     static constexpr const char* kLanguage = "lang";
@@ -19,7 +23,7 @@ public:
     // float; volumes written by the audio manager on each change, with a flush.
     static constexpr const char* kMusicVolume = "musicVolume";
     static constexpr const char* kEffectsVolume = "effectsVolume";
-    static constexpr float kVolumeDefault = 0.5f;
+    static constexpr float kVolumeDefault = 0.5f; // volumes are 0..1; others are read within it, with one line
     // text; the play mode by name ("normal", "relaxed", "untimed"; PlayMode.h).
     static constexpr const char* kPlayMode = "playMode";
     static constexpr const char* kPlayModeDefault = "normal";

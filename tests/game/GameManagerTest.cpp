@@ -125,6 +125,21 @@ TEST_F(GameManagerTest, StoredProgressIsRead)
     EXPECT_TRUE(log.HasDebug("Tutorial: False"));
 }
 
+TEST_F(GameManagerTest, AnUnknownStoredLanguageIsReplacedOnceWithOneLine)
+{
+    Commit([](engine::KeyValueStore& s) { s.SetString("lang", "xx\n"); });
+    ScopedEnv locale("LC_ALL", "de_DE.UTF-8");
+    engine::LogCapture log;
+    GameManager* manager = CreateManager();
+    EXPECT_EQ(manager->language, "de");
+    EXPECT_EQ(languages->CurrentLanguage(), "de");
+    ASSERT_EQ(log.ErrorLines().size(), 1u);
+    EXPECT_EQ(log.ErrorLines()[0], "Unknown stored language \"xx\\n\"; replaced by \"de\"");
+    // Written as the first start writes the device's language: with the next flush.
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(std::get<std::string>(store->CommittedValues().at("lang")), "de");
+}
+
 TEST_F(GameManagerTest, LevelToPlayFollowsTheTutorialFlag)
 {
     struct Case {

@@ -7,6 +7,8 @@
 #include "LevelSet.h"
 #include "UiCalls.h"
 
+#include "game/Level/Stars.h"
+
 namespace {
 
 std::vector<std::string> PossibleIDs(const LevelManager* level)
@@ -315,7 +317,9 @@ struct MoveCase {
     int startLevel; // -1: the tutorial
     int maxLevel;
     const char* move; // "next", "nextLevel", "restart" or a number
-    int playedAndStored;
+    int played;
+    // Next only moves on (a win commits its level as the win screen appears); a chosen level is stored.
+    int stored;
 };
 
 inline void PrintTo(const MoveCase& c, std::ostream* os)
@@ -325,7 +329,7 @@ inline void PrintTo(const MoveCase& c, std::ostream* os)
 
 class LevelMoveTest : public LevelControllerTest, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(LevelMoveTest, StoresTheLevelAndPlaysItFromAFreshScene)
+TEST_P(LevelMoveTest, PlaysTheLevelFromAFreshSceneAndStoresOnlyAChosenOne)
 {
     const MoveCase& c = GetParam();
     Start(nullptr, c.startLevel, c.startLevel == -1);
@@ -345,31 +349,40 @@ TEST_P(LevelMoveTest, StoresTheLevelAndPlaysItFromAFreshScene)
     Frames(1);
     Bind();
     EXPECT_FALSE(before) << "the scene was not reloaded";
-    EXPECT_EQ(gm->CurrentLevel, c.playedAndStored);
-    EXPECT_EQ(level->currentLevel, c.playedAndStored);
+    EXPECT_EQ(gm->CurrentLevel, c.played);
+    EXPECT_EQ(level->currentLevel, c.played);
     auto committed = store->CommittedValues();
     ASSERT_TRUE(committed.count(StoreKeys::kCurrentLevel));
-    EXPECT_EQ(std::get<int>(committed.at(StoreKeys::kCurrentLevel)),
-              c.move == std::string("restart") ? c.startLevel : c.playedAndStored);
+    EXPECT_EQ(std::get<int>(committed.at(StoreKeys::kCurrentLevel)), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelMoveTest,
-                         ::testing::Values(MoveCase{"NextFromThree", 3, 60, "next", 4},
-                                           MoveCase{"NextAtTheLastLevelPlaysItAgain", 10, 10, "next", 10},
-                                           MoveCase{"NextLevelFromTheTutorialIsOne", -1, 60, "nextLevel", 1},
-                                           MoveCase{"ChosenLevel", 2, 60, "5", 5},
-                                           MoveCase{"ChosenTutorialLevelIsStoredAsOne", 4, 60, "-1", 1},
-                                           MoveCase{"RestartKeepsTheLevel", 6, 60, "restart", 6}),
+                         ::testing::Values(MoveCase{"NextFromThree", 3, 60, "next", 4, 3},
+                                           MoveCase{"NextAtTheLastLevelPlaysItAgain", 10, 10, "next", 10, 10},
+                                           MoveCase{"NextLevelFromTheTutorialIsOne", -1, 60, "nextLevel", 1, -1},
+                                           MoveCase{"ChosenLevel", 2, 60, "5", 5, 5},
+                                           MoveCase{"ChosenTutorialLevelIsStoredAsOne", 4, 60, "-1", 1, 1},
+                                           MoveCase{"RestartKeepsTheLevel", 6, 60, "restart", 6, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelControllerTest, WinningStoresNothing)
+TEST_F(LevelControllerTest, AWinIsCommittedOnceAsTheWinScreenAppears)
 {
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
     ASSERT_TRUE(UntilReady());
     Pack("Cola");
-    Seconds(3);
-    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 7);
-    EXPECT_FALSE(log->HasDebug("Save"));
+    Seconds(1);
+    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 7) << "before the win screen";
+    Seconds(2);
+    ASSERT_EQ(CountCalls(ui, "WinScreen"), 1);
+    auto committed = store->CommittedValues();
+    EXPECT_EQ(std::get<int>(committed.at(StoreKeys::kCurrentLevel)), 8);
+    EXPECT_EQ(std::get<int>(committed.at(Stars::BestKey(7, PlayMode::Normal))), 3);
+    EXPECT_FALSE(store->HasPendingChanges());
+    // A replayed old level never moves the stored level back.
+    store->SetInt(StoreKeys::kCurrentLevel, 30);
+    store->Save();
+    level->CommitWin();
+    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 30) << "committed twice";
 }
 
 TEST_F(LevelControllerTest, SetsTheLevelOnTheInterfaceAndShowsTheTutorialWhenDue)

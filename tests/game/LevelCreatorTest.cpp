@@ -506,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
                         "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}],
                         "itemsTypesInLevel": ["Drink"], "maxItemsInLevel": 4})",
-                                  "holds level 13"},
+                                  "level: 13, but the file is level 12's"},
                       BadFileCase{"NumberZero", 0, "", "level numbers start at 1"}),
     [](const auto& info) { return info.param.name; });
 

@@ -17,6 +17,14 @@ std::string Record(const std::string& gridSize = R"("Grid_3x4")", const std::str
            "}";
 }
 
+// The valid record with another number inside.
+std::string Numbered(int level)
+{
+    const std::string five = "\"level\": 5";
+    std::string text = Record();
+    return text.replace(text.find(five), five.size(), "\"level\": " + std::to_string(level));
+}
+
 std::string Stage(int time = 60, int count = 1, const std::string& id = "Cola")
 {
     return "{\"time\": " + std::to_string(time) + ", \"goals\": [{\"itemID\": \"" + id +
@@ -70,14 +78,56 @@ TEST_F(LevelRecordLoadingTest, AssetNamesFollowTheLevelNumber)
     EXPECT_EQ(GameManager::LevelAssetName(-1), "Levels/LevelData_-1");
 
     gametest::TempDir dir;
-    dir.Write("Levels/LevelData_12.json", Record());
-    dir.Write("Levels/Tutorial.json", Record());
+    dir.Write("Levels/LevelData_12.json", Numbered(12));
+    dir.Write("Levels/Tutorial.json", Numbered(-1));
     engine::Assets::SetRoot(dir.Path());
     auto twelve = manager->GetLevelData(12);
     ASSERT_TRUE(twelve);
-    EXPECT_EQ(twelve->level, 5);
+    EXPECT_EQ(twelve->level, 12);
     EXPECT_TRUE(manager->GetTutorialData());
     EXPECT_FALSE(manager->GetLevelData(1));
+}
+
+TEST_F(LevelRecordLoadingTest, ARecordIsRefusedUnlessItsNumberIsItsFilesWithOneLine)
+{
+    struct Case {
+        const char* file;
+        int level; // the number written inside
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"Levels/LevelData_21.json", 5, "level: 5, but the file is level 21's"},
+        {"Levels/LevelData_21.json", 0, "level: 0 is neither -1 (the tutorial) nor 1 to 9999"},
+        {"Levels/LevelData_21.json", -1, "level: -1, but the file is level 21's"},
+        {"Levels/LevelData_21.json", 2147483647, "level: 2147483647 is neither -1 (the tutorial) nor 1 to 9999"},
+        {"Levels/Tutorial.json", 1, "level: 1, but the file is the tutorial's"},
+    };
+    for (const Case& c : cases) {
+        gametest::TempDir dir;
+        std::string path = dir.Write(c.file, Numbered(c.level));
+        engine::Assets::SetRoot(dir.Path());
+        engine::LogCapture log;
+        EXPECT_FALSE(std::string(c.file) == "Levels/Tutorial.json" ? manager->GetTutorialData()
+                                                                   : manager->GetLevelData(21))
+            << c.line;
+        ASSERT_EQ(log.ErrorLines().size(), 1u) << c.line;
+        EXPECT_EQ(log.ErrorLines()[0], path + ": " + c.line);
+    }
+}
+
+TEST_F(LevelRecordLoadingTest, ALevelSavedUnderAnotherNumberPlaysTheOneBelow)
+{
+    gametest::TempDir dir;
+    dir.Write("Levels/LevelData_20.json", Numbered(20));
+    dir.Write("Levels/LevelData_21.json", Numbered(5));
+    engine::Assets::SetRoot(dir.Path());
+    engine::LogCapture log;
+    int32_t level = 21;
+    std::shared_ptr<LevelData> record = manager->GetPlayableLevelData(level);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(level, 20);
+    EXPECT_EQ(record->level, 20);
+    EXPECT_EQ(log.ErrorLines().size(), 1u);
 }
 
 TEST_F(LevelRecordLoadingTest, MissingRecordIsUnsetWithOneLine)
@@ -187,6 +237,26 @@ TEST_F(LevelRecordLoadingTest, BadRecordsAreRefusedWithOneLineNamingFileFieldAnd
          Record("\"Grid_3x4\"", R"("EEE EEE EEE EEE")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]",
                 R"([{"time": 60, "goals": []}])", R"(["Drink"])", "0"),
          "maxItemsInLevel: 0 and no stage has a goal, so the level puts no goods into play"},
+        {"time past an hour",
+         Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]",
+                "[" + Stage(2147483647) + "]"),
+         "subLevels[0].time: 2147483647 is above 3600"},
+        {"count past the most a goal asks",
+         Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]",
+                "[" + Stage(60, 1000) + "]"),
+         "subLevels[0].goals[0].count: 1000 is above 999"},
+        {"slot level past the last crack",
+         Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,2147483647]"),
+         "gridSlotLevel[11]: 2147483647 is above 4"},
+        {"slot level below a hole",
+         Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-2147483648,-1,-1,-1,-1,-1,-1,-1,-1]"),
+         "gridSlotLevel[3]: -2147483648 is below -2"},
+        {"more goods in play than any level takes",
+         Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]", "[" + Stage() + "]",
+                R"(["Drink"])", "1000000000"),
+         "maxItemsInLevel: 1000000000 is above 99"},
+        {"a key twice", "{\"level\": 7, \"level\": 999}",
+         "JSON syntax error at line 1, column 14: the key \"level\" appears twice in one object"},
         {"negative number of goods",
          Record("\"Grid_3x4\"", R"("EDE EEE DEE EED")", "[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1]", "[" + Stage() + "]",
                 R"(["Drink"])", "-3"),

@@ -65,7 +65,41 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownStep", R"({"steps": [{"ready": true}, {"jump": 1}]})", "steps[1]: unknown step 'jump'"},
         RefusedCase{"StepWithTwoNames", R"({"steps": [{"wait": 1, "dump": "x"}]})",
                     "steps[0]: a step is an object with one step name"},
-        RefusedCase{"NegativeWait", R"({"steps": [{"wait": -1}]})", "steps[0].wait: must be seconds, 0 or more"},
+        RefusedCase{"NegativeWait", R"({"steps": [{"wait": -1}]})", "steps[0].wait: must be seconds from 0 to 3600"},
+        // Numbers stay within the ranges the game keeps them in.
+        RefusedCase{"WaitOfDays", R"({"steps": [{"wait": 1e7}]})", "steps[0].wait: must be seconds from 0 to 3600"},
+        RefusedCase{"WaitsOfDaysInAll",
+                    "{\"steps\": [" +
+                        [] {
+                            std::string steps;
+                            for (int i = 0; i < 11; ++i) {
+                                steps += std::string(i ? ", " : "") + "{\"wait\": 3600}";
+                            }
+                            return steps;
+                        }() +
+                        "]}",
+                    "steps: waits of 39600 s in all; a run waits at most 36000 s"},
+        RefusedCase{"StoredLevelAtTheEndOfInt", R"({"store": {"currentLevel": -2147483648}})",
+                    "store.currentLevel: must be -1 (the tutorial) or 0 to 9999"},
+        RefusedCase{"TutorialFlagOtherThanZeroOrOne", R"({"store": {"tutorial": 2}})",
+                    "store.tutorial: must be 0 or 1"},
+        RefusedCase{"BoostChargesPastTheMost", R"({"store": {"bombBoost": 2147483647}})",
+                    "store.bombBoost: must be 0 to 999 charges"},
+        RefusedCase{"VolumeAboveOne", R"({"store": {"musicVolume": 2}})",
+                    "store.musicVolume: must be a volume from 0 to 1"},
+        RefusedCase{"LevelNumberZero", R"({"level": 0})", "level: must be a level number from 1 to 9999"},
+        RefusedCase{"LevelNumberAtTheEndOfInt", R"({"level": 2147483647})",
+                    "level: must be a level number from 1 to 9999"},
+        RefusedCase{"LevelMoveToZero", R"({"steps": [{"levelMove": 0}]})",
+                    "steps[0].levelMove: must be -1 (the tutorial) or a level number from 1 to 9999"},
+        RefusedCase{"InlineStageTimeAtTheEndOfInt",
+                    R"({"level": {"level": 3, "gridSize": "Grid_3x4", "gridSlots": "EEE EEE EEE EEE",
+                    "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
+                    "subLevels": [{"time": 2147483647, "goals": [{"itemID": "Cola", "count": 1}]}],
+                    "itemsTypesInLevel": ["Drink"], "maxItemsInLevel": 3}})",
+                    "level.subLevels[0].time: 2147483647 is above 3600"},
+        RefusedCase{"AKeyTwice", R"({"seed": 1, "seed": 2})",
+                    "JSON syntax: line 1, column 13: the key \"seed\" appears twice in one object"},
         RefusedCase{"UnknownStoreKey", R"({"store": {"coins": 3}})", "store.coins: unknown store key"},
         RefusedCase{"StoreValueOfTheWrongType", R"({"store": {"tutorial": "no"}})",
                     "store.tutorial: must be an integer"},
@@ -149,10 +183,10 @@ TEST(ScenarioRunnerTest, RunKeepsAwayFromTheProgramsStore)
     engine::KeyValueStore::Main().OpenInMemory();
     engine::KeyValueStore::Main().SetInt("currentLevel", 8);
     engine::KeyValueStore::Main().Save();
-    Outcome o = Play(std::string("{") + kLevel + R"(, "steps": [{"ready": true}, {"levelMove": "next"},
+    Outcome o = Play(std::string("{") + kLevel + R"(, "steps": [{"ready": true}, {"levelMove": 5},
         {"wait": 0.1}, {"dump": "moved"}]})");
     ASSERT_EQ(o.status, ScenarioRunner::kOk) << o.err;
-    EXPECT_NE(o.out.find(R"("store":{"tutorial":0,"currentLevel":4,"lang":"en"})"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find(R"("store":{"tutorial":0,"currentLevel":5,"lang":"en"})"), std::string::npos) << o.out;
     EXPECT_EQ(engine::KeyValueStore::Main().GetInt("currentLevel"), 8);
     EXPECT_EQ(&GameManager::Store(), &engine::KeyValueStore::Main()) << "the run gives the store back";
     engine::KeyValueStore::Main().Close();

@@ -242,6 +242,8 @@ TEST_P(TutorialPlayTest, FollowingTheHandPacksColaAndEndsTheTutorial)
     EXPECT_FALSE(gm->playTutorial);
     EXPECT_FALSE(Hand()->gameObject->ActiveSelf());
 
+    // The win screen, whose button is Next, appears 2.5 s after the last pack and commits the win.
+    Seconds(2.0f);
     level->LoadNextLevel();
     Frames(1);
     Bind();

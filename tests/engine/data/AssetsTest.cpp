@@ -1,6 +1,7 @@
 #include "engine/data/Assets.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "DataTestSupport.h"
 
@@ -56,6 +57,9 @@ TEST_F(AssetsTest, EachFaultGivesOneErrorLineNamingTheFile)
     // One byte over the limit is refused before it is read: the file is no JSON at all.
     datatest::WriteFile(dir / "Levels/Huge.json", std::string(Assets::kMaxRecordBytes + 1, '['));
     datatest::WriteFile(dir / "Levels/Deep.json", std::string(100, '[') + std::string(100, ']'));
+    // Nothing ever writes to this FIFO: a read would wait for ever.
+    ASSERT_EQ(mkfifo((dir / "Levels/Fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "Levels/Device.json");
     struct Case {
         const char* name;
         const char* fault;
@@ -67,6 +71,8 @@ TEST_F(AssetsTest, EachFaultGivesOneErrorLineNamingTheFile)
         {"Levels/Folder", "is a directory"},
         {"Levels/Huge", "larger than 1 MiB"},
         {"Levels/Deep", "nested deeper than 64 levels"},
+        {"Levels/Fifo", "is not a regular file"},
+        {"Levels/Device", "is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -110,6 +110,26 @@ TEST(Json, SyntaxErrorsNameLineAndColumn)
     }
 }
 
+TEST(Json, AKeyNamedTwiceInOneObjectIsRefusedWhereItComesAgain)
+{
+    struct Case {
+        const char* text;
+        const char* error; // empty: parsed
+    };
+    const std::vector<Case> cases = {
+        {R"({"level": 5, "level": 999})", R"(line 1, column 14: the key "level" appears twice in one object)"},
+        {"{\"a\": {\"b\": 1,\n \"b\": 2}}", R"(line 2, column 2: the key "b" appears twice in one object)"},
+        {R"({"s": "\"x\": ", "a": [{"k": 1}, {"k": 2, "x": {"k": 3}}], "a": 0})",
+         R"(line 1, column 60: the key "a" appears twice in one object)"},
+        {R"([{"k": 1}, {"k": 2}, {"o": {"k": 1}, "k": 1}])", ""},
+        {R"({"k\u0041": 1, "kA": 2})", R"(line 1, column 16: the key "kA" appears twice in one object)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Json::Parse(c.text).Message(), c.error);
+    }
+}
+
 TEST(Json, InvalidUtf8IsReplacedWhenDumped)
 {
     Json text(std::string("bad \xff byte"));

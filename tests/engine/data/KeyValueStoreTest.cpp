@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +247,60 @@ TEST(KeyValueStore, DamagedFileIsMovedAsideReportedAndDefaultsUsed)
         ASSERT_TRUE(store.Open(path));
         EXPECT_EQ(store.GetInt("currentLevel", -1), 4);
         EXPECT_EQ(log.ErrorLines().size(), 1u);
+    }
+}
+
+TEST(KeyValueStore, ALinkOrFifoInThePlaceOfTheFileIsSetAsideUnfollowed)
+{
+    struct Case {
+        const char* name;
+        const char* kind; // in the error line
+        bool dangling;    // the link's target is missing and must stay missing
+    };
+    const std::vector<Case> cases = {
+        {"a link to a store elsewhere", "a symbolic link (to ", false},
+        {"a dangling link", "a symbolic link (to ", true},
+        {"a FIFO", "a FIFO", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "progress.db";
+        const std::string target = dir / "elsewhere.db";
+        if (std::string(c.kind) == "a FIFO") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            if (!c.dangling) {
+                KeyValueStore other;
+                ASSERT_TRUE(other.Open(target));
+                other.SetInt("currentLevel", 9);
+            }
+            std::filesystem::create_symlink(target, path);
+        }
+        const std::string before = std::filesystem::exists(target) ? datatest::ReadFile(target) : "";
+
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_TRUE(store.Open(path));
+        ASSERT_EQ(log.ErrorLines().size(), 1u);
+        const std::string& line = log.ErrorLines()[0];
+        EXPECT_NE(line.find(c.kind), std::string::npos) << line;
+        EXPECT_NE(line.find("moved it to"), std::string::npos) << line;
+        EXPECT_EQ(store.GetInt("currentLevel", -1), -1) << "read through the link";
+        store.SetInt("currentLevel", 4);
+        ASSERT_TRUE(store.Save());
+        store.Close();
+
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        if (std::string(c.kind) != "a FIFO") {
+            EXPECT_EQ(std::filesystem::exists(target), !c.dangling) << "the link's target was created";
+        }
+        if (!before.empty()) {
+            EXPECT_TRUE(datatest::ReadFile(target) == before) << "written through the link";
+        }
+        ASSERT_TRUE(store.Open(path));
+        EXPECT_EQ(store.GetInt("currentLevel", -1), 4);
+        EXPECT_EQ(AsideFiles(dir).size(), 1u);
     }
 }
 

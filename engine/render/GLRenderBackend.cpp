@@ -33,7 +33,7 @@ struct GLRenderBackend::Impl {
     GLOverlayPass overlay{programs, textures, batches};
     GLPreload preload{meshes, textures, scene, shadow, batches};
     GLSceneTarget target;
-    GLKeptPicture kept;
+    GLKeptPicture kept{programs};
 
     GLuint lastTarget = 0;
     // A native overlay drew onto the window after the picture: the frame as shown is there.
@@ -55,6 +55,7 @@ struct GLRenderBackend::Impl {
         batches.Release();
         overlay.Release();
         target.Release();
+        kept.Release();
         shadow.Release();
         programs.Release();
     }
@@ -145,6 +146,11 @@ bool GLRenderBackend::Init()
     s.textures.Init(gl::HasTextureStorage());
     s.batches.Init();
     s.overlay.Init();
+    s.kept.Init();
+    if (windowCanHoldScene) {
+        Log::Debug(s.kept.AgeKnown() ? "GL: the window system tells the back buffer's age"
+                                     : "GL: no buffer age; the kept picture is checked by a stamp in colour and depth");
+    }
     // Both full-screen buffers are made now, at start-up, and the overlay's program warmed.
     GLint window[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, window); // a new context's viewport is its window's size

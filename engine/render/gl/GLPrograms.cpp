@@ -8,10 +8,10 @@ namespace engine {
 namespace {
 
 const char* const kUniformNames[kUniformCount] = {
-    "uCameraPosition", "uColor",         "uEmission",  "uGround",         "uLightColor",
-    "uScreen",         "uShadowBias",    "uShadowMap", "uShadowStrength", "uShadowViewProjection",
-    "uShininess",      "uSky",           "uSpecular",  "uTexture",        "uTextureST",
-    "uToLight",        "uViewProjection"};
+    "uCameraPosition", "uColor",      "uEmission",  "uGround",         "uLightColor",
+    "uScreen",         "uShadowBias", "uShadowMap", "uShadowStrength", "uShadowViewProjection",
+    "uShininess",      "uSky",        "uSpecular",  "uStamp",          "uStampPass",
+    "uTexture",        "uTextureST",  "uToLight",   "uViewProjection"};
 
 GLuint Compile(GLenum kind, const std::string& prefix, const char* source, const char* what)
 {
@@ -70,7 +70,8 @@ bool GLPrograms::Build()
 {
     return Variant(kLit) && Variant(kLit | kShadows) && Variant(0) &&
            Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, "shadow") &&
-           Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay");
+           Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay") &&
+           (gl::kBrowser || Link(stamp, glsl::kStampVertex, glsl::kStampFragment, "stamp"));
 }
 
 Program* GLPrograms::Variant(int flags)
@@ -98,7 +99,8 @@ void GLPrograms::Release()
     }
     glDeleteProgram(depth.id);
     glDeleteProgram(overlay.id);
-    depth.id = overlay.id = 0;
+    glDeleteProgram(stamp.id);
+    depth.id = overlay.id = stamp.id = 0;
 }
 
 } // namespace engine

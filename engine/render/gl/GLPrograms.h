@@ -23,6 +23,8 @@ enum Uniform {
     kUShininess,
     kUSky,
     kUSpecular,
+    kUStamp,
+    kUStampPass,
     kUTexture,
     kUTextureST,
     kUToLight,
@@ -50,6 +52,8 @@ public:
     void Release();
 
     Program depth, overlay;
+    // Marks the window's back buffer as holding a frame (GLKeptPicture); not built in the browser.
+    Program stamp;
 
 private:
     Program _variants[kVariantCount];

@@ -157,4 +157,31 @@ void main()
 }
 )";
 
+// Marks the window's back buffer with a frame's number in the lowest bit of each colour of the
+// first pixels of its bottom row: one pass clears those bits (a logical AND), the next sets the
+// number's (a logical OR), so the picture there changes by one step at most.
+const char* const kStampVertex = R"(#version 330 core
+void main()
+{
+    // One triangle over the whole window; the scissor keeps it to the stamped pixels.
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kStampFragment = R"(#version 330 core
+uniform uint uStamp;
+uniform int uStampPass;
+out vec4 fragColor;
+void main()
+{
+    if (uStampPass == 0) {
+        fragColor = vec4(254.0 / 255.0);
+        return;
+    }
+    uint bits = (uStamp >> uint(3 * int(gl_FragCoord.x))) & 7u;
+    fragColor = vec4(float(bits & 1u), float((bits >> 1) & 1u), float((bits >> 2) & 1u), 0.0) / 255.0;
+}
+)";
+
 } // namespace engine::glsl

@@ -11,5 +11,7 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+extern const char* const kStampVertex;
+extern const char* const kStampFragment;
 
 } // namespace engine::glsl

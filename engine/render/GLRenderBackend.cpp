@@ -38,6 +38,10 @@ struct GLRenderBackend::Impl {
     GLuint lastTarget = 0;
     // A native overlay drew onto the window after the picture: the frame as shown is there.
     bool nativeDrawn = false;
+    // The last Draw left a new picture on the window, to be swapped.
+    bool presented = false;
+    // The next frame is drawn whole and presented, whatever changed.
+    bool wholeAsked = false;
     // What the last frame handed to GL.
     GLRenderBackend::DrawStats drawn;
     int lastWidth = 0, lastHeight = 0;
@@ -185,6 +189,7 @@ int GLRenderBackend::Samples() const
 void GLRenderBackend::Draw(const RenderFrame& frame)
 {
     Impl& s = *_impl;
+    s.presented = false;
     if (!s.ready || frame.width <= 0 || frame.height <= 0) {
         return;
     }
@@ -198,13 +203,21 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
 
     bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows && !frame.shadowCasters.empty();
     bool shadowRedrawn = shadows && s.shadow.Draw(frame);
-    s.overlay.Upload(frame);
     // With a kept picture only what changed since the last frame is cleared and drawn again;
     // a preload draws into the target, so that frame is drawn whole.
-    const bool rebuilt = s.target.TakeRebuilt();
+    const bool rebuilt = s.target.TakeRebuilt() || s.wholeAsked;
+    s.wholeAsked = false;
     const bool keep = (into != 0 || s.target.IntoWindow()) && s.target.KeepPicture();
     const bool whole =
         s.kept.DrawsWhole(frame, keep, s.target.IntoWindow(), rebuilt || shadowRedrawn || RenderPreload::Pending() > 0);
+    // Nothing changed: the picture on show is this frame's already, and the window keeps
+    // showing it without a swap (a native overlay draws every frame, so it is presented).
+    if (!whole && s.kept.Damage().Rects().empty() && !GLSceneTarget::NativeOverlayShown()) {
+        s.drawn = s.batches.Drawing();
+        s.ReportFrameError();
+        return;
+    }
+    s.overlay.Upload(frame);
 
     glBindFramebuffer(GL_FRAMEBUFFER, into);
     glViewport(0, 0, frame.width, frame.height);
@@ -223,8 +236,19 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     }
 
     s.Present(frame, into);
+    s.presented = true;
     s.drawn = s.batches.Drawing();
     s.ReportFrameError();
+}
+
+bool GLRenderBackend::Presented() const
+{
+    return _impl->presented;
+}
+
+void GLRenderBackend::RedrawWhole()
+{
+    _impl->wholeAsked = true;
 }
 
 Result<RgbaImage> GLRenderBackend::ReadPixels()

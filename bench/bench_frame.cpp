@@ -116,8 +116,17 @@ FrameParts SlowestParts(const std::vector<double>& game, const std::vector<Frame
     return {Percentile(update, 0.5), Percentile(build, 0.5), Percentile(submit, 0.5), Percentile(present, 0.5)};
 }
 
+// As the program's loop does: a frame that presented nothing is not swapped.
+void SwapIfPresented(Window& window, GLRenderBackend& backend)
+{
+    if (backend.Presented()) {
+        window.SwapBuffers();
+    }
+}
+
 struct SizeResult {
     double p99Ratio = 0;
+    double idleDrawnPerSecond = 0;
     bool ok = false;
 };
 
@@ -166,7 +175,7 @@ SizeResult RunSize(int width, int height, const char* label)
     double firstFrameMs = (Now() - t0) * 1e3;
     for (int i = 1; i < kWarmUpFrames; ++i) {
         World::Get().Frame(kDt);
-        window.SwapBuffers();
+        SwapIfPresented(window, *backend);
     }
     backend->Finish();
 
@@ -188,14 +197,14 @@ SizeResult RunSize(int width, int height, const char* label)
             // as its picture; the scene as it stands is drawn again, untimed, so the game's
             // frames go on from their own picture as in play.
             render->Render();
-            window.SwapBuffers();
+            SwapIfPresented(window, *backend);
             backend->Finish();
         }
         uint64_t a0 = bench::allocations.load();
         double s = Now();
         World::Get().Frame(kDt);
         double framed = Now();
-        window.SwapBuffers();
+        SwapIfPresented(window, *backend);
         backend->Finish();
         game.push_back(Now() - s);
         const RenderSystem::Timing& t = render->LastTiming();
@@ -221,19 +230,24 @@ SizeResult RunSize(int width, int height, const char* label)
         }
     }
 
-    // A steady frame: nobody touching the board for a while. Six seconds of it, so the stage
-    // timer's label changes a few times.
+    // A steady frame: nobody touching the board for a while. Seven seconds of it, so the stage
+    // timer's label changes a few times. Frames drawn are counted once the last move's effects
+    // have played out (three seconds).
+    constexpr int kIdleFrames = 420, kIdleSettleFrames = 180;
     std::vector<double> idleAllocs;
-    for (int i = 0; i < 420; ++i) {
+    int idlePresented = 0;
+    for (int i = 0; i < kIdleFrames; ++i) {
         bench::traceAllocations = i == 100 && std::getenv("BENCH_TRACE_ALLOCATIONS");
         uint64_t a0 = bench::allocations.load();
         World::Get().Frame(kDt);
-        window.SwapBuffers();
+        idlePresented += i >= kIdleSettleFrames && backend->Presented();
+        SwapIfPresented(window, *backend);
         bench::traceAllocations = false;
         if (i >= 60) {
             idleAllocs.push_back(static_cast<double>(bench::allocations.load() - a0));
         }
     }
+    result.idleDrawnPerSecond = idlePresented / ((kIdleFrames - kIdleSettleFrames) * kDt);
     bench::traceAllocations = false;
     backend->Finish();
 
@@ -253,7 +267,7 @@ SizeResult RunSize(int width, int height, const char* label)
                 restartLoad = std::max(restartLoad, (Now() - s) * 1e3);
             }
             World::Get().Frame(kDt);
-            window.SwapBuffers();
+            SwapIfPresented(window, *backend);
             backend->Finish();
             double ms = (Now() - s) * 1e3;
             worst = std::max(worst, ms);
@@ -298,6 +312,8 @@ SizeResult RunSize(int width, int height, const char* label)
                 "1080x1920); the load %.1f ms; first frames%s ms\n",
                 label, Percentile(restartWorsts, 1), kRestarts, Percentile(restartWorsts, 0.5), kLevelChangeLimitMs,
                 restartLoad, restartFrames.c_str());
+    std::printf("%s  idle board (no input, the clock running): %.1f frames drawn a second (limit 2)\n", label,
+                result.idleDrawnPerSecond);
     std::printf("%s  peak memory so far %.1f MiB\n", label, PeakMemoryMiB());
     std::fflush(stdout);
 
@@ -341,7 +357,7 @@ void RunStartUp(int width, int height, const char* label)
     std::string slow;
     for (int i = 0; i < 600 && (switchFrame < 0 || i < switchFrame + 120); ++i) {
         World::Get().Frame(kDt);
-        window.SwapBuffers();
+        SwapIfPresented(window, *backend);
         backend->Finish();
         double ms = (Now() - t0) * 1e3;
         t0 = Now();

@@ -84,6 +84,9 @@ struct LoopState {
             return {FrameOutcome::Kind::Stop};
         }
         resolution.Apply(window);
+        if (window.TakeExposed()) {
+            backend.RedrawWhole();
+        }
         if (wasFocused && !Application::isFocused) {
             // Going to the background is a moment to keep the player's progress.
             KeyValueStore::Main().Save();
@@ -111,7 +114,10 @@ struct LoopState {
             SaveScreenshot();
             return {FrameOutcome::Kind::Stop};
         }
-        window.SwapBuffers();
+        // A frame that showed nothing new presented nothing: the window keeps its picture.
+        if (backend.Presented()) {
+            window.SwapBuffers();
+        }
         if (logFrameTimes) {
             std::fprintf(stderr, "frame %d: %.2f ms %s\n", frames - 1, (Now() - frameStart) * 1e3,
                          SceneManager::ActiveSceneName().c_str());

@@ -93,6 +93,8 @@ struct Window::Impl {
     bool videoInit = false;
     bool vsync = false;
     int drawableWidth = 0, drawableHeight = 0;
+    // The window system lost (or may have lost) the pixels on show since TakeExposed was asked.
+    bool exposed = false;
     std::map<int, EventHook> hooks;
     int nextHook = 1;
     // SDL's finger ids are large numbers; the input takes small ones, first free first.
@@ -148,6 +150,11 @@ struct Window::Impl {
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 return false;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                exposed = true;
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 UpdateSize();
@@ -403,6 +410,13 @@ void Window::SwapBuffers()
     if (_impl->window) {
         SDL_GL_SwapWindow(_impl->window);
     }
+}
+
+bool Window::TakeExposed()
+{
+    bool exposed = _impl->exposed;
+    _impl->exposed = false;
+    return exposed;
 }
 
 int Window::DrawableWidth() const

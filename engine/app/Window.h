@@ -38,6 +38,9 @@ public:
     // Waits up to `milliseconds` for an event (an idle, unfocused window).
     void WaitForEvent(int milliseconds);
     void SwapBuffers();
+    // True once after the window was shown, uncovered or restored: what it shows must be drawn
+    // and presented again, even when nothing in it changed.
+    bool TakeExposed();
 
     // The size drawn at, in pixels (may differ from the window's size on high-density screens).
     int DrawableWidth() const;

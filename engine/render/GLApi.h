@@ -90,6 +90,14 @@ inline void ClearDepth(float depth)
 {
     glClearDepthf(depth);
 }
+
+constexpr bool kBrowser = true;
+
+// ES has no logical operations on colour; nothing in the browser asks for them.
+enum class LogicOp { Off, And, Or };
+inline void SetLogicOp(LogicOp)
+{
+}
 #else
 inline Result<void> ContextSupported()
 {
@@ -130,6 +138,20 @@ inline bool HasTextureStorage()
 inline void ClearDepth(float depth)
 {
     glClearDepth(depth);
+}
+
+constexpr bool kBrowser = false;
+
+// Logical operations of the colour drawn with the colour there (AND, OR), or plain drawing.
+enum class LogicOp { Off, And, Or };
+inline void SetLogicOp(LogicOp op)
+{
+    if (op == LogicOp::Off) {
+        glDisable(GL_COLOR_LOGIC_OP);
+        return;
+    }
+    glEnable(GL_COLOR_LOGIC_OP);
+    glLogicOp(op == LogicOp::And ? GL_AND : GL_OR);
 }
 
 inline int WindowDepthBits()

@@ -38,6 +38,12 @@ public:
     // Puts a texture on the GPU now, outside any frame: a start-up takes the interface's sheet
     // before its first frame, which then only draws from it.
     void Upload(const std::shared_ptr<const Texture2D>& texture);
+    // Whether the last Draw left a new picture on the window for it to swap: a frame that would
+    // show what is on show already draws and presents nothing, and the window keeps showing it.
+    bool Presented() const;
+    // The next frame is drawn whole and presented (the window's pixels were lost, say when it
+    // was uncovered).
+    void RedrawWhole();
     // Samples per pixel in use (0 without multisampling); known after the first Draw.
     int Samples() const;
 

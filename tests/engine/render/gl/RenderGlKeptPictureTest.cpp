@@ -58,8 +58,10 @@ struct ClimbingPanel : RenderOverlay, Component {
 };
 
 // Plays a driver whose swap hands back some other buffer: every third frame, before anything
-// is drawn, the window's pixels and depth are wiped to magenta and the far plane.
+// is drawn, the window's pixels are wiped to magenta, and its depth to the far plane or, as
+// swap chains that exchange colour buffers around one depth buffer do, not at all.
 struct WindowWiper : Component {
+    bool depthToo = true;
     int frames = 0;
     void Update() override
     {
@@ -71,7 +73,7 @@ struct WindowWiper : Component {
         glDepthMask(GL_TRUE);
         glClearColor(1, 0, 1, 1);
         glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(depthToo ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     }
 };
 
@@ -173,18 +175,23 @@ INSTANTIATE_TEST_SUITE_P(ShadowsAndSamples, RenderGlKeptPictureTest,
 
 // A kept picture drawn straight into the window must notice when the window's buffer is not the
 // one it drew last, and draw that frame whole; kept in a target of its own, the window's pixels
-// are not its picture at all. Either way the last frame is the whole redraw's, without magenta.
-TEST(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
+// are not its picture at all. Either way the last frame is the whole redraw's, without magenta,
+// whether the buffer lost its colour and depth or its colour alone.
+class RenderGlKeptPictureLossTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
 {
     constexpr int kFrames = 11; // the last frame is drawn right after a wipe
+    const bool depthToo = GetParam();
+    const std::string name = depthToo ? "kept-picture-lost-" : "kept-picture-lost-colour-";
     RgbaImage whole, kept;
     RENDER_OR_SKIP(
-        "kept-picture-lost-whole", [&] { BuildScene(false, false, 0); }, kFrames, 360, 640, whole);
+        name + "whole", [&] { BuildScene(false, false, 0); }, kFrames, 360, 640, whole);
     RENDER_OR_SKIP(
-        "kept-picture-lost-kept",
+        name + "kept",
         [&] {
             BuildScene(true, false, 0);
-            GameObject::Create("Wiper")->AddComponent<WindowWiper>();
+            GameObject::Create("Wiper")->AddComponent<WindowWiper>()->depthToo = depthToo;
         },
         kFrames, 360, 640, kept);
     ASSERT_EQ(whole.width, kept.width);
@@ -192,6 +199,11 @@ TEST(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
     int worst = 0;
     EXPECT_EQ(DifferingPixels(whole, kept, worst), 0) << "worst channel difference " << worst;
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourAndDepthOrColourAlone, RenderGlKeptPictureLossTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "ColourAndDepth" : "ColourAlone";
+                         });
 
 namespace {
 

@@ -1,0 +1,50 @@
+#pragma once
+// Whether a frame is drawn whole or only where it changed: the picture from the last frame is
+// kept only where it is known to be there still, and FrameDamage's fingerprints say which
+// rectangles changed since. A picture kept in the window's back buffer is known to be there
+// when the window system says the buffer is one frame old (buffer age); where it cannot say,
+// each frame leaves a stamp in the buffer's colour and depth, and the next frame finds both
+// only in the buffer it drew. Private to engine/render.
+#include <cstdint>
+
+#include "engine/render/FrameDamage.h"
+#include "engine/render/GLApi.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/gl/GLBufferAge.h"
+#include "engine/render/gl/GLPrograms.h"
+
+namespace engine {
+
+class GLKeptPicture {
+public:
+    explicit GLKeptPicture(GLPrograms& programs) : _programs(programs) {}
+
+    // Asks the current context's window system for buffer ages.
+    void Init();
+    void Release();
+    // Works out this frame's damage. `keep`: the picture is kept between frames at all;
+    // `intoWindow`: it is kept in the window's back buffer; `forceWhole`: something outside
+    // the frame changed what it shows. True when the whole picture is to be drawn.
+    bool DrawsWhole(const RenderFrame& frame, bool keep, bool intoWindow, bool forceWhole);
+    // Marks the window's back buffer as holding this frame, after it is drawn.
+    void StampWindow();
+    // The window's pixels are no longer the kept picture.
+    void Forget() { _stamp = 0; }
+    const FrameDamage& Damage() const { return _damage; }
+    // The window system tells the back buffer's age.
+    bool AgeKnown() const { return _age.Known(); }
+
+private:
+    bool WindowKeptPicture() const;
+    bool StampFound() const;
+    void StampColour();
+
+    GLPrograms& _programs;
+    GLBufferAge _age;
+    GLuint _stampVao = 0;
+    // The last frame drawn into the window (0 before any, or once its pixels are lost).
+    uint32_t _stamp = 0;
+    FrameDamage _damage;
+};
+
+} // namespace engine

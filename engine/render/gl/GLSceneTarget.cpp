@@ -1,0 +1,145 @@
+#include "engine/render/gl/GLSceneTarget.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+namespace {
+
+bool MsaaForced()
+{
+    const char* v = std::getenv("CRATE_SORT_MSAA");
+    return v && std::string(v) == "1";
+}
+
+// CRATE_SORT_FULL_REDRAW=1 draws every frame whole, to rule the kept picture out when a
+// picture looks wrong.
+bool FullRedrawForced()
+{
+    const char* v = std::getenv("CRATE_SORT_FULL_REDRAW");
+    return v && std::string(v) == "1";
+}
+
+} // namespace
+
+void GLSceneTarget::Init(bool softwareRasterizer, bool windowCanHoldScene)
+{
+    _softwareRasterizer = softwareRasterizer;
+    _windowCanHoldScene = windowCanHoldScene;
+}
+
+bool GLSceneTarget::TakeRebuilt()
+{
+    bool rebuilt = _rebuilt;
+    _rebuilt = false;
+    return rebuilt;
+}
+
+// The framebuffer the scene is drawn into and then copied (or, multisampled, resolved) onto
+// the window's. Always one of ours: it keeps the picture for the next frame's partial redraw,
+// and the window needs no depth buffer of its own.
+GLuint GLSceneTarget::Ensure(int w, int h)
+{
+    int wanted = std::max(RenderSettings::antiAliasing, 0);
+    if (_softwareRasterizer && !RenderSettings::antiAliasingOnSoftware && !MsaaForced()) {
+        wanted = 0;
+    }
+    if (_maxSamples < 0) {
+        glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
+    }
+    wanted = wanted <= 1 ? 0 : std::min(wanted, static_cast<int>(_maxSamples));
+    _samples = wanted;
+    _keepPicture = RenderSettings::partialRedraw && !FullRedrawForced();
+    // A native overlay draws onto the window after us, over what the next frame would keep.
+    bool window = _windowCanHoldScene && _keepPicture && wanted == 0 && !NativeOverlayShown();
+    if (window != _intoWindow) {
+        _intoWindow = window;
+        _rebuilt = true;
+    }
+    if (_intoWindow) {
+        ReleaseScene();
+        return 0;
+    }
+    if (_fbo && w == _width && h == _height && wanted == _targetSamples) {
+        return _fbo;
+    }
+    _rebuilt = true;
+    if (!_fbo) {
+        glGenFramebuffers(1, &_fbo);
+        glGenRenderbuffers(1, &_color);
+        glGenRenderbuffers(1, &_depth);
+    }
+    // Without multisampling the kept picture is a plain eight-bit colour target.
+    glBindRenderbuffer(GL_RENDERBUFFER, _color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, wanted ? gl::kSceneColorFormat : GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("GL: the " + std::to_string(w) + "x" + std::to_string(h) + " scene framebuffer with " +
+                   std::to_string(wanted) + " samples is incomplete");
+    }
+    _width = w;
+    _height = h;
+    _targetSamples = wanted;
+    return _fbo;
+}
+
+bool GLSceneTarget::NativeOverlayShown()
+{
+    const std::vector<RenderOverlay*>& all = RenderOverlay::All();
+    return std::any_of(all.begin(), all.end(), [](const RenderOverlay* o) { return o->DrawsNative(); });
+}
+
+void GLSceneTarget::ReleaseScene()
+{
+    if (_fbo) {
+        glDeleteFramebuffers(1, &_fbo);
+        glDeleteRenderbuffers(1, &_color);
+        glDeleteRenderbuffers(1, &_depth);
+        _fbo = _color = _depth = 0;
+        _width = _height = _targetSamples = 0;
+    }
+}
+
+GLuint GLSceneTarget::Readable(GLuint source, int w, int h)
+{
+    if (source == 0 || _targetSamples == 0) {
+        return source;
+    }
+    if (!_captureFbo || _captureWidth != w || _captureHeight != h) {
+        if (!_captureFbo) {
+            glGenFramebuffers(1, &_captureFbo);
+            glGenRenderbuffers(1, &_captureColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, _captureColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, _captureFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _captureColor);
+        _captureWidth = w;
+        _captureHeight = h;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _captureFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return _captureFbo;
+}
+
+void GLSceneTarget::Release()
+{
+    ReleaseScene();
+    glDeleteFramebuffers(1, &_captureFbo);
+    glDeleteRenderbuffers(1, &_captureColor);
+    _captureFbo = _captureColor = 0;
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Where the scene is drawn: a framebuffer of the renderer's own (multisampled when asked) that
+// is copied or resolved onto the window's, or, on a software rasterizer without multisampling,
+// the window itself. Decides, per frame, whether the picture is kept from the last one.
+// Private to engine/render.
+#include "engine/render/GLApi.h"
+
+namespace engine {
+
+class GLSceneTarget {
+public:
+    // `softwareRasterizer`: multisampling stays off unless asked for; `windowCanHoldScene`: the
+    // window has a depth buffer the scene may be drawn into.
+    void Init(bool softwareRasterizer, bool windowCanHoldScene);
+    // The framebuffer the frame is drawn into (0: the window's), made for the size now.
+    GLuint Ensure(int w, int h);
+    void Release();
+
+    // Whether the picture is kept between frames, so only what changed is drawn again.
+    bool KeepPicture() const { return _keepPicture; }
+    // The scene is drawn straight into the window.
+    bool IntoWindow() const { return _intoWindow; }
+    // The target was made anew (or the scene moved between it and the window) since the last
+    // call: what it held is gone.
+    bool TakeRebuilt();
+    // Samples per pixel asked for the last Ensure (0 without multisampling; -1 before any).
+    int Samples() const { return _samples; }
+    // A framebuffer `source`'s w x h picture can be read from: a multisampled target is first
+    // resolved into a plain one of ours, since its samples cannot be read.
+    GLuint Readable(GLuint source, int w, int h);
+
+    // A native overlay draws onto the window after the frame.
+    static bool NativeOverlayShown();
+
+private:
+    void ReleaseScene();
+
+    bool _softwareRasterizer = false;
+    bool _windowCanHoldScene = false;
+    GLuint _fbo = 0, _color = 0, _depth = 0;
+    int _width = 0, _height = 0, _targetSamples = 0, _samples = -1;
+    GLint _maxSamples = -1;
+    bool _keepPicture = false;
+    bool _rebuilt = false;
+    bool _intoWindow = false;
+    GLuint _captureFbo = 0, _captureColor = 0;
+    int _captureWidth = 0, _captureHeight = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "RenderGlSupport.h"
+
+#include "engine/app/EngineReset.h"
+#include "engine/app/Window.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+
+using namespace engine;
+
+namespace {
+
+// A window of its own with the GL back end drawing a lit box on the ground, frame by frame, the
+// way the program's loop does: a swap only for a frame that presented something.
+class RenderGlStillFrameTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ResetEngine();
+        RenderSettings::antiAliasing = GetParam();
+        RenderSettings::antiAliasingOnSoftware = GetParam() > 1;
+        WindowOptions o;
+        o.width = 200;
+        o.height = 300;
+        o.hidden = true;
+        o.vsync = false;
+        o.offscreen = !Window::HasDisplay();
+        if (!window.Open(o) || !backend.Init()) {
+            if (rendertest::GlRequired()) {
+                FAIL() << "no window with an OpenGL 3.3 context";
+            }
+            GTEST_SKIP() << "no window with an OpenGL 3.3 context";
+        }
+        Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+        World::Get().AddSystem(&render);
+        auto material = std::make_shared<Material>("Box", Color{0.9f, 0.3f, 0.1f});
+        for (Vector3 p : {Vector3{-1, 0.5f, 0}, Vector3{1, 0.5f, 0}}) {
+            GameObject* go = GameObject::Create("Box");
+            go->transform->SetPosition(p);
+            go->AddComponent<MeshFilter>(Primitives::Cube());
+            go->AddComponent<MeshRenderer>(material);
+            box = go;
+        }
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform->SetPosition({0, 4, 6});
+        cam->transform->SetEulerAngles({-30, 0, 0});
+        cam->AddComponent<Camera>();
+        GameObject::Create("Sun")->AddComponent<Light>()->shadows = LightShadows::None;
+    }
+    void TearDown() override
+    {
+        World::Get().RemoveSystem(&render);
+        World::Get().Reset();
+        ResetEngine();
+    }
+
+    // One frame; true when it presented a new picture.
+    bool Frame()
+    {
+        World::Get().Frame(1.0f / 60);
+        bool presented = backend.Presented();
+        if (presented) {
+            window.SwapBuffers();
+        }
+        return presented;
+    }
+
+    RgbaImage Shot()
+    {
+        Result<RgbaImage> image = backend.ReadPixels();
+        EXPECT_TRUE(image) << image.Message();
+        return image.ValueOr({});
+    }
+
+    Window window;
+    GLRenderBackend backend;
+    RenderSystem render{backend};
+    GameObject* box = nullptr;
+};
+
+} // namespace
+
+// A frame whose picture would not change hands GL nothing and presents nothing, whether the
+// picture is kept in the window or in a multisampled target; what the window shows then is
+// still the last picture, and the first change is drawn and presented again.
+TEST_P(RenderGlStillFrameTest, AStillFrameDrawsAndPresentsNothing)
+{
+    ASSERT_TRUE(Frame()) << "the first frame is drawn";
+    for (int i = 0; i < 3 && Frame(); ++i) {
+    }
+    const RgbaImage before = Shot();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(Frame()) << "still frame " << i << " presented a picture";
+        EXPECT_EQ(backend.LastDrawStats().draws, 0);
+    }
+    EXPECT_EQ(Shot().rgba, before.rgba) << "a frame that drew nothing still shows the picture";
+
+    box->transform->SetPosition(box->transform->Position() + Vector3{0, 0.5f, 0});
+    EXPECT_TRUE(Frame()) << "a moved box is drawn";
+    EXPECT_GT(backend.LastDrawStats().draws, 0);
+    EXPECT_NE(Shot().rgba, before.rgba);
+    EXPECT_FALSE(Frame());
+
+    backend.RedrawWhole();
+    EXPECT_TRUE(Frame()) << "a frame asked for whole is presented though nothing changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptInTheWindowOrInAMultisampledTarget, RenderGlStillFrameTest, ::testing::Values(0, 4));

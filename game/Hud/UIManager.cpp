@@ -23,6 +23,8 @@
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManagerListener.h"
 #include "game/Level/LevelManager.h"
+#include "game/Level/Stars.h"
+#include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 
 using engine::Image;
@@ -90,6 +92,14 @@ UIManagerListener*& Listener()
 {
     static UIManagerListener* listener = nullptr;
     return listener;
+}
+
+// The stars of a win by the share of the last stage's time left on the clock.
+int WinStars(const LevelManager& level)
+{
+    const int stage = level.currentSubLevel;
+    const bool known = stage >= 0 && stage < int(level.subLevels.size()) && level.subLevels[size_t(stage)].time > 0;
+    return Stars::ForShareLeft(known ? level.timeLeft / float(level.subLevels[size_t(stage)].time) : 1.0f);
 }
 
 } // namespace
@@ -691,6 +701,7 @@ void UIManager::WinScreen()
     SetShown(winScreen.Get(), true);
     if (level) {
         level->Pause();
+        WinRecord::Commit(level->currentLevel, WinStars(*level));
     }
 }
 

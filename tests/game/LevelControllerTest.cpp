@@ -362,14 +362,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelMoveTest,
                                            MoveCase{"RestartKeepsTheLevel", 6, 60, "restart", 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelControllerTest, WinningStoresNothing)
+TEST_F(LevelControllerTest, WinningStoresTheNextLevelWhenTheWinScreenShows)
 {
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}]}])"));
     ASSERT_TRUE(UntilReady());
     Pack("Cola");
-    Seconds(3);
-    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 7);
-    EXPECT_FALSE(log->HasDebug("Save"));
+    Seconds(1);
+    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 7) << "before the win screen";
+    Seconds(2);
+    // Closing the game at the win screen, without "Next", loses nothing.
+    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 8);
 }
 
 TEST_F(LevelControllerTest, SetsTheLevelOnTheInterfaceAndShowsTheTutorialWhenDue)

@@ -118,11 +118,18 @@ function(web_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_FONTS})
   # The pages are copied whenever they change, not only when the program links.
   set(pages)
-  foreach(page index.html page.js bench.html bare.html)
+  foreach(page index.html page.css page-text.js page.js sw.js manifest.webmanifest bench.html bare.html)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page} DEPENDS ${CMAKE_SOURCE_DIR}/web/${page}
                        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page})
     list(APPEND pages ${CMAKE_BINARY_DIR}/${page})
   endforeach()
+  # The web app's icons, drawn by the project's icon script.
+  set(icons ${CMAKE_BINARY_DIR}/icons/icon-192.png ${CMAKE_BINARY_DIR}/icons/icon-512.png
+            ${CMAKE_BINARY_DIR}/icons/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${icons} DEPENDS ${CMAKE_SOURCE_DIR}/scripts/draw-icons
+                     COMMAND ${CMAKE_SOURCE_DIR}/scripts/draw-icons ${CMAKE_BINARY_DIR}/icons 192 512
+                     COMMAND ${CMAKE_SOURCE_DIR}/scripts/draw-icons --maskable ${CMAKE_BINARY_DIR}/icons 512)
+  list(APPEND pages ${icons})
   add_custom_target(${target}-pages DEPENDS ${pages})
   add_dependencies(${target} ${target}-pages)
 endfunction()

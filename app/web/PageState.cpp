@@ -17,6 +17,8 @@
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
+#include "game/Bot/BoardModel.h"
+#include "game/Bot/MoveChooser.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameScene.h"
 #include "game/Hud/UIManager.h"
@@ -104,4 +106,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_play_board(const char* le
         }
     }
     return error.c_str();
+}
+
+// The balance bot's next drop on the board as it stands: "[place, slot]" (a shelf place and a
+// board slot index), or "null" when there is no level or no drop.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_suggest_move()
+{
+    static std::string text;
+    text = "null";
+    const LevelManager* level = LevelManager::Instance();
+    const Grid* grid = level ? level->gridBase.Get() : nullptr;
+    const Shelf* shelf = Shelf::Instance();
+    if (!grid || !shelf) {
+        return text.c_str();
+    }
+    std::vector<MoveChooser::ShelfBox> boxes;
+    for (int place = 0; place < Shelf::kPlaces; ++place) {
+        if (const Box* box = shelf->BoxAt(place)) {
+            boxes.push_back({place, BoardModel::StateOf(*box)});
+        }
+    }
+    MoveChooser::Choice choice = MoveChooser::Choose(BoardModel::FromScene(*grid), boxes, level->currentGoal);
+    if (choice.place >= 0) {
+        text = "[" + std::to_string(choice.place) + ", " + std::to_string(choice.slot) + "]";
+    }
+    return text.c_str();
 }

@@ -6,10 +6,12 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/data/StateDirectory.h"
 
 namespace engine {
 
@@ -23,6 +25,29 @@ Result<WindowSize> ParseWindowSize(const std::string& text)
     }
     return WindowSize{w, h};
 }
+
+namespace {
+
+// The log lives in the state folder; a run given its own data folder (--data-dir: a test, a
+// second profile) keeps its log there, beside its progress. In the browser the lines go to the
+// console only: a file there would be copied to the browser's storage with every save.
+void OpenLogFile(const AppOptions& options)
+{
+    if (platform::kBrowser) {
+        return;
+    }
+    std::string folder = options.dataDir.empty() ? StateDirectory::Path() : options.dataDir;
+    if (folder.empty()) {
+        folder = KeyValueStore::DataDirectory();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec) {
+        Log::SetFile((std::filesystem::path(folder) / "crate-sort.log").string());
+    }
+}
+
+} // namespace
 
 bool App::Init(const AppOptions& options, bool privateStore)
 {
@@ -44,9 +69,7 @@ bool App::Init(const AppOptions& options, bool privateStore)
     }
     std::error_code ec;
     std::filesystem::create_directories(KeyValueStore::DataDirectory(), ec);
-    if (!ec) {
-        Log::SetFile((std::filesystem::path(KeyValueStore::DataDirectory()) / "crate-sort.log").string());
-    }
+    OpenLogFile(options);
     // A store that cannot be opened keeps values in memory: the game still runs.
     KeyValueStore::Main().Open(KeyValueStore::DefaultPath());
     return true;

@@ -36,12 +36,19 @@
     showMessage('failed', 'failedHelp', String(what), true);
   }
 
-  // The line that tells the player progress is not being kept; null hides it.
+  // The line that tells the player progress is not being kept; null hides it. It takes its
+  // own room above the game rather than covering the game's top bar: the canvas moves below it
+  // and the game lays itself out in what is left, as after a rotation.
   function storageLine(key) {
     var line = $('storage-line');
     line.hidden = !key;
     line.textContent = key ? text.get(key) : '';
     window.crateSortStorageLine = key || null;
+    var room = key ? line.getBoundingClientRect().bottom : 0;
+    var canvas = $('canvas');
+    canvas.style.top = room ? room + 'px' : '';
+    canvas.style.height = room ? 'calc(100dvh - ' + room + 'px)' : '';
+    window.dispatchEvent(new Event('resize'));
   }
   var storageBlocked = false;
   function blocked(reason) {

@@ -1,6 +1,6 @@
 // What the page can read of the running game: the state line scenarios print, with where the
-// shelf's boxes and the board's slots show on the screen (CSS pixels from the top-left, as a
-// page script or a test touches them). The page calls crate_sort_state() when it wants it.
+// shelf's boxes and the board's slots show on the screen (CSS pixels from the page's top-left,
+// as a page script or a test touches them). The page calls crate_sort_state() when it wants it.
 #include <emscripten.h>
 #include <optional>
 #include <string>
@@ -31,6 +31,12 @@
 
 using engine::Json;
 
+// clang-format off
+// How far the canvas sits from the page's top-left (a notice above the game moves it down).
+EM_JS(double, CrateSortCanvasLeft, (), { return Module.canvas ? Module.canvas.getBoundingClientRect().left : 0; });
+EM_JS(double, CrateSortCanvasTop, (), { return Module.canvas ? Module.canvas.getBoundingClientRect().top : 0; });
+// clang-format on
+
 namespace {
 
 Json ScreenPoint(const engine::Transform* t)
@@ -42,8 +48,8 @@ Json ScreenPoint(const engine::Transform* t)
     engine::Vector3 p = camera->WorldToScreenPoint(t->Position());
     double ratio = emscripten_get_device_pixel_ratio();
     Json out = Json::Array();
-    out.Push(static_cast<double>(p.x / ratio));
-    out.Push(static_cast<double>((float(engine::Screen::height) - p.y) / ratio));
+    out.Push(CrateSortCanvasLeft() + static_cast<double>(p.x / ratio));
+    out.Push(CrateSortCanvasTop() + static_cast<double>((float(engine::Screen::height) - p.y) / ratio));
     return out;
 }
 

@@ -314,6 +314,13 @@ async function storageTrouble(browser, server) {
   await page.screenshot({ path: join(shots, 'storage-blocked.png') });
   check('storage blocked: the game plays and a translated line says progress will not be kept',
     s.level === -1 && !!line && /Fortschritt/.test(line), line);
+  // The line has room of its own: the game is laid out below it, nothing of it covered.
+  const room = await page.evaluate(() => [document.getElementById('storage-line').getBoundingClientRect().bottom,
+    document.getElementById('canvas').getBoundingClientRect().top]);
+  s = await state(page);
+  const below = [...s.shelfOnScreen, ...s.slotsOnScreen].filter((p) => p);
+  check('the line covers nothing of the game', room[1] >= room[0] - 0.5 && s.screen[1] < 2532 &&
+    below.length > 0 && below.every((p) => p[1] > room[0]), `line ends at ${room[0]}, canvas at ${room[1]}, screen ${s.screen}`);
   await blocked.close();
 
   // A 1-byte quota: the copy fails, the player sees it, and later saves neither wait nor stop.

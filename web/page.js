@@ -215,6 +215,10 @@
     var button = $('update-reload');
     button.textContent = text.get('reload');
     button.onclick = function () { worker.postMessage('take-over'); };
+    // Not now: the new build starts with the next visit.
+    var later = $('update-later');
+    later.textContent = text.get('later');
+    later.onclick = function () { $('update').hidden = true; };
     $('update').hidden = false;
     window.crateSortUpdateReady = true;
   }

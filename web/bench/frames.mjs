@@ -6,7 +6,7 @@
 // frame's callback (the game's update, render and GL calls). Also reports the download (the
 // compressed js, wasm and data as the project's server sends them) and the time from opening the
 // page to its first playable frame over loopback.
-// Usage: node web/bench/frames.mjs SITE_DIR (build-web/site)
+// Usage: node web/bench/frames.mjs SITE_DIR (build-web/bench-site: the site with the benchmark's pages)
 import { readFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';

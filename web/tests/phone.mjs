@@ -8,9 +8,11 @@
 //   the next level plays;
 // - browsers that cannot keep progress (storage blocked, a 1-byte quota) show the player a line,
 //   and with room again the next save lands; a browser without WebGL 2 shows its message;
+// - a new build published: the page offers to reload into it;
 // - offline: after a first visit the page reloads and plays with the server stopped.
 // Usage: node web/tests/phone.mjs SITE_DIR [SCREENSHOT_DIR]
-import { mkdir } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { get } from 'node:http';
 import { join } from 'node:path';
 import {
@@ -384,6 +386,45 @@ async function offline(browser, server) {
   await context.close();
 }
 
+// A new build published over an old one: the page offers to reload, and after the reload the
+// new build runs and the old build's cache is gone.
+async function update(browser) {
+  const copy = await mkdtemp(join(tmpdir(), 'crate-sort-site-'));
+  await cp(site, copy, { recursive: true });
+  const own = await serve(copy);
+  const context = await phone(browser);
+  try {
+    const page = await context.newPage();
+    await page.goto(own.url);
+    await waitFor(page, 'the first playable frame', () => playable(page), 120000);
+    const controlled = 'navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === "activated" && !!navigator.serviceWorker.controller)';
+    await waitFor(page, 'the offline copy', () => evaluate(page, controlled), 60000);
+    const before = await evaluate(page, 'caches.keys()');
+    // The publishing step stamps a new version whenever a file changes.
+    for (const f of ['sw.js', 'page.css']) {
+      let body = await readFile(join(copy, f), 'utf8');
+      body = f === 'sw.js' ? body.replace(/^const kVersion = '[^']*';/m, "const kVersion = 'next';") : body + '\n/* next */\n';
+      await writeFile(join(copy, f), body);
+      await rm(join(copy, f + '.gz'), { force: true });
+      await rm(join(copy, f + '.br'), { force: true });
+    }
+    await evaluate(page, 'navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
+    const offered = await waitFor(page, 'the offer to reload', () => text(page, 'update'), 30000).catch(() => null);
+    await page.screenshot({ path: join(shots, 'update-ready.png') });
+    await Promise.all([page.waitForNavigation({ timeout: 30000 }).catch(() => null), page.click('#update-reload').catch(() => null)]);
+    await waitFor(page, 'the new build', () => playable(page), 120000).catch(() => null);
+    const after = await evaluate(page, 'caches.keys()');
+    const css = await evaluate(page, 'fetch("page.css").then((r) => r.text())');
+    check('a new build: the page offers a reload, then runs the new build and drops the old cache',
+      !!offered && after.length === 1 && after[0] === 'crate-sort-next' && !before.includes('crate-sort-next') &&
+      css.includes('/* next */'), `offered "${offered}", caches ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+  } finally {
+    await context.close();
+    await own.stop();
+    await rm(copy, { recursive: true, force: true });
+  }
+}
+
 const server = await serve(site);
 const browser = await launch();
 try {
@@ -392,6 +433,7 @@ try {
     ['win then kill', () => winThenKill(server)],
     ['storage trouble', () => storageTrouble(browser, server)],
     ['no WebGL 2', () => noWebGL(server)],
+    ['update', () => update(browser)],
     ['offline', () => offline(browser, server)],
   ]) {
     try {

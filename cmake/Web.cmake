@@ -109,6 +109,29 @@ add_link_options(-fexceptions -mtail-call)
 # the bundled fonts preloaded into the browser's file system.
 set(WEB_FONTS /usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf
               /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The sans face stands in for the letters the game's face lacks: only the glyphs of the game's
+# languages (the translations' own letters, Latin-1 and Latin Extended-A, Russian Cyrillic,
+# common punctuation) go into the page's data, a tenth of the whole face.
+set(WEB_FONTS_SUBSET DejaVuSans.ttf)
+set(WEB_FONT_UNICODES "U+0020-007E,U+00A0-017F,U+0400-045F,U+2010-2027,U+2030,U+2039,U+203A,U+20AC,U+2122,U+2190-2193,U+2212")
+function(web_font_subset from to)
+  set(text ${CMAKE_SOURCE_DIR}/assets/localization/strings.csv)
+  if(EXISTS ${to} AND ${to} IS_NEWER_THAN ${from} AND ${to} IS_NEWER_THAN ${text})
+    return()
+  endif()
+  find_program(PYFTSUBSET pyftsubset)
+  if(NOT PYFTSUBSET)
+    message(FATAL_ERROR "The browser build subsets ${from} with pyftsubset (Debian: fonttools)")
+  endif()
+  execute_process(COMMAND ${PYFTSUBSET} ${from} --text-file=${text} --unicodes=${WEB_FONT_UNICODES}
+                          --output-file=${to} RESULT_VARIABLE failed ERROR_VARIABLE error)
+  if(failed)
+    message(FATAL_ERROR "pyftsubset could not subset ${from}: ${error}")
+  endif()
+endfunction()
+# The translations decide the glyphs: a changed table subsets the face again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/localization/strings.csv)
+
 function(web_program target)
   set(fonts ${CMAKE_BINARY_DIR}/web-fonts)
   file(MAKE_DIRECTORY ${fonts})
@@ -116,7 +139,12 @@ function(web_program target)
     if(NOT EXISTS ${f})
       message(FATAL_ERROR "The browser build bundles ${f} (Debian: fonts-comic-neue, fonts-dejavu-core)")
     endif()
-    file(COPY ${f} DESTINATION ${fonts})
+    get_filename_component(name ${f} NAME)
+    if(name IN_LIST WEB_FONTS_SUBSET)
+      web_font_subset(${f} ${fonts}/${name})
+    else()
+      file(COPY ${f} DESTINATION ${fonts})
+    endif()
   endforeach()
   # SDL's audio needs these runtime helpers; a file keeps their '$' names away from make and shells.
   file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"\$autoResumeAudioContext\", \"\$dynCall\"]\n")
@@ -129,11 +157,18 @@ function(web_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_FONTS})
   # The pages are copied whenever they change, not only when the program links.
   set(pages)
-  foreach(page index.html page.js bench.html bare.html)
+  foreach(page index.html page.css page-text.js page.js sw.js manifest.webmanifest bench.html bare.html)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page} DEPENDS ${CMAKE_SOURCE_DIR}/web/${page}
                        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page})
     list(APPEND pages ${CMAKE_BINARY_DIR}/${page})
   endforeach()
+  # The web app's icons, drawn by the project's icon script.
+  set(icons ${CMAKE_BINARY_DIR}/icons/icon-192.png ${CMAKE_BINARY_DIR}/icons/icon-512.png
+            ${CMAKE_BINARY_DIR}/icons/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${icons} DEPENDS ${CMAKE_SOURCE_DIR}/scripts/draw-icons
+                     COMMAND ${CMAKE_SOURCE_DIR}/scripts/draw-icons ${CMAKE_BINARY_DIR}/icons 192 512
+                     COMMAND ${CMAKE_SOURCE_DIR}/scripts/draw-icons --maskable ${CMAKE_BINARY_DIR}/icons 512)
+  list(APPEND pages ${icons})
   add_custom_target(${target}-pages DEPENDS ${pages})
   add_dependencies(${target} ${target}-pages)
 endfunction()

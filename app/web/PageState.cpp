@@ -1,6 +1,6 @@
 // What the page can read of the running game: the state line scenarios print, with where the
-// shelf's boxes and the board's slots show on the screen (CSS pixels from the top-left, as a
-// page script or a test touches them). The page calls crate_sort_state() when it wants it.
+// shelf's boxes and the board's slots show on the screen (CSS pixels from the page's top-left,
+// as a page script or a test touches them). The page calls crate_sort_state() when it wants it.
 #include <emscripten.h>
 #include <optional>
 #include <string>
@@ -17,6 +17,8 @@
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
+#include "game/Bot/BoardModel.h"
+#include "game/Bot/MoveChooser.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameScene.h"
 #include "game/Hud/UIManager.h"
@@ -29,6 +31,12 @@
 
 using engine::Json;
 
+// clang-format off
+// How far the canvas sits from the page's top-left (a notice above the game moves it down).
+EM_JS(double, CrateSortCanvasLeft, (), { return Module.canvas ? Module.canvas.getBoundingClientRect().left : 0; });
+EM_JS(double, CrateSortCanvasTop, (), { return Module.canvas ? Module.canvas.getBoundingClientRect().top : 0; });
+// clang-format on
+
 namespace {
 
 Json ScreenPoint(const engine::Transform* t)
@@ -40,8 +48,8 @@ Json ScreenPoint(const engine::Transform* t)
     engine::Vector3 p = camera->WorldToScreenPoint(t->Position());
     double ratio = emscripten_get_device_pixel_ratio();
     Json out = Json::Array();
-    out.Push(static_cast<double>(p.x / ratio));
-    out.Push(static_cast<double>((float(engine::Screen::height) - p.y) / ratio));
+    out.Push(CrateSortCanvasLeft() + static_cast<double>(p.x / ratio));
+    out.Push(CrateSortCanvasTop() + static_cast<double>((float(engine::Screen::height) - p.y) / ratio));
     return out;
 }
 
@@ -104,4 +112,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_play_board(const char* le
         }
     }
     return error.c_str();
+}
+
+// The balance bot's next drop on the board as it stands: "[place, slot]" (a shelf place and a
+// board slot index), or "null" when there is no level or no drop.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_suggest_move()
+{
+    static std::string text;
+    text = "null";
+    const LevelManager* level = LevelManager::Instance();
+    const Grid* grid = level ? level->gridBase.Get() : nullptr;
+    const Shelf* shelf = Shelf::Instance();
+    if (!grid || !shelf) {
+        return text.c_str();
+    }
+    std::vector<MoveChooser::ShelfBox> boxes;
+    for (int place = 0; place < Shelf::kPlaces; ++place) {
+        if (const Box* box = shelf->BoxAt(place)) {
+            boxes.push_back({place, BoardModel::StateOf(*box)});
+        }
+    }
+    MoveChooser::Choice choice = MoveChooser::Choose(BoardModel::FromScene(*grid), boxes, level->currentGoal);
+    if (choice.place >= 0) {
+        text = "[" + std::to_string(choice.place) + ", " + std::to_string(choice.slot) + "]";
+    }
+    return text.c_str();
 }

@@ -15,6 +15,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/FolderLock.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/data/StateDirectory.h"
 
 namespace engine {
 
@@ -46,6 +47,25 @@ void InstallQuitSignals()
         action.sa_flags = SA_RESTART;
         sigaction(SIGHUP, &action, nullptr);
         sigaction(SIGQUIT, &action, nullptr);
+    }
+}
+
+// The log lives in the state folder; a run given its own data folder (--data-dir: a test, a
+// second profile) keeps its log there, beside its progress. In the browser the lines go to the
+// console only: a file there would be copied to the browser's storage with every save.
+void OpenLogFile(const AppOptions& options)
+{
+    if (platform::kBrowser) {
+        return;
+    }
+    std::string folder = options.dataDir.empty() ? StateDirectory::Path() : options.dataDir;
+    if (folder.empty()) {
+        folder = KeyValueStore::DataDirectory();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec) {
+        Log::SetFile((std::filesystem::path(folder) / "crate-sort.log").string());
     }
 }
 } // namespace
@@ -81,14 +101,13 @@ bool App::Init(const AppOptions& options, bool privateStore)
         KeyValueStore::Main().OpenInMemory();
         return true;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(KeyValueStore::DataDirectory(), ec);
+    // A folder that cannot be made shows as a store that cannot open, with its own line.
+    std::error_code ignored;
+    std::filesystem::create_directories(KeyValueStore::DataDirectory(), ignored);
     if (!LockDataFolder()) {
         return false;
     }
-    if (!ec) {
-        Log::SetFile((std::filesystem::path(KeyValueStore::DataDirectory()) / "crate-sort.log").string());
-    }
+    OpenLogFile(options);
     // A store that cannot be opened keeps values in memory: the game still runs.
     KeyValueStore::Main().Open(KeyValueStore::DefaultPath());
     return true;

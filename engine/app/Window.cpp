@@ -353,7 +353,8 @@ bool Window::Open(const WindowOptions& o)
     }
     s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
-        Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        Log::Error(std::string("window: no ") + (platform::kBrowser ? "WebGL 2" : "OpenGL 3.3 core") +
+                   " context: " + SDL_GetError());
         s.Destroy();
         return false;
     }

@@ -31,6 +31,14 @@ std::string FindDefaultRoot()
         if (fs::is_directory(beside, ec)) {
             return beside.string();
         }
+#ifdef CRATE_SORT_INSTALLED_ASSETS
+        // An installed program: the assets' folder under the same prefix, found relative to the
+        // executable so a package installed elsewhere (or into a staging root) still finds them.
+        fs::path installed = (exe.parent_path() / CRATE_SORT_INSTALLED_ASSETS).lexically_normal();
+        if (fs::is_directory(installed, ec)) {
+            return installed.string();
+        }
+#endif
     }
     return "assets";
 }

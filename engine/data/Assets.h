@@ -21,7 +21,8 @@ public:
     static constexpr std::uintmax_t kMaxRecordBytes = 1024 * 1024;
 
     // Until set (an empty root goes back to this): $CRATE_SORT_ASSETS, else assets/ beside the
-    // executable, else ./assets.
+    // executable (a build), else the install's data folder relative to the executable (bin/ ->
+    // share/crate-sort), else ./assets.
     static void SetRoot(const std::string& root);
     static std::string Root();
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/data/KeyValueStoreImpl.h"
 
 namespace engine {
@@ -130,8 +131,11 @@ std::optional<KeyValueStore::Impl::Found> KeyValueStore::Impl::LearnWritable(con
     if (mode == Mode::Normal && !readOnly) {
         // Only now that the file is known to be ours may it be changed. WAL keeps the last
         // committed transaction readable when the process dies mid-write; where the file
-        // system refuses WAL, the rollback journal gives the same guarantee.
-        (void)Exec(db, "PRAGMA journal_mode=WAL");
+        // system refuses WAL, the rollback journal gives the same guarantee. In the browser
+        // every file is copied to IndexedDB after each save, and WAL's shared-memory index
+        // would be one more (of 32 KB or more) for a handful of keys; one process ever opens
+        // the file there, so the rollback journal, deleted after each commit, serves alone.
+        (void)Exec(db, platform::kBrowser ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL");
         (void)Exec(db, "PRAGMA synchronous=FULL");
     }
     return std::nullopt;

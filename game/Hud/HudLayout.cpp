@@ -26,6 +26,7 @@
 #include "game/Boosts/BoostLayout.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/Utils.h"
+#include "game/Hud/AwaitLastingCopy.h"
 #include "game/Hud/CanvasSetterResolution.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/HudOrientation.h"
@@ -298,12 +299,13 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
     ui.winTimeText = AddBody(Element("Text", timeRow->transform, {1, 0.5f}, {-150, 0}, {280, 76}));
     ui.winTimeText->fontSize = 60;
     ui.winTimeText->alignment = TextAlignment::Left;
-    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "next_level",
-              Color::Hex("#5FD16E"), [] {
-                  if (LevelManager* level = Level()) {
-                      level->LoadNextLevel();
-                  }
-              });
+    Button* next = AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140},
+                             "next_level", Color::Hex("#5FD16E"), [] {
+                                 if (LevelManager* level = Level()) {
+                                     level->LoadNextLevel();
+                                 }
+                             });
+    next->gameObject->AddComponent<AwaitLastingCopy>();
 }
 
 // Returns the two loss panels, which only the layout may hand to the manager.

@@ -19,5 +19,5 @@ void SaveAreaResponsivity::Apply()
     }
     Rect r = Screen::SafeArea();
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-    rect->SetAnchors({r.x / w, 0}, {(r.x + r.width) / w, (r.y + r.height) / h});
+    rect->SetAnchors({r.x / w, r.y / h}, {(r.x + r.width) / w, (r.y + r.height) / h});
 }

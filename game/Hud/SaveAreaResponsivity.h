@@ -1,6 +1,6 @@
 #pragma once
-// Fits its widget into the screen's safe area at the left, right and top; the bottom stays on
-// the screen's edge.
+// Fits its widget into the screen's safe area on every side, so nothing of it sits under a notch,
+// a rounded corner or the home indicator at the bottom.
 #include "engine/core/Component.h"
 
 class SaveAreaResponsivity : public engine::Component {

@@ -106,7 +106,7 @@ TEST_F(ScreenAdaptationTest, FixedAspectAndSafeWidget)
     auto* rect = go->AddComponent<RectTransform>();
     go->AddComponent<SaveAreaResponsivity>();
     EXPECT_NEAR(rect->AnchorMin().x, 0.05f, 1e-6);
-    EXPECT_NEAR(rect->AnchorMin().y, 0.0f, 1e-6);
+    EXPECT_NEAR(rect->AnchorMin().y, 0.05f, 1e-6) << "clear of the home indicator";
     EXPECT_NEAR(rect->AnchorMax().x, 0.95f, 1e-6);
     EXPECT_NEAR(rect->AnchorMax().y, 0.95f, 1e-6);
 }

@@ -1,10 +1,14 @@
 // The browser build's frame benchmark: 600 frames of a 4 x 6 board at 1080 x 1920 in headless
-// Chromium (WebGL 2 on SwiftShader here), median and p99 of each frame's work, next to a bare
-// clear-and-present page in the same browser. Also reports the download (gzipped js, wasm and
-// data) and the time from opening the page to its first playable frame over loopback.
-// Usage: node web/bench/frames.mjs BUILD_DIR
+// Chromium (WebGL 2 on SwiftShader here), next to a bare clear-and-present page in the same
+// browser. Two measures each, neither reading pixels back (a read-back stalls the pipeline and
+// times the rasterizer, not the page): the intervals between display frames
+// (requestAnimationFrame), which is what a player sees, and the main thread's time inside each
+// frame's callback (the game's update, render and GL calls). Also reports the download (the
+// compressed js, wasm and data as the project's server sends them) and the time from opening the
+// page to its first playable frame over loopback.
+// Usage: node web/bench/frames.mjs SITE_DIR (build-web/bench-site: the site with the benchmark's pages)
 import { readFile } from 'node:fs/promises';
-import { gzipSync } from 'node:zlib';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { serve, launch, waitFor, state } from '../tests/harness.mjs';
 
@@ -30,8 +34,17 @@ const ms = (v) => `${v.toFixed(2)} ms`;
 
 let download = 0;
 for (const f of ['crate-sort.js', 'crate-sort.wasm', 'crate-sort.data']) {
-  download += gzipSync(await readFile(join(buildDir, f)), { level: 9 }).length;
+  const twin = ['.br', '.gz', ''].map((s) => join(buildDir, f + s)).find((p) => existsSync(p));
+  download += (await readFile(twin)).length;
 }
+// Collects the display's frame intervals in the page, beside the frame times it already keeps.
+const collectIntervals = (name) => `(() => {
+  window.${name} = [];
+  let last = null;
+  const tick = (now) => { if (last !== null) window.${name}.push(now - last); last = now; requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+  return true;
+})()`;
 
 const server = await serve(buildDir);
 const browser = await launch();
@@ -54,9 +67,10 @@ try {
   const bare = await bareContext.newPage();
   await bare.goto(server.url + 'bare.html');
   await waitFor(bare, 'bare frames', () => bare.evaluate(() => window.bareFrames > 30));
-  await bare.evaluate(() => { window.bareFrameTimes = []; });
-  await waitFor(bare, `${kFrames} bare frames`, () => bare.evaluate((n) => window.bareFrameTimes.length >= n, kFrames), 300000);
+  await bare.evaluate(() => { window.bareFrameTimes = []; window.bareIntervals = []; });
+  await waitFor(bare, `${kFrames} bare frames`, () => bare.evaluate((n) => window.bareIntervals.length >= n, kFrames), 300000);
   const bareTimes = await bare.evaluate((n) => window.bareFrameTimes.slice(0, n), kFrames);
+  const bareIntervals = await bare.evaluate((n) => window.bareIntervals.slice(0, n), kFrames);
   await bareContext.close();
 
   const gameContext = await browser.newContext(screen);
@@ -73,17 +87,22 @@ try {
   // Past the board's slide-in, so the frames measured are ordinary play frames.
   await game.waitForTimeout(3000);
   await game.evaluate(() => { Module.crateSortFrameTimes = []; });
-  await waitFor(game, `${kFrames} game frames`, () => game.evaluate((n) => Module.crateSortFrameTimes.length >= n, kFrames), 600000);
+  await game.evaluate(collectIntervals('gameIntervals'));
+  await waitFor(game, `${kFrames} game frames`, () => game.evaluate((n) => window.gameIntervals.length >= n, kFrames), 600000);
   const gameTimes = await game.evaluate((n) => Module.crateSortFrameTimes.slice(0, n), kFrames);
+  const gameIntervals = await game.evaluate((n) => window.gameIntervals.slice(0, n), kFrames);
   await game.screenshot({ path: join(buildDir, 'bench-board.png') });
   await gameContext.close();
 
-  const g = stats(gameTimes), b = stats(bareTimes);
-  console.log(`download: ${(download / 1024 / 1024).toFixed(2)} MB gzipped (js, wasm, data)`);
+  const g = stats(gameTimes), b = stats(bareTimes), gi = stats(gameIntervals), bi = stats(bareIntervals);
+  const fps = (i) => (1000 / i.median).toFixed(1);
+  console.log(`download: ${(download / 1024 / 1024).toFixed(2)} MB compressed (js, wasm, data)`);
   console.log(`page open to first playable frame: ${toPlayable} ms (loopback, 390x844 at ratio 3)`);
-  console.log(`game 4x6 board, 1080x1920, ${g.count} frames: median ${ms(g.median)}, p99 ${ms(g.p99)}, max ${ms(g.max)}`);
-  console.log(`bare clear-and-present, 1080x1920, ${b.count} frames: median ${ms(b.median)}, p99 ${ms(b.p99)}, max ${ms(b.max)}`);
-  console.log(`game p99 / bare p99: ${(g.p99 / b.p99).toFixed(2)}`);
+  console.log(`game 4x6 board, 1080x1920, ${gi.count} display frames: interval median ${ms(gi.median)} (${fps(gi)}/s), p99 ${ms(gi.p99)}, max ${ms(gi.max)}`);
+  console.log(`  main thread in the game's frame: median ${ms(g.median)}, p99 ${ms(g.p99)}, max ${ms(g.max)}`);
+  console.log(`bare clear-and-present, 1080x1920, ${bi.count} display frames: interval median ${ms(bi.median)} (${fps(bi)}/s), p99 ${ms(bi.p99)}, max ${ms(bi.max)}`);
+  console.log(`  main thread in the bare frame: median ${ms(b.median)}, p99 ${ms(b.p99)}, max ${ms(b.max)}`);
+  console.log(`game interval p99 / bare interval p99: ${(gi.p99 / bi.p99).toFixed(2)}`);
 } finally {
   await browser.close();
   await server.close();

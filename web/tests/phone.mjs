@@ -1,18 +1,29 @@
-// Plays the browser build as a phone would, in headless Chromium: 390 x 844 CSS pixels at
-// pixel ratio 3 with a touch screen. It waits for the first playable frame, checks the screen
-// is drawn, drags shelf boxes onto the board by touch until the tutorial's crate is packed,
-// reloads and checks the stored progress came back, turns the phone to landscape, and plays
-// once more in a browser without storage.
-// Usage: node web/tests/phone.mjs BUILD_DIR [SCREENSHOT_DIR]
-import { mkdir } from 'node:fs/promises';
+// Plays the published browser build as a phone would, in headless Chromium: 390 x 844 CSS pixels
+// at pixel ratio 3 with a touch screen, served by the project's server. The runs:
+// - a first visit: what it downloads (compressed) and the web app's manifest and icons; the first
+//   playable frame judged once the board has settled; the tutorial played by touch; a reload
+//   keeps the progress; rotation; a hidden page stops its frames; the WebGL context lost and
+//   restored keeps the game running and its picture;
+// - a level won by touch, the browser killed 0.2 s after the win screen shows, started again:
+//   the next level plays;
+// - browsers that cannot keep progress (storage blocked, a 1-byte quota) show the player a line,
+//   and with room again the next save lands; a browser without WebGL 2 shows its message;
+// - a new build published: the page offers to reload into it;
+// - offline: after a first visit the page reloads and plays with the server stopped.
+// Usage: node web/tests/phone.mjs SITE_DIR [SCREENSHOT_DIR]
+import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { get } from 'node:http';
 import { join } from 'node:path';
-import { serve, launch, phone, waitFor, state, evaluate } from './harness.mjs';
-import { decodePng, colourSpread } from './png.mjs';
+import {
+  serve, launch, phone, kPhone, waitFor, state, evaluate, startKillable, tempProfile, removeProfile, emulatePhone,
+} from './harness.mjs';
+import { decodePng, colourSpread, blockDifference } from './png.mjs';
 
-const buildDir = process.argv[2];
-const shots = process.argv[3] || join(buildDir, 'screenshots');
-if (!buildDir) {
-  console.error('usage: node phone.mjs BUILD_DIR [SCREENSHOT_DIR]');
+const site = process.argv[2];
+const shots = process.argv[3] || join(site, '..', 'screenshots');
+if (!site) {
+  console.error('usage: node phone.mjs SITE_DIR [SCREENSHOT_DIR]');
   process.exit(2);
 }
 await mkdir(shots, { recursive: true });
@@ -35,6 +46,11 @@ async function playable(page) {
   const s = await state(page);
   return s && s.level !== null && s.shelfOnScreen.some((p) => p) && s.slotsOnScreen.some((p) => p) ? s : null;
 }
+// As a player waits for the boxes to settle on the shelf before picking one up.
+const settled = (page) => waitFor(page, 'the shelf to take a finger', async () => {
+  const now = await state(page);
+  return now && now.takesInput ? now : null;
+}, 30000);
 
 // One finger from `from` to `to` (CSS pixels), a few frames per step so the game sees a drag.
 async function touchDrag(page, cdp, from, to) {
@@ -51,16 +67,69 @@ async function touchDrag(page, cdp, from, to) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-const onScreen = (p, w, h) => p && p[0] >= 0 && p[0] <= w && p[1] >= 0 && p[1] <= h;
+// The tutorial's two moves: shelf box 0 to row 1 column 1, then shelf box 1 to row 0 column 1.
+async function playTutorial(page, cdp, screenshots) {
+  let s = await state(page);
+  const cols = Math.max(...s.slots.filter((x) => x).map((x) => x.col)) + 1;
+  const moves = [[0, 1 * cols + 1], [1, 0 * cols + 1]];
+  let landedAll = true;
+  for (const [place, slot] of moves) {
+    s = await settled(page);
+    await touchDrag(page, cdp, s.shelfOnScreen[place], s.slotsOnScreen[slot]);
+    const landed = await waitFor(page, `shelf box ${place} to land on slot ${slot}`, async () => {
+      const now = await state(page);
+      // The last move packs at once: the tutorial stored as done shows the box landed.
+      const filled = now.slots[slot] && now.slots[slot].boxType !== 'Empty';
+      return filled || (place === 1 && now.store.tutorial === 0) ? now : null;
+    }, 30000).catch(() => null);
+    landedAll = landedAll && !!landed;
+    if (screenshots) {
+      check(`a touch drag lands shelf box ${place} on slot ${slot}`, !!landed);
+      await nextFrames(page, place === 0 ? 10 : 4);
+      await page.screenshot({ path: join(shots, place === 0 ? 'touch-drag-landed.png' : 'packing.png') });
+    }
+  }
+  return waitFor(page, 'the crate packed', async () => {
+    const now = await state(page);
+    return now.store.tutorial === 0 ? now : null;
+  }, 60000).catch(() => state(page));
+}
 
-const server = await serve(buildDir);
-const browser = await launch();
-const errors = [];
-try {
+// Plays the level on screen by touch, each drop the balance bot's choice, until it is won.
+async function winLevel(page, cdp) {
+  let drags = 0;
+  for (;;) {
+    const s = await state(page);
+    if (s.outcome === 'won') return drags;
+    if (s.outcome === 'lost' || drags > 200) throw new Error(`the level was not won (${s.outcome}, ${drags} drags)`);
+    const now = await settled(page);
+    const move = JSON.parse(await evaluate(page, 'Module.UTF8ToString(Module._crate_sort_suggest_move())'));
+    if (!move) { await nextFrames(page, 5); continue; }
+    const [place, slot] = move;
+    await touchDrag(page, cdp, now.shelfOnScreen[place], now.slotsOnScreen[slot]);
+    ++drags;
+    await nextFrames(page, 6);
+  }
+}
+
+const winShown = (page) => evaluate(page, 'window.crateSort.state() && window.crateSort.state().screens.win === true');
+const onScreen = (p, w, h) => p && p[0] >= 0 && p[0] <= w && p[1] >= 0 && p[1] <= h;
+const text = (page, id) => page.evaluate((i) => {
+  const e = document.getElementById(i);
+  return e && !e.hidden && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden' ? e.textContent : null;
+}, id);
+
+// The first visit: download size, manifest and icons, first frame, tutorial, reload, rotation,
+// a hidden page, a lost WebGL context.
+async function firstVisit(browser, server) {
   const context = await phone(browser);
+  // What the server sends is counted by the server: watching the requests from the browser
+  // would turn its HTTP cache off.
+  const sentBefore = server.bytesSent();
   const page = await context.newPage();
+  const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.location().url)) errors.push(m.text()); });
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   const cdp = await context.newCDPSession(page);
 
   const opened = Date.now();
@@ -70,37 +139,51 @@ try {
   check('the game runs at the phone size', s.screen[0] === 1170 && s.screen[1] === 2532, `screen ${s.screen}`);
   check('a fresh visit starts the tutorial', s.level === -1, `level ${s.level}`);
 
+  // The first screen is judged once its boxes have settled and the tutorial's hand shows,
+  // past the fade-in.
+  await settled(page);
   await waitFor(page, 'the tutorial hand', async () => (await state(page)).tutorialHand, 30000);
+  await nextFrames(page, 30);
   const first = await page.screenshot({ path: join(shots, 'tutorial-hand.png') });
   const spread = colourSpread(decodePng(first));
   check('the first screen is drawn, not blank', spread.colours > 8 && spread.topShare < 0.9,
     `${spread.colours} colours, top ${(spread.topShare * 100).toFixed(0)}%`);
 
-  // The tutorial's two moves: shelf box 0 to row 1 column 1, then shelf box 1 to row 0 column 1.
-  s = await state(page);
-  const cols = Math.max(...s.slots.filter((x) => x).map((x) => x.col)) + 1;
-  const moves = [[0, 1 * cols + 1], [1, 0 * cols + 1]];
-  for (const [place, slot] of moves) {
-    // As a player waits for the boxes to settle on the shelf before picking one up.
-    s = await waitFor(page, 'the shelf to take a finger', async () => {
-      const now = await state(page);
-      return now.takesInput ? now : null;
-    }, 30000);
-    await touchDrag(page, cdp, s.shelfOnScreen[place], s.slotsOnScreen[slot]);
-    const landed = await waitFor(page, `shelf box ${place} to land on slot ${slot}`, async () => {
-      const now = await state(page);
-      // The last move packs at once: the tutorial stored as done shows the box landed.
-      const filled = now.slots[slot] && now.slots[slot].boxType !== 'Empty';
-      return filled || (place === 1 && now.store.tutorial === 0) ? now : null;
-    }, 30000).catch(() => null);
-    check(`a touch drag lands shelf box ${place} on slot ${slot}`, !!landed);
-    await nextFrames(page, place === 0 ? 10 : 4);
-    await page.screenshot({ path: join(shots, place === 0 ? 'touch-drag-landed.png' : 'packing.png') });
-  }
-  s = await waitFor(page, 'the crate packed', async () => {
-    const now = await state(page);
-    return now.store.tutorial === 0 ? now : null;
-  }, 60000).catch(() => state(page));
+  // What a first visit costs: everything the page and its offline copy fetched, compressed.
+  await waitFor(page, 'the offline copy', () => evaluate(page,
+    'navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === "activated")'), 60000).catch(() => null);
+  await page.waitForTimeout(1000);
+  const transferred = server.bytesSent() - sentBefore;
+  check('a first visit, offline copy included, transfers under 2.5 MB', transferred > 0 && transferred < 2.5 * 1024 * 1024,
+    `${(transferred / 1024 / 1024).toFixed(2)} MB`);
+  // As the server answers a browser that takes either encoding.
+  const wasm = await new Promise((ok, fail) => get(server.url + 'crate-sort.wasm', { headers: { 'Accept-Encoding': 'gzip, br' } },
+    (r) => { r.resume(); ok({ encoding: r.headers['content-encoding'], type: r.headers['content-type'] }); }).on('error', fail));
+  check('the wasm comes compressed, as wasm', /^(br|gzip)$/.test(wasm.encoding || '') && wasm.type === 'application/wasm',
+    `${wasm.encoding}, ${wasm.type}`);
+
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const response = await fetch(link.href);
+    const json = await response.json();
+    const icons = [];
+    for (const icon of json.icons) {
+      const img = new Image();
+      img.src = new URL(icon.src, link.href).href;
+      const ok = await img.decode().then(() => true, () => false);
+      icons.push({ sizes: icon.sizes, purpose: icon.purpose, ok, size: `${img.naturalWidth}x${img.naturalHeight}` });
+    }
+    return { type: response.headers.get('content-type'), json, icons };
+  });
+  const m = manifest.json;
+  check('the manifest is valid for installing', /manifest\+json/.test(manifest.type) && m.name && m.short_name &&
+    m.start_url && m.display === 'standalone' && m.orientation === 'portrait' && m.theme_color && m.background_color,
+    JSON.stringify({ type: manifest.type, display: m.display }));
+  check('its icons load at their sizes (192, 512 and a maskable 512)',
+    manifest.icons.length === 3 && manifest.icons.every((i) => i.ok && i.size === i.sizes) &&
+    manifest.icons.some((i) => i.purpose === 'maskable'), JSON.stringify(manifest.icons));
+
+  s = await playTutorial(page, cdp, true);
   check('three alike packed: the tutorial is stored as done', s.store.tutorial === 0, JSON.stringify(s.store));
   await page.screenshot({ path: join(shots, 'pack.png') });
   await waitFor(page, 'the store copied to IndexedDB', () => evaluate(page, 'window.crateSort.storeSyncs() > 0'), 30000)
@@ -110,8 +193,34 @@ try {
   s = await waitFor(page, 'the first playable frame after reload', () => playable(page), 120000);
   check('a reload keeps the stored progress', s.store.tutorial === 0 && s.level === 1,
     `level ${s.level}, store ${JSON.stringify(s.store)}`);
+  await settled(page);
   await nextFrames(page, 30);
   await page.screenshot({ path: join(shots, 'after-reload.png') });
+
+  // The WebGL context lost (a GPU reset) and given back: the game comes back on its own and
+  // draws the same screen.
+  const before = decodePng(await page.screenshot());
+  await evaluate(page, `(() => {
+    window.crateSortBeforeLoss = true;
+    const gl = Module.canvas.getContext('webgl2');
+    const lose = gl.getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 500);
+    return true;
+  })()`);
+  await page.waitForTimeout(300);
+  const lostShown = await text(page, 'status');
+  await waitFor(page, 'the game after the context came back', async () => {
+    if (await evaluate(page, '!!window.crateSortBeforeLoss || !!window.crateSortContextLost').catch(() => true)) return null;
+    const now = await playable(page).catch(() => null);
+    return now && now.takesInput && (await frames(page)) > 30;
+  }, 120000).catch(() => null);
+  await nextFrames(page, 30).catch(() => null);
+  const after = decodePng(await page.screenshot({ path: join(shots, 'context-restored.png') }));
+  const difference = blockDifference(before, after);
+  check('a lost WebGL context says so, then the game runs again with its picture',
+    !!lostShown && (await playable(page)) && difference < 12 && colourSpread(after).colours > 8,
+    `"${lostShown}", difference ${difference.toFixed(1)}`);
 
   await page.setViewportSize({ width: 844, height: 390 });
   s = await waitFor(page, 'the landscape screen', async () => {
@@ -146,26 +255,196 @@ try {
   await nextFrames(page, 10);
   check('shown again: the game goes on', (await frames(page)) >= hiddenAt + 10);
   check('no page errors', errors.length === 0, errors.slice(0, 3).join(' | '));
-
   await context.close();
+}
 
-  // A browser that keeps nothing (private mode, no IndexedDB): one console line, and play goes on.
-  const bare = await phone(browser);
-  await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
-  const noStore = await bare.newPage();
-  const warnings = [];
-  noStore.on('console', (m) => { if (/crate-sort: progress/.test(m.text())) warnings.push(m.text()); });
-  await noStore.goto(server.url);
-  s = await waitFor(noStore, 'the first playable frame without storage', () => playable(noStore), 120000);
-  await nextFrames(noStore, 10);
-  check('without browser storage the game still plays, with one console line',
-    s.level === -1 && warnings.length === 1, warnings.join(' | '));
-  await bare.close();
-} catch (e) {
-  check('the phone run completes', false, e.message);
+// A level won by touch; the browser killed 0.2 s after the win screen shows; the next start
+// plays the next level.
+async function winThenKill(server) {
+  const profile = await tempProfile();
+  let run = await startKillable(profile);
+  try {
+    let page = await run.context.newPage();
+    let cdp = await emulatePhone(page);
+    await page.goto(server.url);
+    await waitFor(page, 'the first playable frame', () => playable(page), 120000);
+    await playTutorial(page, cdp, false);
+    // The tutorial goes on to level 1 by itself, or on the next start.
+    let s = await waitFor(page, 'level 1', async () => {
+      const now = await playable(page);
+      return now && now.level === 1 ? now : null;
+    }, 20000).catch(() => null);
+    if (!s) {
+      await page.reload();
+      s = await waitFor(page, 'level 1 after a reload', async () => {
+        const now = await playable(page);
+        return now && now.level === 1 ? now : null;
+      }, 120000);
+    }
+    const drags = await winLevel(page, cdp);
+    await waitFor(page, 'the win screen', () => winShown(page), 30000);
+    await page.waitForTimeout(200);
+    await page.screenshot({ path: join(shots, 'win-screen.png') }).catch(() => null);
+    await run.kill();
+    console.log(`level 1 won by touch in ${drags} drags; the browser killed at the win screen`);
+
+    run = await startKillable(profile);
+    page = await run.context.newPage();
+    cdp = await emulatePhone(page);
+    await page.goto(server.url);
+    s = await waitFor(page, 'the first playable frame after the restart', () => playable(page), 120000);
+    check('a win is kept when the browser dies at the win screen: the next level plays', s.level === 2,
+      `level ${s.level}, store ${JSON.stringify(s.store)}`);
+    const persisted = await evaluate(page, 'navigator.storage.persisted()');
+    console.log(`storage kept by the browser after the first win: ${persisted}`);
+  } finally {
+    await run.kill();
+    await removeProfile(profile);
+  }
+}
+
+// Browsers that cannot keep progress: the player reads it, in the page's language.
+async function storageTrouble(browser, server) {
+  const blocked = await browser.newContext({ ...kPhone, locale: 'de-DE' });
+  await blocked.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  let page = await blocked.newPage();
+  await page.goto(server.url);
+  let s = await waitFor(page, 'the first playable frame without storage', () => playable(page), 120000);
+  await settled(page);
+  await nextFrames(page, 20);
+  const line = await text(page, 'storage-line');
+  await page.screenshot({ path: join(shots, 'storage-blocked.png') });
+  check('storage blocked: the game plays and a translated line says progress will not be kept',
+    s.level === -1 && !!line && /Fortschritt/.test(line), line);
+  // The line has room of its own: the game is laid out below it, nothing of it covered.
+  const room = await page.evaluate(() => [document.getElementById('storage-line').getBoundingClientRect().bottom,
+    document.getElementById('canvas').getBoundingClientRect().top]);
+  s = await state(page);
+  const below = [...s.shelfOnScreen, ...s.slotsOnScreen].filter((p) => p);
+  check('the line covers nothing of the game', room[1] >= room[0] - 0.5 && s.screen[1] < 2532 &&
+    below.length > 0 && below.every((p) => p[1] > room[0]), `line ends at ${room[0]}, canvas at ${room[1]}, screen ${s.screen}`);
+  await blocked.close();
+
+  // A 1-byte quota: the copy fails, the player sees it, and later saves neither wait nor stop.
+  const tiny = await phone(browser);
+  page = await tiny.newPage();
+  const cdp = await tiny.newCDPSession(page);
+  await page.goto(server.url);
+  await waitFor(page, 'the first playable frame', () => playable(page), 120000);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin, quotaSize: 1 });
+  await playTutorial(page, cdp, false);
+  const full = await waitFor(page, 'the storage line', () => text(page, 'storage-line'), 20000).catch(() => null);
+  await page.screenshot({ path: join(shots, 'storage-full.png') });
+  const failures = await evaluate(page, 'window.crateSort.storeFailures()');
+  check('a 1-byte quota: the player sees that progress is not being saved', !!full && failures > 0,
+    `${full}; ${failures} failed copies`);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(server.url).origin });
+  const syncs = await evaluate(page, 'window.crateSort.storeSyncs()');
+  await evaluate(page, `(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return true;
+  })()`);
+  const landed = await waitFor(page, 'the next save to land', async () =>
+    (await evaluate(page, 'window.crateSort.storeSyncs()')) > syncs, 20000).catch(() => false);
+  check('with room again the next save lands and the line goes', landed && !(await text(page, 'storage-line')));
+  await tiny.close();
+  s = null;
+}
+
+async function noWebGL(server) {
+  const bare = await launch({ webgl: false });
+  try {
+    const page = await (await phone(bare)).newPage();
+    await page.goto(server.url);
+    const message = await waitFor(page, 'the message', () => text(page, 'message'), 30000).catch(() => null);
+    await page.screenshot({ path: join(shots, 'no-webgl.png') });
+    check('without WebGL 2 the page says the browser cannot run the game, and what would',
+      !!message && /WebGL 2/.test(message) && /Chrome/.test(message), message);
+  } finally {
+    await bare.close();
+  }
+}
+
+// After a first visit, the game plays with the server gone.
+async function offline(browser, server) {
+  const context = await phone(browser);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await waitFor(page, 'the first playable frame', () => playable(page), 120000);
+  await waitFor(page, 'the offline copy', () => evaluate(page,
+    'navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === "activated" && !!navigator.serviceWorker.controller)'),
+  60000).catch(() => null);
+  await server.stop();
+  await page.reload();
+  const s = await waitFor(page, 'the first playable frame offline', () => playable(page), 60000).catch(() => null);
+  if (s) { await settled(page); await nextFrames(page, 20); }
+  await page.screenshot({ path: join(shots, 'offline.png') });
+  check('offline: after a first visit the page reloads and plays with the server stopped', !!s);
+  await context.close();
+}
+
+// A new build published over an old one: the page offers to reload, and after the reload the
+// new build runs and the old build's cache is gone.
+async function update(browser) {
+  const copy = await mkdtemp(join(tmpdir(), 'crate-sort-site-'));
+  await cp(site, copy, { recursive: true });
+  const own = await serve(copy);
+  const context = await phone(browser);
+  try {
+    const page = await context.newPage();
+    await page.goto(own.url);
+    await waitFor(page, 'the first playable frame', () => playable(page), 120000);
+    const controlled = 'navigator.serviceWorker.ready.then((r) => !!r.active && r.active.state === "activated" && !!navigator.serviceWorker.controller)';
+    await waitFor(page, 'the offline copy', () => evaluate(page, controlled), 60000);
+    const before = await evaluate(page, 'caches.keys()');
+    // The publishing step stamps a new version whenever a file changes.
+    for (const f of ['sw.js', 'page.css']) {
+      let body = await readFile(join(copy, f), 'utf8');
+      body = f === 'sw.js' ? body.replace(/^const kVersion = '[^']*';/m, "const kVersion = 'next';") : body + '\n/* next */\n';
+      await writeFile(join(copy, f), body);
+      await rm(join(copy, f + '.gz'), { force: true });
+      await rm(join(copy, f + '.br'), { force: true });
+    }
+    await evaluate(page, 'navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
+    const offered = await waitFor(page, 'the offer to reload', () => text(page, 'update'), 30000).catch(() => null);
+    await page.screenshot({ path: join(shots, 'update-ready.png') });
+    await Promise.all([page.waitForNavigation({ timeout: 30000 }).catch(() => null), page.click('#update-reload').catch(() => null)]);
+    await waitFor(page, 'the new build', () => playable(page), 120000).catch(() => null);
+    const after = await evaluate(page, 'caches.keys()');
+    const css = await evaluate(page, 'fetch("page.css").then((r) => r.text())');
+    check('a new build: the page offers a reload, then runs the new build and drops the old cache',
+      !!offered && after.length === 1 && after[0] === 'crate-sort-next' && !before.includes('crate-sort-next') &&
+      css.includes('/* next */'), `offered "${offered}", caches ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+  } finally {
+    await context.close();
+    await own.stop();
+    await rm(copy, { recursive: true, force: true });
+  }
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  for (const [name, run] of [
+    ['first visit', () => firstVisit(browser, server)],
+    ['win then kill', () => winThenKill(server)],
+    ['storage trouble', () => storageTrouble(browser, server)],
+    ['no WebGL 2', () => noWebGL(server)],
+    ['update', () => update(browser)],
+    ['offline', () => offline(browser, server)],
+  ]) {
+    try {
+      await run();
+    } catch (e) {
+      check(`the ${name} run completes`, false, e.message);
+    }
+  }
 } finally {
   await browser.close();
-  await server.close();
+  await server.stop();
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

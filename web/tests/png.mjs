@@ -60,3 +60,31 @@ export function colourSpread(image) {
   for (const n of counts.values()) { total += n; top = Math.max(top, n); }
   return { colours: counts.size, topShare: total ? top / total : 1 };
 }
+
+// How far two pictures of the same size are apart, as the mean difference (0..255) of their
+// colours averaged over blocks of `block` pixels: small for the same screen drawn again (boxes of
+// other goods or a moved particle change little), large for a black, missing or other screen.
+export function blockDifference(a, b, block = 24) {
+  if (a.width !== b.width || a.height !== b.height) return 255;
+  const mean = (img, bx, by) => {
+    const out = [0, 0, 0];
+    let n = 0;
+    for (let y = by; y < Math.min(by + block, img.height); ++y) {
+      for (let x = bx; x < Math.min(bx + block, img.width); ++x) {
+        const i = (y * img.width + x) * img.channels;
+        out[0] += img.pixels[i]; out[1] += img.pixels[i + 1]; out[2] += img.pixels[i + 2];
+        ++n;
+      }
+    }
+    return out.map((v) => v / n);
+  };
+  let total = 0, blocks = 0;
+  for (let by = 0; by < a.height; by += block) {
+    for (let bx = 0; bx < a.width; bx += block) {
+      const p = mean(a, bx, by), q = mean(b, bx, by);
+      total += (Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2])) / 3;
+      ++blocks;
+    }
+  }
+  return total / blocks;
+}

@@ -12,41 +12,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/data/LastingCopy.h"
 #include "engine/input/InputEvents.h"
 
 // The bodies below are JavaScript, kept as written.
 // clang-format off
-// Copies the files under the store's folder to IndexedDB. Saves can come faster than a copy
-// finishes: one more copy follows the one in flight. A failing copy (private mode, quota) is
-// one console line; the game goes on with its progress in memory.
-EM_JS(void, CrateSortSyncStore, (), {
-    var page = Module.crateSortStore || (Module.crateSortStore = {busy : false, again : false, warned : false});
-    if (typeof IDBFS === 'undefined' || !Module.crateSortStoreMounted) {
-        return;
-    }
-    if (page.busy) {
-        page.again = true;
-        return;
-    }
-    page.busy = true;
-    FS.syncfs(false, function(err) {
-        page.busy = false;
-        if (err && !page.warned) {
-            page.warned = true;
-            console.warn('crate-sort: progress is kept for this visit only; the browser storage refused it (' + err + ')');
-        }
-        if (err) {
-            Module.crateSortStoreFailed = true;
-        } else {
-            Module.crateSortStoreSyncs = (Module.crateSortStoreSyncs || 0) + 1;
-        }
-        if (page.again) {
-            page.again = false;
-            _CrateSortSyncAgain();
-        }
-    });
-});
-
 // The CSS safe-area insets in CSS pixels: left, top, right, bottom.
 EM_JS(void, CrateSortSafeInsets, (float* out), {
     var probe = document.getElementById('safe-area');
@@ -63,26 +33,17 @@ EM_JS(void, CrateSortPublishFrame, (int frames, int width, int height), {
     Module.crateSortSize = [ width, height ];
 });
 
-// Frame timing for the benchmark page, only while it collects: a one-pixel read waits for the
-// GPU, so a frame's time includes its drawing.
+// Frame timing for the benchmark page, only while it collects: the main thread's time in the
+// game's frame (update, render, GL calls handed to the browser). Nothing is read back from the
+// GPU, so the frame is timed as a player's runs; the page measures the display's frame intervals
+// beside it.
 EM_JS(void, CrateSortFrameTimed, (double start), {
-    if (!Module.crateSortFrameTimes) {
-        return;
+    if (Module.crateSortFrameTimes) {
+        Module.crateSortFrameTimes.push(performance.now() - start);
     }
-    var gl = GL.currentContext && GL.currentContext.GLctx;
-    if (gl) {
-        var pixel = Module.crateSortPixel || (Module.crateSortPixel = new Uint8Array(4));
-        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-    }
-    Module.crateSortFrameTimes.push(performance.now() - start);
 });
 
 // clang-format on
-
-extern "C" EMSCRIPTEN_KEEPALIVE void CrateSortSyncAgain()
-{
-    CrateSortSyncStore();
-}
 
 namespace engine {
 
@@ -129,7 +90,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*)
         // screen are gone.
         InputEvents::ReleaseAll();
         KeyValueStore::Main().Save();
-        CrateSortSyncStore();
+        LastingCopy::Start();
     }
     return EM_FALSE;
 }
@@ -164,7 +125,7 @@ void FrameDriver::Run(Window&, Frame frame, std::function<void()> finish)
     page.frame = std::move(frame);
     page.finish = std::move(finish);
     page.FollowScreen();
-    KeyValueStore::SetSavedListener([] { CrateSortSyncStore(); });
+    KeyValueStore::SetSavedListener([] { LastingCopy::Start(); });
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     // The browser's own frame callback, at the display's rate; never returns.
     emscripten_set_main_loop_arg(Step, nullptr, 0, 1);

@@ -15,6 +15,7 @@
 #include "game/Board/Slot.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/UIManager.h"
+#include "game/Level/LevelStars.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tutorial/Tutorial.h"
 
@@ -249,6 +250,7 @@ float LevelManager::CalculateProgress() const
 
 void LevelManager::LevelUp()
 {
+    _timeKept += std::max(timeLeft, 0.0f);
     currentSubLevel += 1;
     if (currentSubLevel < static_cast<int32_t>(levelData->subLevels.size())) {
         LoadCurrentSubLevel();
@@ -258,6 +260,7 @@ void LevelManager::LevelUp()
     // A won level keeps its timer still: the win screen only pauses the game 2.5 s later.
     _won = true;
     isPausedTime = true;
+    _stars = LevelStars::Won(*levelData, _timeKept);
     EndGame(true);
 }
 

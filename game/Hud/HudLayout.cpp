@@ -37,6 +37,7 @@
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/StoreKeys.h"
+#include "game/Tutorial/TutorialReplay.h"
 
 using namespace engine;
 
@@ -344,7 +345,7 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
 // The pause panel's rows, evenly spaced from the title at the top to the restart button.
 struct PauseRows {
     static constexpr float kStep = 160;
-    static constexpr int kRows = 6;
+    static constexpr int kRows = 7;
     static constexpr float kHeight = kStep * kRows + 40;
     // Centre of row i from the panel's centre.
     static constexpr float Y(int row) { return (kRows - 1) * kStep / 2 - row * kStep; }
@@ -440,6 +441,8 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
                       self->Restart();
                   }
               });
+    AddButton("TutorialButton", panel->transform, kCentre, {0, Rows::Y(6)}, {kEndButtonWidth, 130}, "how_to_play",
+              Color::Hex("#8E6CC8"), [] { TutorialReplay::Start(); });
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "game/Level/LevelStars.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tutorial/Tutorial.h"
+#include "game/Tutorial/TutorialBoard.h"
+#include "game/Tutorial/TutorialReplay.h"
 
 using engine::Log;
 using engine::Quaternion;
@@ -60,6 +62,10 @@ void LevelManager::LoadLevel()
     maxItemsInLevel = levelData->maxItemsInLevel;
     spawnableItemsTypes = levelData->itemsTypesInLevel;
 
+    // The tutorial starts from its fixed board unless a scripted run brings its own.
+    if (levelData->level == -1 && scriptedBoard.empty()) {
+        scriptedBoard = TutorialBoard::Goods();
+    }
     ComputePossibleItems();
     InstantiateGrid();
     LoadCurrentSubLevel();
@@ -213,7 +219,7 @@ void LevelManager::CheckTheGoalCompleted(Item* item, Vector3 pos)
     GameManager* game = GameManager::Instance();
     if (game && game->playTutorial) {
         if (Tutorial* tutorial = Tutorial::Instance()) {
-            tutorial->SetTrigger(3);
+            tutorial->Packed();
         }
     }
     UIManager* ui = UIManager::Instance();
@@ -351,8 +357,11 @@ void LevelManager::LoadNext()
 
 void LevelManager::LoadNextLevel()
 {
+    // After the tutorial comes the stored level: level 1 the first time, the player's own level
+    // after a replay (which must not lose the progress).
     if (currentLevel == -1) {
-        currentLevel = 0;
+        LoadLevelNum(TutorialReplay::NextLevel());
+        return;
     }
     LoadNext();
 }

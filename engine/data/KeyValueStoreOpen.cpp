@@ -232,4 +232,25 @@ bool KeyValueStore::Impl::OpenMemory()
     return ok;
 }
 
+bool KeyValueStore::Impl::OpenDespiteDiskFault(const std::string& file, const std::string& what,
+                                               const std::string& reason, const std::string& memoryOnly)
+{
+    Found private_ = TryOpen(file, Mode::NoSharedMemory);
+    if (private_.fault == Fault::None && !readOnly) {
+        Log::Error(what + ": " + reason +
+                   " when opening it (a full disk?); its values are read and saving is "
+                   "tried, without the shared-memory file");
+        return true;
+    }
+    CloseDatabase();
+    Found readOnlyOpen = TryOpen(file, Mode::Immutable);
+    if (readOnlyOpen.fault == Fault::None) {
+        Log::Error(what + " cannot be opened for writing (" + reason + "); its values are read" + memoryOnly);
+        return true;
+    }
+    Log::Error(what + " cannot be opened (" + reason + "); the file is left as it is" + memoryOnly);
+    OpenMemory();
+    return false;
+}
+
 } // namespace engine

@@ -16,6 +16,7 @@
 #include "game/Audio/AudioManager.h"
 #include "game/Board/Box.h"
 #include "game/Board/BoxType.h"
+#include "game/Board/DragAim.h"
 #include "game/Board/Slot.h"
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
@@ -181,7 +182,7 @@ void DragAndDrop::OnMouseDrag()
         return;
     }
     StartDrag();
-    transform->SetPosition(CalculateMouseWorldPosition() + dragOffset);
+    transform->SetPosition(HeldPosition());
     float dx = engine::Input::GetAxis("Mouse X");
     float dy = engine::Input::GetAxis("Mouse Y");
     if (engine::Rigidbody* body = rb.Get()) {
@@ -318,6 +319,18 @@ Vector3 DragAndDrop::CalculateMouseWorldPosition() const
     Vector3 pointer = engine::Input::MousePosition();
     Vector3 w = camera->ScreenToWorldPoint(Vector3(pointer.x, pointer.y, depth));
     return Vector3(w.x + offset.x, p.y, w.z + offset.z);
+}
+
+Vector3 DragAndDrop::HeldPosition() const
+{
+    // Held over the pointer's board point, the box's downward ray meets the slot under the finger.
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        Vector3 pointer = engine::Input::MousePosition();
+        if (auto at = DragAim::BoardPoint(*camera, engine::Vector2{pointer.x, pointer.y}, DragAim::BoardHeight())) {
+            return DragAim::HeldOver(*at);
+        }
+    }
+    return CalculateMouseWorldPosition() + dragOffset;
 }
 
 bool DragAndDrop::IsAtMousePosition() const

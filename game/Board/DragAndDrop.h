@@ -88,6 +88,8 @@ public:
 private:
     // A drop that could not land: a short sound and a shake on the shelf place.
     void MissFeedback();
+    // Where a dragged box is held for the pointer's present position.
+    engine::Vector3 HeldPosition() const;
     bool CastPlatform(engine::Vector3 pos, bool isMouse, Slot*& slot, bool& platformTag) const;
 
     // The box goes back onto its place: the lift is over.

@@ -261,7 +261,7 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
             GameManager* game = GameManager::Instance();
             if (game && game->playTutorial) {
                 if (Tutorial* tutorial = Tutorial::Instance()) {
-                    tutorial->SetTrigger(2);
+                    tutorial->BoxRested();
                 }
             }
             co_return;

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/data/Localization.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -217,7 +218,8 @@ void Boost::ShowLock(bool shown)
     SetShown(lockBadge.Get(), shown);
     SetShown(lockText.Get(), shown);
     if (shown && lockText) {
-        lockText->text = std::to_string(levelToUnlock);
+        // "Level 3", never a bare number, which reads as a count of charges.
+        lockText->text = engine::Localization::Main().Translate("level") + " " + std::to_string(levelToUnlock);
     }
 }
 

@@ -155,7 +155,7 @@ Boost* BuildButton(const BoostTypeRow& look, Transform* bar)
     padlock->Rect()->SetAnchoredPosition({0, size * 0.12f});
     boost->lockBadge = padlock;
     auto* tag = Element("UnlockLevel", rect->transform, {0.5f, 0}, {0, size * 0.18f}, {size * 0.8f, size * 0.26f});
-    Text* unlock = Label("Text", tag->transform, std::to_string(look.unlockLevel), 44);
+    Text* unlock = Label("Text", tag->transform, "", 40);
     unlock->bestFit = true;
     unlock->minFontSize = 22;
     boost->lockText = unlock;

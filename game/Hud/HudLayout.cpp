@@ -38,6 +38,7 @@
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/StoreKeys.h"
+#include "game/Tutorial/TutorialReplay.h"
 
 using namespace engine;
 
@@ -290,9 +291,20 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
     ui.winLevelText = AddBody(Element("LevelLine", panel->transform, kTop, {0, -195}, {700, 76}));
     for (int i = 0; i < 3; ++i) {
         float lift = i == 1 ? 30.0f : 0.0f;
-        AddImage(
+        ui.winStars.push_back(AddImage(
             Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 80 + lift}, {170, 170}),
-            kStar, Color::White());
+            kStar, Color::White()));
+    }
+    // The best this level has earned so far, smaller, under the time.
+    RectTransform* bestRow = Element("BestStars", panel->transform, kCentre, {0, -175}, {520, 64});
+    ui.winBestRow = bestRow->gameObject;
+    Text* best = AddLocalizedBody(Element("Label", bestRow->transform, {0, 0.5f}, {130, 0}, {260, 60}), "best");
+    best->fontSize = 44;
+    best->alignment = TextAlignment::Right;
+    for (int i = 0; i < 3; ++i) {
+        ui.winBestStars.push_back(AddImage(
+            Element("Star" + std::to_string(i), bestRow->transform, {0, 0.5f}, {300.0f + i * 66.0f, 0}, {58, 58}),
+            kStar, Color::White()));
     }
     RectTransform* timeRow = Element("TimeLeft", panel->transform, kCentre, {40, -75}, {420, 84});
     AddImage(Element("Icon", timeRow->transform, {0, 0.5f}, {60, 0}, {76, 76}), kClock, Color::White());
@@ -335,7 +347,7 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
 // The pause panel's rows, evenly spaced from the title at the top to the restart button.
 struct PauseRows {
     static constexpr float kStep = 160;
-    static constexpr int kRows = 6;
+    static constexpr int kRows = 7;
     static constexpr float kHeight = kStep * kRows + 40;
     // Centre of row i from the panel's centre.
     static constexpr float Y(int row) { return (kRows - 1) * kStep / 2 - row * kStep; }
@@ -431,6 +443,8 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
                       self->Restart();
                   }
               });
+    AddButton("TutorialButton", panel->transform, kCentre, {0, Rows::Y(6)}, {kEndButtonWidth, 130}, "how_to_play",
+              Color::Hex("#8E6CC8"), [] { TutorialReplay::Start(); });
 }
 
 } // namespace

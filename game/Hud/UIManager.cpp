@@ -22,6 +22,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManagerListener.h"
+#include "game/Hud/WinStars.h"
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
 
@@ -685,6 +686,9 @@ void UIManager::WinScreen()
     }
     if (level && winTimeText) {
         winTimeText->text = FormatTimer(std::max(level->timeLeft, 0.0f));
+    }
+    if (level) {
+        WinStars::Show(*this, *level);
     }
     SetShown(winScreen.Get(), true);
     if (level) {

@@ -80,6 +80,10 @@ public:
     // The win screen's lines: the level won and the time left.
     engine::Ref<engine::Text> winLevelText;
     engine::Ref<engine::Text> winTimeText;
+    // The win screen's stars: the three won (lit up to the stars earned) and the row of the best.
+    std::vector<engine::Ref<engine::Image>> winStars;
+    engine::Ref<engine::GameObject> winBestRow;
+    std::vector<engine::Ref<engine::Image>> winBestStars;
     engine::Ref<engine::GameObject> loseScreen;
     engine::Ref<engine::GameObject> pauseScreen;
     std::vector<engine::Ref<engine::Image>> stageImages;

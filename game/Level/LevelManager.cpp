@@ -17,9 +17,12 @@
 #include "game/Game/GameManager.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManager.h"
+#include "game/Level/LevelStars.h"
 #include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tutorial/Tutorial.h"
+#include "game/Tutorial/TutorialBoard.h"
+#include "game/Tutorial/TutorialReplay.h"
 
 using engine::Log;
 using engine::Quaternion;
@@ -62,6 +65,10 @@ void LevelManager::LoadLevel()
     maxItemsInLevel = levelData->maxItemsInLevel;
     spawnableItemsTypes = levelData->itemsTypesInLevel;
 
+    // The tutorial starts from its fixed board unless a scripted run brings its own.
+    if (levelData->level == -1 && scriptedBoard.empty()) {
+        scriptedBoard = TutorialBoard::Goods();
+    }
     ComputePossibleItems();
     InstantiateGrid();
     LoadCurrentSubLevel();
@@ -225,7 +232,7 @@ void LevelManager::CheckTheGoalCompleted(Item* item, Vector3 pos)
     GameManager* game = GameManager::Instance();
     if (game && game->playTutorial) {
         if (Tutorial* tutorial = Tutorial::Instance()) {
-            tutorial->SetTrigger(3);
+            tutorial->Packed();
         }
     }
     UIManager* ui = UIManager::Instance();
@@ -262,6 +269,7 @@ float LevelManager::CalculateProgress() const
 
 void LevelManager::LevelUp()
 {
+    _timeKept += std::max(timeLeft, 0.0f);
     currentSubLevel += 1;
     if (currentSubLevel < static_cast<int32_t>(levelData->subLevels.size())) {
         LoadCurrentSubLevel();
@@ -271,6 +279,7 @@ void LevelManager::LevelUp()
     // A won level keeps its timer still: the win screen only pauses the game 2.5 s later.
     _won = true;
     isPausedTime = true;
+    _stars = LevelStars::Won(*levelData, _timeKept);
     EndGame(true);
 }
 
@@ -398,13 +407,16 @@ void LevelManager::CommitWin()
         return;
     }
     _winCommitted = true;
-    WinRecord::Commit(currentLevel, 3);
+    WinRecord::Commit(currentLevel, _stars.value_or(1));
 }
 
 void LevelManager::LoadNextLevel()
 {
+    // After the tutorial comes the stored level: level 1 the first time, the player's own level
+    // after a replay (which must not lose the progress).
     if (currentLevel == -1) {
-        currentLevel = 0;
+        LoadLevelNum(TutorialReplay::NextLevel());
+        return;
     }
     LoadNext();
 }

@@ -63,6 +63,8 @@ public:
     bool IsPausedTime() const { return isPausedTime; }
     // What the first EndGame of this level said: true won, false lost; unset while it runs.
     std::optional<bool> Outcome() const { return _outcome; }
+    // The stars this level's win earned (1–3), unset until it is won.
+    std::optional<int> StarsWon() const { return _stars; }
     void Pause();
     void Resume();
     void Restart();
@@ -111,4 +113,7 @@ private:
     bool _won = false;
     bool _winCommitted = false;
     std::optional<bool> _outcome;
+    // Seconds left on the clocks of the stages already met, for the stars of the win.
+    float _timeKept = 0;
+    std::optional<int> _stars;
 };

@@ -165,6 +165,22 @@ Result<void> ParseMove(const JsonReader& json, ScenarioStep& step)
     return ParseSlot(json.Get("to"), step);
 }
 
+// {"shelf": i, "to": [r, c]} or {"shelf": i, "onto": [r, c]} of drag.
+Result<void> ParseDrag(const JsonReader& json, ScenarioStep& step)
+{
+    if (!json.Value().IsObject() || !json.Has("onto")) {
+        return ParseMove(json, step);
+    }
+    ENGINE_TRY(json.OnlyMembers({"shelf", "onto"}));
+    if (!json.Has("shelf")) {
+        return json.Get("shelf").Fail("missing");
+    }
+    ENGINE_TRY(ParseShelfPlace(json.Get("shelf"), step));
+    step.target = ScenarioStep::Target::Slot;
+    step.onto = true;
+    return ParseSlot(json.Get("onto"), step);
+}
+
 Result<void> ParseTap(const JsonReader& json, ScenarioStep& step)
 {
     if (!json.Value().IsObject() || json.Size() != 1) {
@@ -267,7 +283,7 @@ struct StepRow {
 
 constexpr StepRow kStepRows[] = {
     {"wait", ScenarioStep::Kind::Wait, ParseWait},   {"ready", ScenarioStep::Kind::Ready, ParseReady},
-    {"place", ScenarioStep::Kind::Place, ParseMove}, {"drag", ScenarioStep::Kind::Drag, ParseMove},
+    {"place", ScenarioStep::Kind::Place, ParseMove}, {"drag", ScenarioStep::Kind::Drag, ParseDrag},
     {"tap", ScenarioStep::Kind::Tap, ParseTap},      {"boost", ScenarioStep::Kind::Boost, ParseBoost},
     {"key", ScenarioStep::Kind::Key, ParseKey},      {"levelMove", ScenarioStep::Kind::LevelMove, ParseLevelMove},
     {"dump", ScenarioStep::Kind::Dump, ParseDump},

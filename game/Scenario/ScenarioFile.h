@@ -29,6 +29,9 @@ struct ScenarioStep {
     int col = 0;
     float x = 0;
     float y = 0;
+    // A drag written with "onto": it releases at the slot's own screen centre (with "to" it
+    // releases wherever the box lands in the slot).
+    bool onto = false;
     // The dump label, the boost or key name, or the level move ("next", "restart").
     std::string text;
     // A level move to a level number.

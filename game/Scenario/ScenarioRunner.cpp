@@ -299,14 +299,15 @@ private:
         Box* box = nullptr;
         Slot* slot = nullptr;
         ENGINE_TRY_SET(box, ShelfBox(step));
-        ENGINE_TRY_SET(slot, BoardSlot(step, "to"));
+        ENGINE_TRY_SET(slot, BoardSlot(step, step.onto ? "onto" : "to"));
         engine::Camera* camera = engine::Camera::Main();
         if (!camera) {
             return NoCamera(step);
         }
         Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
-        Vector3 to =
-            camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+        // A box is held over the board point under the pointer, so the release that lands it in
+        // the slot ("to") is the one at the slot's own centre on screen ("onto").
+        Vector3 to = camera->WorldToScreenPoint(slot->transform->Position());
         engine::InputSimulator::PointerDown(from.x, from.y);
         ENGINE_TRY(Frames(1 + static_cast<int>(std::lround(kLiftWait * 60))));
         for (int k = 1; k <= kMoveFrames; ++k) {

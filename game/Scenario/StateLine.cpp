@@ -177,6 +177,8 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     }
     line.Set("boosts", std::move(boosts));
     line.Set("store", Store(store));
+    std::optional<int> stars = level ? level->StarsWon() : std::nullopt;
+    line.Set("stars", stars ? Json(*stars) : Json(nullptr));
     line.Set("log", Lines(log));
     line.Set("errors", Lines(errors));
     return line;

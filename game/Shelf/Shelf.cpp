@@ -23,13 +23,14 @@ using engine::Ref;
 using engine::Vector3;
 
 namespace {
-// The three tutorial boxes, in their fixed order.
+// The three tutorial boxes, in their fixed order: a Cola pair that lands beside the board's
+// Water and Milk without a hop, a Milk that hops to the board's one, a Cola that packs the pair.
 const std::vector<std::vector<std::string>>& TutorialBoxes()
 {
     static const std::vector<std::vector<std::string>> boxes = {
         {"Cola", "Cola"},
-        {"SmallPetBottle", "Cola"},
-        {"SmallPetBottle", "Cola", "Cola"},
+        {"Milk"},
+        {"Cola"},
     };
     return boxes;
 }

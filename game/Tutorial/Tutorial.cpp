@@ -1,5 +1,7 @@
 #include "game/Tutorial/Tutorial.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -7,12 +9,16 @@
 #include "engine/data/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/timing/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include "game/Board/Box.h"
 #include "game/Board/Grid.h"
+#include "game/Board/Item.h"
 #include "game/Board/Slot.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/UIManager.h"
+#include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
 
 using engine::Vector3;
@@ -46,6 +52,20 @@ Vector3 Tutorial::Offset() const
                    kHandOffset.y * static_cast<float>(engine::Screen::height) / kReferenceHeight, 0);
 }
 
+void Tutorial::Update()
+{
+    LevelManager* level = LevelManager::Instance();
+    if (!level || lastTriggerId >= kDone) {
+        return;
+    }
+    if (level->Outcome() == std::optional<bool>(true)) {
+        SetTrigger(kDone);
+    } else if (lastTriggerId == kGoal && level->currentSubLevel >= 1 && !level->IsPausedTime()) {
+        // The goals' line stays while the next stage's goals are shown; its clock then runs.
+        SetTrigger(kClock);
+    }
+}
+
 void Tutorial::SetTrigger(int triggerId)
 {
     if (lastTriggerId >= triggerId) {
@@ -53,7 +73,7 @@ void Tutorial::SetTrigger(int triggerId)
     }
     lastTriggerId = triggerId;
     engine::Log::Debug("Triggered: " + std::to_string(triggerId));
-    if (triggerId == 3) {
+    if (triggerId == kDone) {
         if (GameManager* game = GameManager::Instance()) {
             game->SaveTutorial();
         }
@@ -64,29 +84,43 @@ void Tutorial::SetTrigger(int triggerId)
             ui->HideTutorial();
         }
         // The running loop ends by itself at its next check; the hand it moves is hidden.
-    } else if (triggerId == 2) {
-        ShowHint(1);
-        StepTwo();
-    } else if (triggerId == 1) {
-        ShowHint(0);
-        currentSequence = StartCoroutine(StepOneSequence());
+    } else if (triggerId < kDone) {
+        ShowHint(static_cast<size_t>(triggerId - 1));
+        StopCoroutine(currentSequence);
+        // The hop's and the pack's slot is chosen at once and kept while it can take the box.
+        Box* box = nullptr;
+        Slot* slot = nullptr;
+        _target = triggerId == kHop || triggerId == kPack
+                      ? (FindMove(triggerId == kPack, box, slot) ? slot : ChooseTarget())
+                      : nullptr;
+        currentSequence = StartCoroutine(StepSequence(triggerId));
     }
+}
+
+void Tutorial::BoxRested()
+{
+    if (lastTriggerId == kDrop || lastTriggerId == kHop) {
+        SetTrigger(lastTriggerId + 1);
+    }
+}
+
+void Tutorial::Packed()
+{
+    SetTrigger(kGoal);
 }
 
 void Tutorial::ShowHint(size_t step)
 {
     LocalizedFontSetter* label = hint.Get();
-    if (!label || step >= hintKeys.size()) {
+    if (step >= hintKeys.size()) {
+        return;
+    }
+    engine::Log::Debug("Tutorial hint: " + hintKeys[step]);
+    if (!label) {
         return;
     }
     label->localizedKey = hintKeys[step];
     label->SetText(engine::Localization::Main().Translate(hintKeys[step]));
-}
-
-void Tutorial::StepTwo()
-{
-    StopCoroutine(currentSequence);
-    currentSequence = StartCoroutine(StepTwoSequence());
 }
 
 void Tutorial::SetTapDown()
@@ -115,33 +149,84 @@ bool Tutorial::HandPoint(Vector3 world, Vector3& point) const
     return true;
 }
 
-engine::Coroutine Tutorial::StepOneSequence()
+bool Tutorial::HudPoint(engine::GameObject* element, Vector3& point) const
 {
-    while (lastTriggerId == 1 && hand) {
+    auto* rect = element ? element->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        return false;
+    }
+    engine::Rect r = rect->WorldRect();
+    point = Vector3(r.x + r.width / 2, r.y + r.height / 2, 0) + Offset();
+    return true;
+}
+
+bool Tutorial::Source(int step, Vector3& point)
+{
+    Shelf* shelf = Shelf::Instance();
+    UIManager* ui = UIManager::Instance();
+    _box = nullptr;
+    if (step == kGoal) {
+        return ui && HudPoint(ui->goalContainer.Get(), point);
+    }
+    if (step == kClock) {
+        return ui && ui->timerText && HudPoint(ui->timerText->gameObject, point);
+    }
+    if (step == kDrop) {
+        // Step one always shows the first shelf place, whether or not its box is still there.
+        _box = shelf ? shelf->BoxAt(0) : nullptr;
+        return shelf && !shelf->slots.empty() && shelf->slots[0] &&
+               HandPoint(shelf->slots[0]->transform->Position(), point);
+    }
+    Box* box = shelf ? shelf->GetShelfBox() : nullptr;
+    Slot* slot = nullptr;
+    if (FindMove(step == kPack, box, slot)) {
+        _target = slot;
+    }
+    _box = box;
+    return box && HandPoint(box->transform->Position(), point);
+}
+
+bool Tutorial::Target(int step, Vector3& point)
+{
+    if (step == kGoal || step == kClock) {
+        return false;
+    }
+    if (step == kDrop) {
+        Grid* grid = Grid::Instance();
+        Slot* slot = grid && grid->numOfRows > kStepOneRow && grid->numOfCols > kStepOneCol
+                         ? grid->GetSlot(kStepOneRow, kStepOneCol)
+                         : nullptr;
+        return slot && HandPoint(slot->transform->Position(), point);
+    }
+    // The slot stays the same while it can take the box; once something else has filled it,
+    // showing a drop there would only teach a drop the board refuses.
+    if (!IsFree(_target.Get())) {
+        _target = ChooseTarget();
+    }
+    return _target && HandPoint(_target->transform->Position(), point);
+}
+
+engine::Coroutine Tutorial::StepSequence(int step)
+{
+    for (int pass = 0; lastTriggerId == step && hand; ++pass) {
         engine::Tween::Kill(hand->transform);
         SetDefault();
         co_await engine::Seconds(kRestSeconds);
         if (!hand) {
             co_return;
         }
-
-        Shelf* shelf = Shelf::Instance();
+        // The clock's step takes turns: the clock, then the drop that packs next.
+        int shown = step == kClock && pass % 2 == 1 ? kPack : step;
         Vector3 point;
-        if (shelf && !shelf->slots.empty() && shelf->slots[0] &&
-            HandPoint(shelf->slots[0]->transform->Position(), point)) {
+        if (Source(shown, point)) {
             hand->transform->SetPosition(point);
         }
         co_await engine::RealSeconds(kStandSeconds);
         if (!hand) {
             co_return;
         }
-
         SetTapDown();
-        Grid* grid = Grid::Instance();
-        Slot* target = grid && grid->numOfRows > kStepOneRow && grid->numOfCols > kStepOneCol
-                           ? grid->GetSlot(kStepOneRow, kStepOneCol)
-                           : nullptr;
-        if (target && HandPoint(target->transform->Position(), point)) {
+        if (Target(shown, point)) {
             engine::Tween::Move(hand->transform, point, kMoveSeconds);
         }
         co_await engine::RealSeconds(kStandSeconds);
@@ -149,41 +234,67 @@ engine::Coroutine Tutorial::StepOneSequence()
     }
 }
 
-engine::Coroutine Tutorial::StepTwoSequence()
+bool Tutorial::FindMove(bool packs, Box*& box, Slot*& slot) const
 {
-    _target = ChooseTarget();
-    while (lastTriggerId == 2 && hand) {
-        engine::Tween::Kill(hand->transform);
-        SetDefault();
-        co_await engine::Seconds(kRestSeconds);
-        if (!hand) {
-            co_return;
-        }
-
-        Shelf* shelf = Shelf::Instance();
-        Box* box = shelf ? shelf->GetShelfBox() : nullptr;
-        Vector3 point;
-        if (box && HandPoint(box->transform->Position(), point)) {
-            hand->transform->SetPosition(point);
-        }
-        SetDefault();
-        co_await engine::RealSeconds(kStandSeconds);
-        if (!hand) {
-            co_return;
-        }
-
-        SetTapDown();
-        // The slot stays the same while it can take the box; once something else has filled it,
-        // showing a drop there would only teach a drop the board refuses.
-        if (!IsFree(_target.Get())) {
-            _target = ChooseTarget();
-        }
-        if (_target && HandPoint(_target->transform->Position(), point)) {
-            engine::Tween::Move(hand->transform, point, kMoveSeconds);
-        }
-        co_await engine::RealSeconds(kStandSeconds);
-        co_await engine::RealSeconds(kStandSeconds);
+    Shelf* shelf = Shelf::Instance();
+    Grid* grid = Grid::Instance();
+    LevelManager* level = LevelManager::Instance();
+    if (!shelf || !grid) {
+        return false;
     }
+    // The goods of the stage's open goals are shown first: that drop is the one worth making.
+    auto wanted = [level](const std::string& id) {
+        if (!level) {
+            return false;
+        }
+        const auto& goals = level->GetCurrentGoals();
+        return std::any_of(goals.begin(), goals.end(), [&](const Goal& g) { return !g.isCompleted && g.itemID == id; });
+    };
+    for (bool goalsOnly : {true, false}) {
+        for (int place = 0; place < 3; ++place) {
+            Box* candidate = shelf->BoxAt(place);
+            for (const auto& good : candidate ? candidate->items : std::array<engine::Ref<Item>, 3>{}) {
+                if (!good || !good->isMatchable || (goalsOnly && !wanted(good->ID))) {
+                    continue;
+                }
+                int carried = candidate->GetCountOfSpecificItems(candidate, good->ID);
+                if (Slot* free = FreeBeside(good->ID, carried, packs)) {
+                    box = candidate;
+                    slot = free;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+Slot* Tutorial::FreeBeside(const std::string& id, int carried, bool packs) const
+{
+    Grid* grid = Grid::Instance();
+    static constexpr int kNeighbours[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    for (const auto& s : grid ? grid->slots : std::vector<engine::Ref<Slot>>{}) {
+        if (!s || s->currentBoxType != BoxType::Default || !s->DefaultBox) {
+            continue;
+        }
+        int standing = s->DefaultBox->GetCountOfSpecificItems(s->DefaultBox.Get(), id);
+        // A hop brings a good over without making three; a pack makes them.
+        bool fits = packs ? standing + carried >= 3 : standing >= 1 && standing + carried < 3;
+        if (!fits) {
+            continue;
+        }
+        for (const auto& n : kNeighbours) {
+            int row = s->row + n[0];
+            int col = s->col + n[1];
+            if (row < 0 || row >= grid->numOfRows || col < 0 || col >= grid->numOfCols) {
+                continue;
+            }
+            if (Slot* next = grid->GetSlot(row, col); IsFree(next)) {
+                return next;
+            }
+        }
+    }
+    return nullptr;
 }
 
 Slot* Tutorial::ChooseTarget() const

@@ -1,7 +1,9 @@
 #pragma once
-// The first-time player's guide: a pointing hand in screen space that shows, over and over, the
-// drag the player should make next, moved on by three triggers that only ever go forward
-// (1 its own first frame, 2 a box came to rest on the board, 3 the first box packed: done).
+// The first-time player's guide: a pointing hand in screen space and one line in the banner for
+// each step, moved on by triggers that only ever go forward: 1 drop a box (its own first frame),
+// 2 goods hop to a neighbour (the first box came to rest), 3 three alike pack (the second came to
+// rest), 4 packs meet the goals at the top (the first pack), 5 each stage has its goals and clock
+// (the next stage began), 6 done (the level is won).
 #include <string>
 #include <vector>
 
@@ -13,7 +15,11 @@
 #include "game/Art/LocalizedFontSetter.h"
 #include "game/Game/Singleton.h"
 
+class Box;
 class Slot;
+namespace engine {
+class GameObject;
+}
 
 class Tutorial : public Singleton<Tutorial> {
 public:
@@ -32,10 +38,10 @@ public:
     engine::Ref<engine::Image> hand;
     // Sprite names: entry 0 the hand at rest, entry 1 the hand pressing.
     std::vector<std::string> handSprites;
-    // The banner's words, when set: entry 0 says what step one shows (drag a box onto the board),
-    // entry 1 the rule step two shows (three alike pack a box). Localization keys.
+    // The banner's words, when set: entry i is what step i + 1 shows. Localization keys.
     engine::Ref<LocalizedFontSetter> hint;
-    std::vector<std::string> hintKeys{"tutorial_drag", "tutorial_match"};
+    std::vector<std::string> hintKeys{"tutorial_drag", "tutorial_hop", "tutorial_match", "tutorial_goal",
+                                      "tutorial_clock"};
     // The highest trigger raised so far; the shelf keeps its tutorial boxes in order while it is 1.
     int lastTriggerId = 0;
 
@@ -44,23 +50,48 @@ public:
     int ExecutionOrder() const override { return -75; }
     void Start() override;
 
+    static constexpr int kDrop = 1;
+    static constexpr int kHop = 2;
+    static constexpr int kPack = 3;
+    static constexpr int kGoal = 4;
+    static constexpr int kClock = 5;
+    static constexpr int kDone = 6;
+
+    void Update() override;
     // Advances the tutorial; a trigger not above the last one is ignored without a word.
     void SetTrigger(int triggerId);
+    // A box came to rest on the board: the first moves on to the hop, the second to the pack.
+    void BoxRested();
+    // A box packed: on to the goals.
+    void Packed();
     void SetTapDown();
     void SetDefault();
 
     // The hand's offset on the screen as it is now, which may turn during the tutorial.
     engine::Vector3 Offset() const;
-    // Where step two's hand is heading; null outside step two or when no slot is free.
+    // Where the hand of the hop or the pack step is heading; null before them or when no slot is free.
     Slot* StepTwoTarget() const { return _target.Get(); }
+    // The shelf box the hand's present pass presses on; null in the steps that point at the HUD.
+    Box* ShownBox() const { return _box.Get(); }
     // Whether a step's hand loop is still running.
     bool IsSequenceRunning() const { return currentSequence.IsRunning(); }
 
 private:
     void ShowHint(size_t step);
-    void StepTwo();
-    engine::Coroutine StepOneSequence();
-    engine::Coroutine StepTwoSequence();
+    // One step's hand, pass after pass while the step lasts: rest, stand at the source, press and
+    // move to the target (or press where it stands, for a step that points at the HUD).
+    engine::Coroutine StepSequence(int step);
+    // Where the step's hand stands at the start of a pass; false when there is nothing to show.
+    bool Source(int step, engine::Vector3& point);
+    // Where it moves while pressing; false for a step that only points.
+    bool Target(int step, engine::Vector3& point);
+    // A shelf box and a free slot where it packs a box of the board (`packs`), or where one of
+    // its goods hops to a box of the board without packing; false when there is none.
+    bool FindMove(bool packs, Box*& box, Slot*& slot) const;
+    // A free slot beside a box of goods that, with `carried` more of the good, packs or takes a hop.
+    Slot* FreeBeside(const std::string& id, int carried, bool packs) const;
+    // The centre of a HUD element on the screen plus the hand's offset.
+    bool HudPoint(engine::GameObject* element, engine::Vector3& point) const;
     // The slot step two points at: the board's pick when a box can be dropped there, else the
     // first free slot next to a box of goods, else any free slot; null when none is free.
     Slot* ChooseTarget() const;
@@ -69,4 +100,5 @@ private:
 
     engine::CoroutineHandle currentSequence;
     engine::Ref<Slot> _target;
+    engine::Ref<Box> _box;
 };

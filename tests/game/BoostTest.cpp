@@ -11,6 +11,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/data/Assets.h"
+#include "engine/data/Localization.h"
 
 #include "game/Boosts/BoostTypes.h"
 #include "game/Scenario/ScenarioRunner.h"
@@ -58,7 +59,10 @@ TEST_F(BoostTest, BelowItsUnlockLevelABoostIsLockedAndIgnoresClicks)
             EXPECT_EQ(boost->lockBadge->IsEnabled(), !unlocked);
             EXPECT_EQ(boost->lockText->IsEnabled(), !unlocked);
             if (!unlocked) {
-                EXPECT_EQ(boost->lockText->text, std::to_string(c.unlockLevel));
+                // "Level N" in the player's language, never a bare number that reads as charges.
+                EXPECT_EQ(boost->lockText->text,
+                          engine::Localization::Main().Translate("level") + " " + std::to_string(c.unlockLevel));
+                EXPECT_NE(boost->lockText->text, std::to_string(c.unlockLevel));
             }
             EXPECT_FALSE(boost->adImg->IsEnabled());
             EXPECT_FALSE(boost->countText->IsEnabled());

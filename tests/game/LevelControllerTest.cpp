@@ -318,7 +318,8 @@ struct MoveCase {
     int maxLevel;
     const char* move; // "next", "nextLevel", "restart" or a number
     int played;
-    // Next only moves on (a win commits its level as the win screen appears); a chosen level is stored.
+    // Next only moves on (a win commits its level as the win screen appears); a chosen level is
+    // stored, and so is level 1 when the tutorial moves on to it.
     int stored;
 };
 
@@ -359,7 +360,7 @@ TEST_P(LevelMoveTest, PlaysTheLevelFromAFreshSceneAndStoresOnlyAChosenOne)
 INSTANTIATE_TEST_SUITE_P(Cases, LevelMoveTest,
                          ::testing::Values(MoveCase{"NextFromThree", 3, 60, "next", 4, 3},
                                            MoveCase{"NextAtTheLastLevelPlaysItAgain", 10, 10, "next", 10, 10},
-                                           MoveCase{"NextLevelFromTheTutorialIsOne", -1, 60, "nextLevel", 1, -1},
+                                           MoveCase{"NextLevelFromTheTutorialIsOne", -1, 60, "nextLevel", 1, 1},
                                            MoveCase{"ChosenLevel", 2, 60, "5", 5, 5},
                                            MoveCase{"ChosenTutorialLevelIsStoredAsOne", 4, 60, "-1", 1, 1},
                                            MoveCase{"RestartKeepsTheLevel", 6, 60, "restart", 6, 6}),

@@ -164,8 +164,8 @@ protected:
 
     static engine::Vector3 ScreenOf(engine::Vector3 world) { return engine::Camera::Main()->WorldToScreenPoint(world); }
 
-    // Presses on the box, waits for the lift, moves over ten frames to the point above the slot
-    // (or any world point) and releases, as a scenario's drag does.
+    // Presses on the box, waits for the lift, moves over ten frames to the slot's centre on the
+    // screen (or any world point's) and releases, as a scenario's drag does.
     void DragTo(Box* box, engine::Vector3 world)
     {
         engine::Vector3 from = ScreenOf(box->transform->Position());
@@ -180,10 +180,7 @@ protected:
         engine::InputSimulator::PointerUp();
         Frames(1);
     }
-    void DragToSlot(Box* box, Slot* slot)
-    {
-        DragTo(box, slot->transform->Position() + engine::Vector3(0, DragAndDrop::constantDragY, 0));
-    }
+    void DragToSlot(Box* box, Slot* slot) { DragTo(box, slot->transform->Position()); }
     // A press in one frame and the release in the next, at a screen point.
     static void Tap(engine::Vector3 screen)
     {

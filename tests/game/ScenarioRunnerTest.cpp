@@ -146,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EscapesInAStoreKey", R"({"store": {"a\tb\u0007": 1}})", "store.a\\tb\\x07: unknown store key"},
         RefusedCase{"EscapesInABoardKey", R"({"board": {"1\n2": []}})",
                     "board.1\\n2: a slot index must be a whole number, 0 or more"},
+        RefusedCase{"DragBothToAndOnto", R"({"steps": [{"drag": {"shelf": 0, "to": [0, 0], "onto": [0, 0]}}]})",
+                    "steps[0].drag.to: unknown field"},
+        RefusedCase{"DragOntoWithoutAShelfPlace", R"({"steps": [{"drag": {"onto": [0, 0]}}]})",
+                    "steps[0].drag.shelf: missing"},
+        RefusedCase{"DragOntoOffTheBoard", std::string("{") + kLevel + R"(, "steps": [{"ready": true},
+                    {"drag": {"shelf": 0, "onto": [0, 5]}}]})",
+                    "steps[1].drag.onto: slot (0, 5) is off the board (4 rows, 3 columns)"},
         RefusedCase{"EscapesInAMoveField", R"({"steps": [{"drag": {"shelf": 0, "to\r\n": 1}}]})",
                     "steps[0].drag.to\\r\\n: unknown field"},
         RefusedCase{"EscapesInAGood", R"({"shelf": [["Co\u009bla"]]})", "shelf[0][0]: unknown good 'Co\\u009Bla'"},
@@ -176,6 +183,21 @@ TEST(ScenarioRunnerTest, SameScenarioPrintsTheSameLines)
     ASSERT_EQ(first.status, ScenarioRunner::kOk) << first.err;
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2);
     EXPECT_EQ(first.out, second.out);
+}
+
+// A release at a slot's own centre on the screen, where a finger touches it, lands in that slot.
+TEST(ScenarioRunnerTest, DragOntoASlotLandsInIt)
+{
+    for (auto [row, col] : {std::pair{0, 0}, std::pair{0, 2}, std::pair{1, 1}, std::pair{3, 0}, std::pair{3, 2}}) {
+        std::string at = "[" + std::to_string(row) + ", " + std::to_string(col) + "]";
+        Outcome o = Play(std::string("{") + kLevel + R"(, "shelf": [["Water"], ["Water"], ["Water"]], "steps": [
+            {"ready": true}, {"drag": {"shelf": 1, "onto": )" +
+                         at + R"(}}, {"dump": "dropped"}]})");
+        ASSERT_EQ(o.status, ScenarioRunner::kOk) << o.err;
+        std::string slot =
+            "\"row\":" + std::to_string(row) + ",\"col\":" + std::to_string(col) + ",\"boxType\":\"Default\"";
+        EXPECT_NE(o.out.find(slot), std::string::npos) << "onto " << at << ": " << o.out;
+    }
 }
 
 TEST(ScenarioRunnerTest, RunKeepsAwayFromTheProgramsStore)

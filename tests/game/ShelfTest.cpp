@@ -146,7 +146,7 @@ TEST_F(ShelfTest, DebugBoxTakesPlaceZeroOfEveryNormalFill)
 TEST_F(ShelfTest, TutorialBoxesComeInTableOrderDuringStepOneAndShuffledOtherwise)
 {
     const std::vector<std::vector<std::string>> table = {
-        {"Cola", "Cola", "Empty"}, {"SmallPetBottle", "Cola", "Empty"}, {"SmallPetBottle", "Cola", "Cola"}};
+        {"Cola", "Cola", "Empty"}, {"Milk", "Empty", "Empty"}, {"Cola", "Empty", "Empty"}};
     Start(nullptr, 0, true);
     shelf->DEBUG_Box = BoardTemplates::BoxTemplate();
     // The tutorial's first frame comes before the shelf's, so the first fill already sees step one.

@@ -10,6 +10,7 @@
 #include "TutorialFixture.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
 #include "game/Art/UiSprites.h"
@@ -60,6 +61,10 @@ TEST_P(TutorialTargetTest, StepTwoPointsAtASlotThatTakesTheBox)
 {
     const TargetCase& c = GetParam();
     StartTutorial(Record(TutorialRecord(c.slots, c.levels)));
+    // Boxes of a good no shelf box carries: no drop makes a hop, so the slot is the fallback's.
+    for (int i = 0; i < 12; ++i) {
+        level->scriptedBoard[i] = {"Water"};
+    }
     Frames(2);
     tutorial->SetTrigger(2);
     if (!c.target) {
@@ -102,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, TutorialTargetTest,
 TEST_F(TutorialTest, StepTwoChoosesAgainWhenItsSlotIsTaken)
 {
     StartTutorial();
+    // A box no shelf good hops to, so the slot is the fallback's.
+    level->scriptedBoard = {{7, {"Water"}}};
     Frames(2);
     tutorial->SetTrigger(2);
     ASSERT_EQ(tutorial->StepTwoTarget(), At(3, 1));
@@ -168,12 +175,25 @@ TEST_F(TutorialTest, HandSitsOnItsOwnCanvasWithTheFingertipOnThePoint)
 }
 
 // The tutorial level played by following the hand: press the box it starts from, drop on the
-// slot it ends at. Whatever the board's own box holds, this packs Cola within the level's first
-// fill and ends the tutorial; the next level is level 1, without a tutorial.
+// slot it ends at. The first drop never packs; each step's line shows in turn; following the
+// hand wins both stages and ends the tutorial; the next level is level 1, without a tutorial.
 class TutorialPlayTest : public TutorialTest, public ::testing::WithParamInterface<uint64_t> {
 protected:
+    // Waits for a pass of the hand that shows a drop, passing over those that point at the HUD,
+    // and reads it. False when none is seen within a few passes.
+    bool ReadDrop(Box*& box, Slot*& slot)
+    {
+        for (int pass = 0; pass < 4; ++pass) {
+            if (ReadGesture(box, slot)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Waits for a pass of the hand and reads its gesture: the box nearest to where it pressed
-    // and the slot nearest to where it let go. False when no pass is seen within 10 s.
+    // and the slot nearest to where it let go. False when no pass is seen within 10 s, or the
+    // pass showed no drop.
     bool ReadGesture(Box*& box, Slot*& slot)
     {
         auto waitFor = [&](const char* sprite, engine::Vector2& lastBefore) {
@@ -216,28 +236,38 @@ protected:
     }
 };
 
-TEST_P(TutorialPlayTest, FollowingTheHandPacksColaAndEndsTheTutorial)
+TEST_P(TutorialPlayTest, FollowingTheHandTeachesEachStepAndEndsTheTutorial)
 {
     engine::Random::InitState(GetParam());
     StartTutorial();
     ASSERT_TRUE(UntilReady());
     int moves = 0;
-    while (!level->Outcome() && moves < 3) {
+    while (!level->Outcome() && moves < 6) {
         Box* box = nullptr;
         Slot* slot = nullptr;
-        ASSERT_TRUE(ReadGesture(box, slot)) << "move " << moves;
+        ASSERT_TRUE(ReadDrop(box, slot)) << "move " << moves;
         ASSERT_EQ(slot->currentBoxType, BoxType::Empty) << "the hand shows a taken slot";
         ASSERT_TRUE(UntilReady());
         DragToSlot(box, slot);
         ++moves;
         EXPECT_EQ(slot->DefaultBox.Get(), box) << "the drop the hand showed was refused";
-        // The box lands (0.3 s) and matches; the hand then shows step two, or the tutorial is over.
+        // The box lands (0.3 s) and matches; the hand then shows the next step.
         Seconds(1.0f);
+        if (moves == 1) {
+            EXPECT_EQ(level->GetCurrentGoals().at(0).count, 1) << "the first drop packed";
+            EXPECT_EQ(tutorial->lastTriggerId, Tutorial::kHop);
+        }
     }
     ASSERT_EQ(level->Outcome(), std::optional<bool>(true)) << "after " << moves << " moves";
-    EXPECT_TRUE(level->GetCurrentGoals().at(0).isCompleted);
-    EXPECT_EQ(TriggerLines().back(), "Triggered: 3");
-    EXPECT_EQ(CountDebug("Triggered: 3"), 1);
+    EXPECT_EQ(moves, 4) << "a drop for each of the first three steps and one in the second stage";
+    std::vector<std::string> hints;
+    for (const std::string& line : log->DebugLines()) {
+        if (line.rfind("Tutorial hint: ", 0) == 0) {
+            hints.push_back(line.substr(15));
+        }
+    }
+    EXPECT_EQ(hints, tutorial->hintKeys) << "every step's line, in turn";
+    EXPECT_EQ(TriggerLines().back(), "Triggered: 6");
     EXPECT_EQ(StoredTutorial(), 0);
     EXPECT_FALSE(gm->playTutorial);
     EXPECT_FALSE(Hand()->gameObject->ActiveSelf());
@@ -254,6 +284,51 @@ TEST_P(TutorialPlayTest, FollowingTheHandPacksColaAndEndsTheTutorial)
     EXPECT_EQ(StoredTutorial(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TutorialPlayTest, ::testing::Range<uint64_t>(1, 9));
+INSTANTIATE_TEST_SUITE_P(Seeds, TutorialPlayTest, ::testing::Range<uint64_t>(1, 31));
 
 } // namespace
+
+// Played again from the pause panel: the tutorial comes back with its first step, the stored
+// progress is never touched, and its win goes on at the player's own level.
+TEST_F(TutorialTest, AReplayFromThePausePanelKeepsTheProgress)
+{
+    Start(nullptr, 7, false);
+    ASSERT_TRUE(UntilReady());
+    ui->pauseScreen->SetActive(true);
+    engine::Transform* button = ui->pauseScreen->transform->Find("Panel/TutorialButton");
+    ASSERT_NE(button, nullptr);
+    button->gameObject->GetComponent<engine::Button>()->Click();
+    Frames(2);
+    Bind();
+    tutorial = Tutorial::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(level->currentLevel, -1);
+    EXPECT_EQ(tutorial->lastTriggerId, Tutorial::kDrop);
+    ASSERT_TRUE(UntilReady());
+
+    Place(shelf->BoxAt(0), At(1, 1));
+    Seconds(1);
+    Place(shelf->BoxAt(1), At(2, 0));
+    Seconds(1);
+    Place(shelf->BoxAt(2), At(0, 1));
+    Seconds(5);
+    ASSERT_TRUE(UntilReady());
+    Box* milk = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        if (shelf->BoxAt(i) && Goods(shelf->BoxAt(i))[0] == "Milk") {
+            milk = shelf->BoxAt(i);
+        }
+    }
+    ASSERT_NE(milk, nullptr);
+    Place(milk, At(3, 0));
+    Seconds(4);
+    ASSERT_EQ(level->Outcome(), std::optional<bool>(true));
+    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 7);
+
+    level->LoadNextLevel();
+    Frames(1);
+    Bind();
+    EXPECT_EQ(level->currentLevel, 7) << "back at the player's own level";
+    EXPECT_EQ(std::get<int>(store->CommittedValues().at(StoreKeys::kCurrentLevel)), 7);
+    EXPECT_EQ(StoredTutorial(), 0);
+}

@@ -62,14 +62,22 @@ TEST_P(TutorialTriggerTest, TriggersOnlyMoveForward)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TutorialTriggerTest,
-    ::testing::Values(TriggerCase{"InOrder", {2, 3}, 3, {"Triggered: 1", "Triggered: 2", "Triggered: 3"}, true, false},
-                      TriggerCase{"RepeatsAreIgnored", {1, 2, 2, 2}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
-                      TriggerCase{"PackBeforeStepTwo", {3, 2}, 3, {"Triggered: 1", "Triggered: 3"}, true, false},
-                      TriggerCase{"LowerAfterHigher", {2, 1}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
-                      TriggerCase{"DoneOnlyOnce", {3, 3}, 3, {"Triggered: 1", "Triggered: 3"}, true, false},
-                      TriggerCase{"NothingAtOrBelowZero", {0, -4}, 1, {"Triggered: 1"}, false, true},
-                      // An id no step knows only moves the count on: both loops stop, nothing is stored.
-                      TriggerCase{"UnknownIdStopsTheLoops", {7, 3}, 7, {"Triggered: 1", "Triggered: 7"}, false, false}),
+    ::testing::Values(
+        TriggerCase{"InOrder",
+                    {2, 3, 4, 5, 6},
+                    6,
+                    {"Triggered: 1", "Triggered: 2", "Triggered: 3", "Triggered: 4", "Triggered: 5", "Triggered: 6"},
+                    true,
+                    false},
+        TriggerCase{"RepeatsAreIgnored", {1, 2, 2, 2}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
+        // A pack before the hop or the pack step moves straight on to the goals' step.
+        TriggerCase{"PackBeforeStepTwo", {4, 2}, 4, {"Triggered: 1", "Triggered: 4"}, false, true},
+        TriggerCase{"WinAtAnyStepEndsIt", {3, 6}, 6, {"Triggered: 1", "Triggered: 3", "Triggered: 6"}, true, false},
+        TriggerCase{"LowerAfterHigher", {2, 1}, 2, {"Triggered: 1", "Triggered: 2"}, false, true},
+        TriggerCase{"DoneOnlyOnce", {6, 6}, 6, {"Triggered: 1", "Triggered: 6"}, true, false},
+        TriggerCase{"NothingAtOrBelowZero", {0, -4}, 1, {"Triggered: 1"}, false, true},
+        // An id no step knows only moves the count on: both loops stop, nothing is stored.
+        TriggerCase{"UnknownIdStopsTheLoops", {7, 6}, 7, {"Triggered: 1", "Triggered: 7"}, false, false}),
     [](const auto& info) { return info.param.name; });
 
 // One pass of step one: rest 0.5 s, stand at shelf place 0 for 1 s, press and move to slot (1, 1)
@@ -163,10 +171,11 @@ TEST_F(TutorialTest, AfterTheScreenTurnsTheHandsNextPassShowsTheShelfBoxAnew)
 
 // Trigger 2 while step one's hand is half-way: step one stops at once and its move tween dies
 // before step two moves the hand; step two then shows the first shelf box and a free slot next
-// to the board's box.
+// to the board's box (one of a good no shelf box carries, so no hop is there to show).
 TEST_F(TutorialTest, StepTwoTakesOverFromAHandHalfWay)
 {
     StartTutorial();
+    level->scriptedBoard = {{7, {"Water"}}};
     Seconds(2.5f);
     ASSERT_TRUE(HandMoving());
     const engine::Vector2 halfWay = HandAt();
@@ -216,13 +225,13 @@ TEST_F(TutorialTest, PauseHaltsTheHandAtItsRest)
 
 // The end: stored as done (committed at once), the hand and the overlay hidden, the loop gone by
 // its next check, and nothing raised afterwards changes anything.
-TEST_F(TutorialTest, TriggerThreeStoresTheTutorialAsDoneAndHidesTheHand)
+TEST_F(TutorialTest, TheLastTriggerStoresTheTutorialAsDoneAndHidesTheHand)
 {
     StartTutorial();
     Seconds(2.0f);
     ASSERT_EQ(StoredTutorial(), 1);
     ASSERT_TRUE(ui->IsTutorialShown());
-    tutorial->SetTrigger(3);
+    tutorial->SetTrigger(Tutorial::kDone);
     EXPECT_EQ(StoredTutorial(), 0);
     EXPECT_FALSE(gm->playTutorial);
     EXPECT_FALSE(Hand()->gameObject->ActiveSelf());
@@ -234,7 +243,7 @@ TEST_F(TutorialTest, TriggerThreeStoresTheTutorialAsDoneAndHidesTheHand)
 
     log->Clear();
     tutorial->SetTrigger(2);
-    tutorial->SetTrigger(3);
+    tutorial->SetTrigger(Tutorial::kDone);
     Seconds(1.0f);
     EXPECT_TRUE(TriggerLines().empty());
     EXPECT_FALSE(tutorial->IsSequenceRunning());
@@ -259,17 +268,22 @@ TEST_F(TutorialTest, StepOneWithoutABoardStandsAtTheShelf)
 
 } // namespace
 
-TEST_F(TutorialTest, TheBannerTellsTheRuleInStepTwoAndThePressHasItsOwnPicture)
+// Each step has its one line in the banner, kept by key so that it follows the language.
+TEST_F(TutorialTest, TheBannerSaysEachStepsLine)
 {
     StartTutorial();
     Frames(2);
     ASSERT_TRUE(tutorial->hint);
     engine::Text* banner = tutorial->hint->TextLabel();
     EXPECT_EQ(banner->text, engine::Localization::Main().Translate("tutorial_drag"));
-    tutorial->SetTrigger(2);
-    Frames(1);
-    EXPECT_EQ(banner->text, engine::Localization::Main().Translate("tutorial_match"));
-    EXPECT_EQ(tutorial->hint->localizedKey, "tutorial_match") << "and keeps it when the language changes";
+    const std::vector<std::string> keys = {"tutorial_hop", "tutorial_match", "tutorial_goal", "tutorial_clock"};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        tutorial->SetTrigger(static_cast<int>(i) + 2);
+        Frames(1);
+        EXPECT_EQ(banner->text, engine::Localization::Main().Translate(keys[i]));
+        EXPECT_NE(banner->text, keys[i]) << "translated";
+        EXPECT_EQ(tutorial->hint->localizedKey, keys[i]) << "and keeps it when the language changes";
+    }
 }
 
 class TutorialSceneTest : public LevelSceneTest {};

@@ -35,6 +35,7 @@
 #include "game/Hud/StageStrip.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
+#include "game/Map/LevelMap.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/StoreKeys.h"
 
@@ -281,6 +282,15 @@ Text* AddLocalizedBody(RectTransform* rect, const std::string& key)
     return text;
 }
 
+// The end screens' way home: a "Map" button beside their main button.
+constexpr float kEndMainButtonWidth = 500;
+const Vector2 kEndMainButtonAt{120, 120};
+void AddMapButton(Transform* panel)
+{
+    AddButton("MapButton", panel, {0.5f, 0}, {-255, 120}, {240, 140}, "map", Color::Hex("#3B6FB6"),
+              [] { LevelMap::Show(); });
+}
+
 void BuildWinScreen(Transform* canvas, UIManager& ui)
 {
     RectTransform* panel = ModalScreen("WinScreen", canvas, "level_complete", {820, 860}, Color::Hex("#2E9E44"));
@@ -298,8 +308,9 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
     ui.winTimeText = AddBody(Element("Text", timeRow->transform, {1, 0.5f}, {-150, 0}, {280, 76}));
     ui.winTimeText->fontSize = 60;
     ui.winTimeText->alignment = TextAlignment::Left;
-    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "next_level",
-              Color::Hex("#5FD16E"), [] {
+    AddMapButton(panel->transform);
+    AddButton("NextLevelButton", panel->transform, {0.5f, 0}, kEndMainButtonAt, {kEndMainButtonWidth, 140},
+              "next_level", Color::Hex("#5FD16E"), [] {
                   if (LevelManager* level = Level()) {
                       level->LoadNextLevel();
                   }
@@ -321,7 +332,8 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     AddLocalizedBody(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space")->fontSize =
         60;
     outOfSpace->gameObject->SetActive(false);
-    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "retry",
+    AddMapButton(panel->transform);
+    AddButton("RetryButton", panel->transform, {0.5f, 0}, kEndMainButtonAt, {kEndMainButtonWidth, 140}, "retry",
               Color::Hex("#F2B134"), [] {
                   if (LevelManager* level = Level()) {
                       level->EndAndRestart();

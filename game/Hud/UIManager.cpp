@@ -23,6 +23,7 @@
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManagerListener.h"
 #include "game/Level/LevelManager.h"
+#include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 
 using engine::Image;
@@ -690,6 +691,7 @@ void UIManager::WinScreen()
     }
     SetShown(winScreen.Get(), true);
     if (level) {
+        WinRecord::CommitShownWin(*level);
         level->Pause();
     }
 }

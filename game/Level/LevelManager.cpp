@@ -8,14 +8,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/KeyValueStore.h"
 
 #include "game/Board/Box.h"
 #include "game/Board/BoxTypes.h"
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/UIManager.h"
+#include "game/Map/LevelMap.h"
 #include "game/Shelf/Shelf.h"
+#include "game/Tables/StoreKeys.h"
 #include "game/Tutorial/Tutorial.h"
 
 using engine::Log;
@@ -342,12 +346,21 @@ void LevelManager::LoadNext()
     }
     int32_t next = currentLevel + 1 <= game->maxLevel ? currentLevel + 1 : currentLevel;
     game->CurrentLevel = next;
-    game->Save();
+    // After a replay of an earlier level the next one plays, but the level reached stays stored.
+    int32_t reached = GameManager::Store().GetInt(StoreKeys::kCurrentLevel, StoreKeys::kCurrentLevelDefault);
+    if (reached <= next) {
+        game->Save();
+    }
     Restart();
 }
 
 void LevelManager::LoadNextLevel()
 {
+    // After the daily board the way on is the map, where the levels are.
+    if (DailyBoard::Playing()) {
+        LevelMap::Show();
+        return;
+    }
     if (currentLevel == -1) {
         currentLevel = 0;
     }

@@ -120,3 +120,20 @@ TEST_F(InitTest, TheLoadingScreenSpeaksTheStoredLanguage)
     Localization::Main().SetLanguage("en");
     GameManager::SetStore(nullptr);
 }
+
+// A player who has done the tutorial comes home to the level map; a new one goes to the game,
+// where the tutorial's board waits.
+TEST_F(InitTest, TheLevelMapFollowsTheLoadingScreenOnceTheTutorialIsDone)
+{
+    SceneManager::Register("Map", [] { GameObject::Create("MapRoot"); });
+    for (int tutorial : {1, 0}) {
+        KeyValueStore store;
+        store.OpenInMemory();
+        store.SetInt("tutorial", tutorial);
+        GameManager::SetStore(&store);
+        SceneManager::LoadScene(kInitScene);
+        HeadlessRunner::RunSeconds(2.2f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), tutorial == 1 ? "Game" : "Map") << "tutorial " << tutorial;
+        GameManager::SetStore(nullptr);
+    }
+}

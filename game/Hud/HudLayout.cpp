@@ -24,6 +24,7 @@
 #include "game/Board/Box.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Boosts/BoostLayout.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/Utils.h"
 #include "game/Hud/CanvasSetterResolution.h"
@@ -206,7 +207,8 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     RectTransform* badge = Element("LevelBadge", safeArea, {0, 1}, {160, -HudLayout::kTopBarY}, {260, 96});
     AddImage(badge, kPanel, Color::Hex("#3B6FB6"), true);
     RectTransform* label = Element("LevelLabel", badge->transform, {0, 0.5f}, {82, 0}, {140, 80});
-    AddLocalized(label, "level", 40);
+    // The daily board's badge names the day of the month instead of a level.
+    AddLocalized(label, DailyBoard::Playing() ? "daily" : "level", 40);
     RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {100, 80});
     bar.levelText = AddText(number, 56);
 

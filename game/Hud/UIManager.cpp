@@ -19,6 +19,7 @@
 
 #include "game/Audio/AudioManager.h"
 #include "game/Board/Grid.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManagerListener.h"
@@ -163,7 +164,8 @@ void UIManager::SetLevel(int currentLevel)
     shownLevel = currentLevel;
     Tell("SetLevel " + std::to_string(currentLevel));
     if (levelText) {
-        levelText->text = std::to_string(currentLevel);
+        std::optional<DailyDate> daily = DailyBoard::Playing();
+        levelText->text = std::to_string(daily ? daily->day : currentLevel);
     }
 }
 

@@ -70,8 +70,10 @@ void BuildHeader(const LevelMap& map, Transform* root, const Box& box)
 {
     RectTransform* header = Place("Header", root, box);
     W::Panel(header, Color::Hex("#3B6FB6"));
+    // The star count keeps the right quarter; the title has the rest.
+    float titleWidth = box.size.x * 0.72f - 130;
     RectTransform* title =
-        W::Element("Title", header->transform, {0, 0.5f}, {box.size.x * 0.3f + 10, 0}, {box.size.x * 0.6f - 20, 110});
+        W::Element("Title", header->transform, {0, 0.5f}, {20 + titleWidth / 2, 0}, {titleWidth, 110});
     if (map.AllDone()) {
         W::Localized(title, "all_levels_done", 64, Color::Hex(kGold));
     } else {
@@ -79,10 +81,10 @@ void BuildHeader(const LevelMap& map, Transform* root, const Box& box)
     }
     int total = MapProgress::TotalStars(map.Levels());
     std::string stars = std::to_string(total) + " / " + std::to_string(3 * map.Levels().size());
-    W::Picture(W::Element("StarIcon", header->transform, {1, 0.5f}, {-box.size.x * 0.32f - 55, 0}, {90, 90}), "star",
+    W::Picture(W::Element("StarIcon", header->transform, {1, 0.5f}, {-box.size.x * 0.28f - 50, 0}, {90, 90}), "star",
                Color::Hex(kGold));
     RectTransform* count =
-        W::Element("Stars", header->transform, {1, 0.5f}, {-box.size.x * 0.17f, 0}, {box.size.x * 0.3f, 96});
+        W::Element("Stars", header->transform, {1, 0.5f}, {-box.size.x * 0.15f, 0}, {box.size.x * 0.26f, 96});
     W::Label(count, stars, 60)->alignment = TextAlignment::Left;
 }
 
@@ -124,8 +126,9 @@ void BuildPlay(LevelMap& map, Transform* root, const Box& box, Ref<RectTransform
 {
     RectTransform* rect = Place("PlayButton", root, box);
     W::MakeButton(rect, Color::Hex("#5FD16E"), [&map] { map.PlayNext(); });
+    bool daily = map.AllDone() && map.Daily() == LevelMap::DailyState::Ready;
     std::string what =
-        map.AllDone() ? W::Translate("daily_board") : W::Translate("level") + " " + std::to_string(map.NextLevel());
+        daily ? W::Translate("daily_board") : W::Translate("level") + " " + std::to_string(map.NextLevel());
     RectTransform* label = W::Element("Label", rect->transform, {0.5f, 0.5f}, {}, {box.size.x - 80, 130});
     W::Label(label, W::Translate("play") + "  " + what, 72);
     button = rect;

@@ -37,6 +37,7 @@
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
 #include "game/Map/LevelMap.h"
+#include "game/Progress/ProgressTransfer.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/StoreKeys.h"
 
@@ -412,6 +413,7 @@ void BuildSettings(RectTransform* panel)
                                   }
                               });
     AddText(Stretched("Arrow", right->transform), 64)->text = ">";
+    ProgressTransfer::AddButtons(panel->transform);
 }
 
 void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)

@@ -6,7 +6,11 @@
 
 #include "GameTestSupport.h"
 
+#include "engine/core/Engine.h"
+#include "engine/ui/UI.h"
+
 #include "game/Progress/ProgressCommand.h"
+#include "game/Progress/ProgressTransfer.h"
 #include "game/Scenario/StateLine.h"
 #include "game/Tables/StoreKeyTable.h"
 #include "game/Tables/StoreKeys.h"
@@ -183,4 +187,29 @@ TEST_F(ProgressFileTest, TheCommandRefusesADamagedFileAndKeepsTheProgress)
     EXPECT_EQ(StoreLine(*store), before);
 }
 
+} // namespace
+
+namespace {
+// Where files cannot be handed over by hand (the desktop) the settings panel shows no Export or
+// Import; the component's import takes a good file whole and says why it refused a bad one.
+TEST_F(ProgressFileTest, TheSettingsTransferTakesAGoodFileAndSaysWhyItRefusedABadOne)
+{
+    engine::GameObject* panel = engine::GameObject::Create("Panel");
+    ProgressTransfer::AddButtons(panel->transform);
+    EXPECT_EQ(panel->transform->ChildCount(), 0) << "nothing to press on the desktop";
+
+    FillProgress(*store);
+    const std::string before = StoreLine(*store);
+    engine::GameObject* holder = engine::GameObject::Create("Transfer");
+    holder->AddComponent<engine::RectTransform>();
+    auto* transfer = holder->AddComponent<ProgressTransfer>();
+    transfer->status = holder->AddComponent<engine::Text>();
+    EXPECT_FALSE(transfer->ImportText(R"({"format": "crate-sort-progress", "version": 4, "store": {}})"));
+    EXPECT_EQ(transfer->status->text, "import_refused: version: 4 is not a version this game reads (1)")
+        << "the test's language table has no term for it";
+    EXPECT_EQ(StoreLine(*store), before);
+    EXPECT_TRUE(transfer->ImportText(
+        R"({"format": "crate-sort-progress", "version": 1, "store": {"tutorial": 0, "currentLevel": 30}})"));
+    EXPECT_EQ(StoreLine(*store), R"({"tutorial":0,"currentLevel":30})");
+}
 } // namespace

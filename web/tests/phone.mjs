@@ -1,10 +1,11 @@
 // Plays the browser build as a phone would, in headless Chromium: 390 x 844 CSS pixels at
 // pixel ratio 3 with a touch screen. It waits for the first playable frame, checks the screen
 // is drawn, drags shelf boxes onto the board by touch until the tutorial's crate is packed,
-// reloads and checks the stored progress came back, turns the phone to landscape, and plays
+// reloads and checks the stored progress came back on the level map, moves the progress out and
+// back in through the settings panel's Export and Import, turns the phone to landscape, and plays
 // once more in a browser without storage.
 // Usage: node web/tests/phone.mjs BUILD_DIR [SCREENSHOT_DIR]
-import { mkdir } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { serve, launch, phone, waitFor, state, evaluate } from './harness.mjs';
 import { decodePng, colourSpread } from './png.mjs';
@@ -49,6 +50,71 @@ async function touchDrag(page, cdp, from, to) {
   }
   await nextFrames(page, 2);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The same keys with the same values, in any order.
+const sameValues = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
+
+async function touchTap(page, cdp, at) {
+  const point = [{ x: at[0], y: at[1], id: 2, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await nextFrames(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrames(page, 2);
+}
+
+// The settings panel's Export downloads the progress file; Import refuses a file of another
+// version (one console line, the progress kept) and takes a good one whole, starting afresh on it.
+async function progressThroughFiles(page, cdp, s) {
+  // Pausing waits for the stage's intro to end, as a player's finger would.
+  s = await waitFor(page, 'the board taking input', async () => {
+    const now = await state(page);
+    return now.takesInput && now.buttonsOnScreen.PauseButton ? now : null;
+  }, 30000);
+  await touchTap(page, cdp, s.buttonsOnScreen.PauseButton);
+  s = await waitFor(page, 'the settings panel', async () => {
+    const now = await state(page);
+    return now.buttonsOnScreen.ExportButton ? now : null;
+  }, 30000);
+  await page.screenshot({ path: join(shots, 'settings-transfer.png') });
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 30000 }),
+    touchTap(page, cdp, s.buttonsOnScreen.ExportButton)]);
+  const exported = JSON.parse(await readFile(await download.path(), 'utf8'));
+  check('Export downloads the progress file', download.suggestedFilename() === 'crate-sort-progress.json' &&
+    exported.format === 'crate-sort-progress' && exported.version === 1 &&
+    sameValues(exported.store, (await state(page)).store), JSON.stringify(exported));
+
+  const pick = async (file) => {
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 30000 }),
+      touchTap(page, cdp, s.buttonsOnScreen.ImportButton)]);
+    await chooser.setFiles(file);
+  };
+  const newer = join(shots, 'progress-newer.json');
+  await writeFile(newer, JSON.stringify({ ...exported, version: 9 }));
+  const before = JSON.stringify((await state(page)).store);
+  const refusals = [];
+  const listen = (m) => { if (/Progress import: /.test(m.text())) refusals.push(m.text()); };
+  page.on('console', listen);
+  await pick(newer);
+  await waitFor(page, 'the refusal', async () => refusals.length > 0, 30000).catch(() => null);
+  page.off('console', listen);
+  errors.splice(0, errors.length, ...errors.filter((e) => !/Progress import: /.test(e)));
+  check('Import refuses a file of another version in one line and keeps the progress',
+    refusals.length === 1 && /version: 9/.test(refusals[0]) && JSON.stringify((await state(page)).store) === before,
+    refusals.join(' | '));
+  await page.screenshot({ path: join(shots, 'import-refused.png') });
+
+  const moved = join(shots, 'progress-moved.json');
+  await writeFile(moved, JSON.stringify({ ...exported, store: { ...exported.store, currentLevel: 6, bestStars5: 2 } }));
+  await pick(moved);
+  s = await waitFor(page, 'the map on the imported progress', async () => {
+    const now = await state(page).catch(() => null);
+    return now && now.shown === 'map' && now.buttonsOnScreen.PlayButton && now.store.currentLevel === 6 ? now : null;
+  }, 120000).catch(() => state(page));
+  check('Import takes a good file whole and starts afresh on it',
+    s && s.store.currentLevel === 6 && s.store.bestStars5 === 2 && s.map && s.map.next === 6,
+    `${s && s.shown}, next ${s && s.map && s.map.next}, ${JSON.stringify(s && s.store)}`);
+  await touchTap(page, cdp, s.buttonsOnScreen.PlayButton);
 }
 
 const onScreen = (p, w, h) => p && p[0] >= 0 && p[0] <= w && p[1] >= 0 && p[1] <= h;
@@ -107,11 +173,21 @@ try {
     .catch(() => null);
 
   await page.reload();
-  s = await waitFor(page, 'the first playable frame after reload', () => playable(page), 120000);
-  check('a reload keeps the stored progress', s.store.tutorial === 0 && s.level === 1,
-    `level ${s.level}, store ${JSON.stringify(s.store)}`);
+  s = await waitFor(page, 'the level map after reload', async () => {
+    const now = await state(page);
+    return now && now.shown === 'map' && now.buttonsOnScreen.PlayButton ? now : null;
+  }, 120000);
+  check('a reload keeps the stored progress and comes home to the map', s.store.tutorial === 0 && s.map.next === 1,
+    `next ${s.map && s.map.next}, store ${JSON.stringify(s.store)}`);
+  await nextFrames(page, 30);
+  await page.screenshot({ path: join(shots, 'map.png') });
+  await touchTap(page, cdp, s.buttonsOnScreen.PlayButton);
+  s = await waitFor(page, 'the first playable frame after Play', () => playable(page), 120000);
+  check('the map\'s Play starts level 1', s.level === 1, `level ${s.level}`);
   await nextFrames(page, 30);
   await page.screenshot({ path: join(shots, 'after-reload.png') });
+  await progressThroughFiles(page, cdp, s);
+  s = await waitFor(page, 'the first playable frame after the import', () => playable(page), 120000);
 
   await page.setViewportSize({ width: 844, height: 390 });
   s = await waitFor(page, 'the landscape screen', async () => {

@@ -8,6 +8,7 @@
 
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
+#include "game/Hud/MarketingLayout.h"
 #include "game/Startup/GameProgressLoader.h"
 #include "game/Startup/InitScene.h"
 #include "game/Startup/Initializer.h"
@@ -126,14 +127,23 @@ TEST_F(InitTest, TheLoadingScreenSpeaksTheStoredLanguage)
 TEST_F(InitTest, TheLevelMapFollowsTheLoadingScreenOnceTheTutorialIsDone)
 {
     SceneManager::Register("Map", [] { GameObject::Create("MapRoot"); });
-    for (int tutorial : {1, 0}) {
+    struct Case {
+        int tutorial;
+        bool marketing;
+        const char* scene;
+    } cases[] = {{1, false, "Game"}, {0, false, "Map"}, {0, true, "Game"}};
+    for (const Case& c : cases) {
         KeyValueStore store;
         store.OpenInMemory();
-        store.SetInt("tutorial", tutorial);
+        store.SetInt("tutorial", c.tutorial);
         GameManager::SetStore(&store);
+        // The capture mode's keys work in the game: it goes there straight away.
+        c.marketing ? EnableMarketingMode() : DisableMarketingMode();
         SceneManager::LoadScene(kInitScene);
         HeadlessRunner::RunSeconds(2.2f);
-        EXPECT_EQ(SceneManager::ActiveSceneName(), tutorial == 1 ? "Game" : "Map") << "tutorial " << tutorial;
+        EXPECT_EQ(SceneManager::ActiveSceneName(), c.scene)
+            << "tutorial " << c.tutorial << ", marketing " << c.marketing;
         GameManager::SetStore(nullptr);
+        DisableMarketingMode();
     }
 }

@@ -1,8 +1,11 @@
 #include "game/Daily/DailyBoard.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
 
 #include "game/Board/CatalogueLoader.h"
@@ -75,6 +78,7 @@ engine::Json DailyBoard::ToJson(const Checked& checked)
     out.Set("date", checked.date.ToString());
     out.Set("seed", checked.seed);
     out.Set("level", checked.record ? checked.record->ToJson() : engine::Json(nullptr));
+    out.Set("fingerprint", checked.record ? Fingerprint(*checked.record) : std::string());
     engine::Json trials = engine::Json::Array();
     for (const Trial& trial : checked.trials) {
         engine::Json row = engine::Json::Object();
@@ -109,6 +113,42 @@ std::shared_ptr<LevelData> DailyBoard::Remembered(const DailyDate& date)
     }
     engine::Result<std::shared_ptr<LevelData>> record = Make(date, seed);
     return record ? *record : nullptr;
+}
+
+std::string DailyBoard::Fingerprint(const LevelData& record)
+{
+    // FNV-1a over the record as the level format writes it.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : record.ToJson().Dump()) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::shared_ptr<LevelData> DailyBoard::FromTable(const std::string& tableText, const DailyDate& date)
+{
+    engine::Result<engine::Json> table = engine::Json::Parse(tableText);
+    if (!table || !table->IsObject()) {
+        return nullptr;
+    }
+    engine::Json entry = table->Get("boards").Get(date.ToString());
+    engine::Json seed = entry.Get("seed");
+    if (!seed.IsInt() || seed.AsInt() < 0 || seed.AsInt() >= kMaxSeeds) {
+        return nullptr;
+    }
+    engine::Result<std::shared_ptr<LevelData>> record = Make(date, seed.AsInt());
+    if (!record || Fingerprint(**record) != entry.Get("fingerprint").AsString()) {
+        return nullptr;
+    }
+    return *record;
+}
+
+std::shared_ptr<LevelData> DailyBoard::Shipped(const DailyDate& date)
+{
+    std::optional<std::string> text = engine::Assets::LoadText(std::string(kShippedTable) + ".json");
+    return text ? FromTable(*text, date) : nullptr;
 }
 
 void DailyBoard::Remember(const DailyDate& date, int seed)

@@ -47,6 +47,17 @@ public:
 
     // The checked board of `date` when the store remembers its check, else null.
     static std::shared_ptr<LevelData> Remembered(const DailyDate& date);
+    // The asset holding checks made before shipping (scripts/make-daily-table), so that a player
+    // whose platform cannot run the bot (the browser) gets the day's board all the same.
+    static constexpr const char* kShippedTable = "daily-boards";
+    // The board of `date` from such a table's text ({"boards": {"YYYY-MM-DD": {"seed", "fingerprint"}}}):
+    // only while the generator still makes the board that was checked (the fingerprints agree),
+    // else null.
+    static std::shared_ptr<LevelData> FromTable(const std::string& tableText, const DailyDate& date);
+    // The same from the shipped asset.
+    static std::shared_ptr<LevelData> Shipped(const DailyDate& date);
+    // A short text that changes with any change of the record.
+    static std::string Fingerprint(const LevelData& record);
     // Keeps a passed check in the store, with a flush.
     static void Remember(const DailyDate& date, int seed);
 

@@ -93,6 +93,9 @@ void LevelMap::FindDaily()
         return;
     }
     _dailyRecord = DailyBoard::Remembered(_today);
+    if (!_dailyRecord) {
+        _dailyRecord = DailyBoard::Shipped(_today);
+    }
     if (_dailyRecord) {
         _dailyState = DailyState::Ready;
         return;

@@ -156,3 +156,28 @@ TEST_F(GameTest, APassedCheckIsRememberedForItsDayOnly)
 }
 
 } // namespace
+
+namespace {
+// A day's board from the table checked before shipping is offered only while the generator still
+// makes the board that was checked.
+TEST_F(GameTest, AShippedCheckOffersTheBoardOnlyWhileItIsTheBoardThatWasChecked)
+{
+    DailyDate day = *DailyDate::Parse("2027-03-14");
+    std::shared_ptr<LevelData> board = *DailyBoard::Make(day, 1);
+    std::string print = DailyBoard::Fingerprint(*board);
+    auto table = [&](const std::string& entry) { return R"({"boards": {"2027-03-14": )" + entry + "}}"; };
+    std::shared_ptr<LevelData> offered =
+        DailyBoard::FromTable(table(R"({"seed": 1, "fingerprint": ")" + print + "\"}"), day);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->ToJson().Dump(), board->ToJson().Dump());
+    EXPECT_EQ(DailyBoard::FromTable(table(R"({"seed": 1, "fingerprint": "0000000000000000"})"), day), nullptr)
+        << "another board than the one checked";
+    EXPECT_EQ(DailyBoard::FromTable(table(R"({"seed": 2, "fingerprint": ")" + print + "\"}"), day), nullptr);
+    EXPECT_EQ(DailyBoard::FromTable(table(R"({"seed": 1, "fingerprint": ")" + print + "\"}"), day.Next()), nullptr)
+        << "another day";
+    EXPECT_EQ(DailyBoard::FromTable("{broken", day), nullptr);
+    EXPECT_EQ(DailyBoard::FromTable(table(R"({"seed": 99, "fingerprint": "x"})"), day), nullptr);
+    board->subLevels[0].time += 5;
+    EXPECT_NE(DailyBoard::Fingerprint(*board), print) << "a retuned stage time is another board";
+}
+} // namespace

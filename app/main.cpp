@@ -18,9 +18,12 @@
 
 #include "game/Bot/BotCommand.h"
 #include "game/Creator/LevelCreatorScene.h"
+#include "game/Daily/DailyCommand.h"
 #include "game/Game/GameSetup.h"
 #include "game/Hud/MarketingLayout.h"
 #include "game/Level/LevelData.h"
+#include "game/Map/LevelMap.h"
+#include "game/Progress/ProgressCommand.h"
 #include "game/Scenario/ScenarioRunner.h"
 #include "game/Startup/GameAssets.h"
 #include "game/Startup/InitScene.h"
@@ -60,12 +63,39 @@ struct CommandLine {
     CLI::Option* screenshotOption = nullptr;
     CLI::Option* scenarioScreenshotOption = nullptr;
     BotCommand::Arguments botArgs;
+    std::string dailyDate;
+    bool dailyPrint = false;
+    int dailyJobs = 0;
+    std::string progressFile;
     CLI::Option* seedOption = nullptr;
     CLI::Option* framesOption = nullptr;
     CLI::App* scenario = nullptr;
     CLI::App* creator = nullptr;
     CLI::App* bot = nullptr;
+    CLI::App* daily = nullptr;
+    CLI::App* progressExport = nullptr;
+    CLI::App* progressImport = nullptr;
 };
+
+void AddProgressCommands(CLI::App& cli, CommandLine& line)
+{
+    CLI::App* daily = cli.add_subcommand("daily", "Make a day's daily board and check it with the balance bot");
+    daily->add_option("--date", line.dailyDate, "The day, YYYY-MM-DD (default: today)");
+    daily->add_flag("--print", line.dailyPrint, "Print the day's record as JSON");
+    daily->add_option("--jobs", line.dailyJobs, "Worker processes of the bot (default: the number of cores)");
+    CLI::App* progress = cli.add_subcommand("progress", "Move the player's progress through a file");
+    CLI::App* exporting = progress->add_subcommand("export", "Write the progress to FILE");
+    exporting->add_option("FILE", line.progressFile, "Progress file (JSON)")->required();
+    CLI::App* importing = progress->add_subcommand("import", "Replace the progress by FILE's (all of it, or nothing)");
+    importing->add_option("FILE", line.progressFile, "Progress file (JSON)")->required();
+    progress->require_subcommand(1);
+    for (CLI::App* command : {daily, progress, exporting, importing}) {
+        command->fallthrough();
+    }
+    line.daily = daily;
+    line.progressExport = exporting;
+    line.progressImport = importing;
+}
 
 void AddOptions(CLI::App& cli, CommandLine& line)
 {
@@ -103,6 +133,7 @@ void AddOptions(CLI::App& cli, CommandLine& line)
     bot->add_option("--csv", botArgs.csv, "Write the table as CSV to this file");
     bot->add_option("--chart", botArgs.chart, "Write the win-rate chart as SVG to this file");
     bot->footer("The program's --seed S (default 1), --assets DIR and --verbose (a line per drop) apply too.");
+    AddProgressCommands(cli, line);
     cli.require_subcommand(0, 1);
     // Common options may follow the command too: crate-sort scenario FILE --screenshot OUT.png
     scenario->fallthrough();
@@ -142,7 +173,7 @@ std::optional<int> ReadValues(CommandLine& line)
         // The picture a player would first see: the game ready for the first move, once the
         // widgets of the stage's intro have come to rest (half a second).
         options.screenshotReady = [readyFrames = 0]() mutable {
-            readyFrames = ScenarioRunner::IsPlayable() ? readyFrames + 1 : 0;
+            readyFrames = ScenarioRunner::IsPlayable() || LevelMap::Current() ? readyFrames + 1 : 0;
             return readyFrames >= 30;
         };
     }
@@ -231,6 +262,28 @@ int RunBotCommand(CommandLine& line)
     return status;
 }
 
+int RunDailyCommand(CommandLine& line)
+{
+    // The bot's runs play on throw-away stores; the player's progress is not read.
+    if (!engine::App::Init(line.options, true)) {
+        return 2;
+    }
+    int status = DailyCommand::Run(line.dailyDate, line.dailyJobs, line.dailyPrint, std::cout, std::cerr);
+    engine::App::Shutdown();
+    return status;
+}
+
+int RunProgressCommand(CommandLine& line)
+{
+    if (!engine::App::Init(line.options)) {
+        return 2;
+    }
+    std::string action = *line.progressExport ? "export" : "import";
+    int status = ProgressCommand::Run(action, line.progressFile, std::cout, std::cerr);
+    engine::App::Shutdown();
+    return status;
+}
+
 int RunCreator(CommandLine& line)
 {
     // Authoring plays its levels on a throw-away store: the player's progress stays as it was.
@@ -301,6 +354,12 @@ int main(int argc, char** argv)
     }
     if (*line.creator) {
         return RunCreator(line);
+    }
+    if (*line.daily) {
+        return RunDailyCommand(line);
+    }
+    if (*line.progressExport || *line.progressImport) {
+        return RunProgressCommand(line);
     }
     return RunGame(line);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,7 @@
 #include "game/Game/GameScene.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
+#include "game/Map/MapState.h"
 #include "game/Scenario/HeadlessGame.h"
 #include "game/Scenario/StateLine.h"
 #include "game/Shelf/Shelf.h"
@@ -50,6 +52,31 @@ Json ScreenPoint(const engine::Transform* t)
     Json out = Json::Array();
     out.Push(CrateSortCanvasLeft() + static_cast<double>(p.x / ratio));
     out.Push(CrateSortCanvasTop() + static_cast<double>((float(engine::Screen::height) - p.y) / ratio));
+    return out;
+}
+
+// An interface element's centre in CSS pixels (its world position is in screen pixels).
+Json ElementPoint(const engine::GameObject* element)
+{
+    if (!element || !element->ActiveInHierarchy()) {
+        return Json(nullptr);
+    }
+    engine::Vector3 p = element->transform->Position();
+    double ratio = emscripten_get_device_pixel_ratio();
+    Json out = Json::Array();
+    out.Push(static_cast<double>(p.x / ratio));
+    out.Push(static_cast<double>((float(engine::Screen::height) - p.y) / ratio));
+    return out;
+}
+
+// Where the buttons a page test presses show: the map's Play, the pause button, the settings'
+// Export and Import.
+Json Buttons()
+{
+    Json out = Json::Object();
+    for (const char* name : {"PlayButton", "PauseButton", "ExportButton", "ImportButton", "MapButton"}) {
+        out.Set(name, ElementPoint(engine::GameObject::Find(name)));
+    }
     return out;
 }
 
@@ -82,6 +109,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
     screen.Push(engine::Screen::width);
     screen.Push(engine::Screen::height);
     line.Set("screen", std::move(screen));
+    // The state line's own "screen" is the page's size here: which screen shows goes by this name.
+    line.Set("shown", MapState::ScreenName());
+    line.Set("buttonsOnScreen", Buttons());
     text = line.Dump();
     return text.c_str();
 }

@@ -186,6 +186,12 @@ struct Window::Impl {
                 InputEvents::MouseMove(ToScreen(e.motion.x, e.motion.y));
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                InputEvents::Wheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (int b = MouseButtonIndex(e.button.button); b >= 0 && e.button.which != SDL_TOUCH_MOUSEID) {

@@ -15,7 +15,7 @@ namespace {
 constexpr int kMouseButtons = 3;
 
 struct Event {
-    enum class Type { MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, Key, Text, ReleaseAll };
+    enum class Type { MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, Key, Text, ReleaseAll, Wheel };
     Type type;
     int code = 0; // button, finger or key
     bool pressed = false;
@@ -36,6 +36,8 @@ struct State {
     int pointerFinger = -1;
     Vector2 pointer;
     Vector2 motion;
+    // Wheel notches turned this frame (y up, away from the player).
+    Vector2 scroll;
     std::vector<Touch> touches;
     std::string typed;
     std::function<bool(Vector2)> uiHitTest;
@@ -127,6 +129,7 @@ void StartFrame(State& s)
         m.down = m.up = false;
     }
     s.motion = {};
+    s.scroll = {};
     s.typed.clear();
     s.touches.erase(
         std::remove_if(s.touches.begin(), s.touches.end(),
@@ -171,6 +174,9 @@ public:
             return true;
         case Event::Type::ReleaseAll:
             return ApplyReleaseAll();
+        case Event::Type::Wheel:
+            s.scroll = s.scroll + e.position;
+            return true;
         }
         return true;
     }
@@ -421,6 +427,11 @@ float Input::GetAxis(const std::string& axisName)
     return 0;
 }
 
+Vector2 Input::MouseScrollDelta()
+{
+    return S().scroll;
+}
+
 void Input::SetUiHitTest(std::function<bool(Vector2)> hitTest)
 {
     S().uiHitTest = std::move(hitTest);
@@ -490,6 +501,11 @@ void InputEvents::Text(const std::string& utf8)
     if (!utf8.empty()) {
         Queue({Event::Type::Text, 0, false, false, {}, utf8});
     }
+}
+
+void InputEvents::Wheel(Vector2 notches)
+{
+    Queue({Event::Type::Wheel, 0, false, false, notches, {}});
 }
 
 void InputEvents::ReleaseAll()

@@ -52,6 +52,10 @@ public:
     // Text typed this frame (UTF-8).
     static const std::string& InputString();
 
+    // Wheel notches turned this frame: y > 0 away from the player (scrolls content down), x to
+    // the right. Zero when the wheel did not move.
+    static Vector2 MouseScrollDelta();
+
     // "Mouse X", "Mouse Y": pointer motion this frame (see kMouseAxisScale). Other names give
     // one error line and 0.
     static float GetAxis(const std::string& axisName);

@@ -20,6 +20,8 @@ public:
     static void TouchEnd(int fingerId);
     static void KeyChange(Key key, bool pressed);
     static void Text(const std::string& utf8);
+    // The wheel turned by this many notches (y > 0 away from the player); a frame adds them up.
+    static void Wheel(Vector2 notches);
     // Releases everything held, e.g. when the window loses focus.
     static void ReleaseAll();
 };

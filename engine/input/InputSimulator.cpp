@@ -24,6 +24,10 @@ void InputSimulator::MouseButtonUp(int button)
 {
     InputEvents::MouseButton(button, false);
 }
+void InputSimulator::Wheel(float notches)
+{
+    InputEvents::Wheel({0, notches});
+}
 void InputSimulator::KeyDown(Key key)
 {
     InputEvents::KeyChange(key, true);

@@ -23,6 +23,8 @@ public:
     static void TouchMove(int fingerId, float x, float y);
     static void TouchUp(int fingerId);
     static void Type(const std::string& utf8);
+    // Turns the mouse wheel by `notches` (positive away from the player).
+    static void Wheel(float notches);
 };
 
 } // namespace engine

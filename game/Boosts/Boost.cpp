@@ -25,15 +25,26 @@
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
 #include "game/Boosts/BoostTypes.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/EnumNames.h"
+#include "game/Tables/StoreKeys.h"
 
 using engine::Log;
 using engine::Vector3;
 
 namespace {
+// The level whose number unlocks boosts: the one played, or on the daily board (which has no
+// number of its own) the level the player has reached.
+int LevelForUnlocks(const LevelManager* level)
+{
+    if (DailyBoard::Playing()) {
+        return GameManager::Store().GetInt(StoreKeys::kCurrentLevel, 1);
+    }
+    return level ? level->currentLevel : 0;
+}
 
 void SetShown(engine::Component* c, bool shown)
 {
@@ -189,8 +200,7 @@ void Boost::Start()
         levelToUnlock = 0;
     }
 
-    LevelManager* level = LevelManager::Instance();
-    int currentLevel = level ? level->currentLevel : 0;
+    int currentLevel = LevelForUnlocks(LevelManager::Instance());
     if (currentLevel < levelToUnlock) {
         if (button) {
             button->interactable = false;
@@ -237,7 +247,7 @@ void Boost::ClickBoost()
         return;
     }
     LevelManager* level = LevelManager::Instance();
-    if (!level || level->currentLevel < levelToUnlock || count < 1) {
+    if (!level || LevelForUnlocks(level) < levelToUnlock || count < 1) {
         return;
     }
     if (!UseBoost()) {

@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 
 #include "game/Creator/LevelCreatorScene.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameScene.h"
 #include "game/Hud/CanvasSetterResolution.h"
@@ -23,4 +24,5 @@ void ResetGame()
     CanvasSetterResolution::offsetRight = 0;
     CanvasSetterResolution::orientation = engine::ScreenOrientation::Portrait;
     CanvasSetterResolution::canvasSize = {};
+    DailyBoard::Reset();
 }

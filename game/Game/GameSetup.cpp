@@ -7,6 +7,7 @@
 #include "game/Art/UiSprites.h"
 #include "game/Audio/AudioManager.h"
 #include "game/Game/GameScene.h"
+#include "game/Map/LevelMapScene.h"
 #include "game/Startup/InitScene.h"
 
 namespace {
@@ -32,6 +33,7 @@ void SetUpGame()
 {
     RegisterInitScene();
     RegisterGameScene();
+    RegisterMapScene();
     ArtLibrary::Get().InstallItemVisuals();
     AudioManager::SetClipProvider([](const std::string& name) { return ArtLibrary::Get().Sound(name); });
     InstallSprites();

@@ -24,6 +24,7 @@
 #include "game/Board/Box.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Boosts/BoostLayout.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/Utils.h"
 #include "game/Hud/AwaitLastingCopy.h"
@@ -36,6 +37,8 @@
 #include "game/Hud/StageStrip.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
+#include "game/Map/LevelMap.h"
+#include "game/Progress/ProgressTransfer.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/StoreKeys.h"
 #include "game/Tutorial/TutorialReplay.h"
@@ -207,7 +210,8 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     RectTransform* badge = Element("LevelBadge", safeArea, {0, 1}, {160, -HudLayout::kTopBarY}, {260, 96});
     AddImage(badge, kPanel, Color::Hex("#3B6FB6"), true);
     RectTransform* label = Element("LevelLabel", badge->transform, {0, 0.5f}, {82, 0}, {140, 80});
-    AddLocalized(label, "level", 40);
+    // The daily board's badge names the day of the month instead of a level.
+    AddLocalized(label, DailyBoard::Playing() ? "daily" : "level", 40);
     RectTransform* number = Element("LevelText", badge->transform, {1, 0.5f}, {-60, 0}, {100, 80});
     bar.levelText = AddText(number, 56);
 
@@ -283,6 +287,15 @@ Text* AddLocalizedBody(RectTransform* rect, const std::string& key)
     return text;
 }
 
+// The end screens' way home: a "Map" button beside their main button.
+constexpr float kEndMainButtonWidth = 500;
+const Vector2 kEndMainButtonAt{120, 120};
+void AddMapButton(Transform* panel)
+{
+    AddButton("MapButton", panel, {0.5f, 0}, {-255, 120}, {240, 140}, "map", Color::Hex("#3B6FB6"),
+              [] { LevelMap::Show(); });
+}
+
 void BuildWinScreen(Transform* canvas, UIManager& ui)
 {
     RectTransform* panel = ModalScreen("WinScreen", canvas, "level_complete", {820, 860}, Color::Hex("#2E9E44"));
@@ -311,8 +324,9 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
     ui.winTimeText = AddBody(Element("Text", timeRow->transform, {1, 0.5f}, {-150, 0}, {280, 76}));
     ui.winTimeText->fontSize = 60;
     ui.winTimeText->alignment = TextAlignment::Left;
-    Button* next = AddButton("NextLevelButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140},
-                             "next_level", Color::Hex("#5FD16E"), [] {
+    AddMapButton(panel->transform);
+    Button* next = AddButton("NextLevelButton", panel->transform, {0.5f, 0}, kEndMainButtonAt,
+                             {kEndMainButtonWidth, 140}, "next_level", Color::Hex("#5FD16E"), [] {
                                  if (LevelManager* level = Level()) {
                                      level->LoadNextLevel();
                                  }
@@ -335,7 +349,8 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     AddLocalizedBody(Element("Text", outOfSpace->transform, {0.5f, 0}, {0, 50}, {700, 90}), "out_of_space")->fontSize =
         60;
     outOfSpace->gameObject->SetActive(false);
-    AddButton("RetryButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "retry",
+    AddMapButton(panel->transform);
+    AddButton("RetryButton", panel->transform, {0.5f, 0}, kEndMainButtonAt, {kEndMainButtonWidth, 140}, "retry",
               Color::Hex("#F2B134"), [] {
                   if (LevelManager* level = Level()) {
                       level->EndAndRestart();
@@ -412,6 +427,7 @@ void BuildSettings(RectTransform* panel)
                                   }
                               });
     AddText(Stretched("Arrow", right->transform), 64)->text = ">";
+    ProgressTransfer::AddButtons(panel->transform);
 }
 
 void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)

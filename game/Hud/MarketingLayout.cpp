@@ -88,3 +88,8 @@ void DisableMarketingMode()
     SceneManager::RemoveSceneBuiltListener(listener);
     listener = 0;
 }
+
+bool MarketingModeEnabled()
+{
+    return listener != 0;
+}

@@ -3,3 +3,5 @@
 // on: the level panel (hidden until Escape), the pointing hand and the Marketing component.
 void EnableMarketingMode();
 void DisableMarketingMode();
+// The capture mode is on: the program goes straight to the game, where its keys work.
+bool MarketingModeEnabled();

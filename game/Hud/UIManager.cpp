@@ -19,11 +19,13 @@
 
 #include "game/Audio/AudioManager.h"
 #include "game/Board/Grid.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManagerListener.h"
 #include "game/Hud/WinStars.h"
 #include "game/Level/LevelManager.h"
+#include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 
 using engine::Image;
@@ -158,7 +160,8 @@ void UIManager::SetLevel(int currentLevel)
     shownLevel = currentLevel;
     Tell("SetLevel " + std::to_string(currentLevel));
     if (levelText) {
-        levelText->text = std::to_string(currentLevel);
+        std::optional<DailyDate> daily = DailyBoard::Playing();
+        levelText->text = std::to_string(daily ? daily->day : currentLevel);
     }
 }
 
@@ -692,6 +695,7 @@ void UIManager::WinScreen()
     }
     SetShown(winScreen.Get(), true);
     if (level) {
+        WinRecord::CommitShownWin(*level);
         level->Pause();
     }
 }

@@ -208,8 +208,10 @@ Result<void> CheckRange(const std::string& field, int32_t value, int32_t least, 
 // The level number, and each slot level: a plain platform, a hole, or a crack level.
 Result<void> CheckNumbers(const LevelData& record)
 {
-    if (record.level != LevelData::kTutorialLevel && (record.level < 1 || record.level > LevelData::kMaxLevel)) {
-        return Error{"level", std::to_string(record.level) + " is neither -1 (the tutorial) nor 1 to " +
+    bool special = record.level == LevelData::kTutorialLevel || record.level == LevelData::kDailyLevel;
+    if (!special && (record.level < 1 || record.level > LevelData::kMaxLevel)) {
+        return Error{"level", std::to_string(record.level) +
+                                  " is neither -1 (the tutorial), 0 (the daily board) nor 1 to " +
                                   std::to_string(LevelData::kMaxLevel)};
     }
     for (size_t i = 0; i < record.gridSlotLevel.size(); ++i) {

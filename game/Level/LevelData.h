@@ -37,10 +37,12 @@ public:
     static constexpr int32_t kDefaultSlotLevel = -1;
     static constexpr int32_t kEmptySlotLevel = -2;
     // The ranges a record's numbers are kept within (docs/level-records.md), so the game's sums
-    // and counts on them never overflow: level -1 (the tutorial) or 1..kMaxLevel, slot levels
+    // and counts on them never overflow: level -1 (the tutorial), 0 (the daily board, made by the
+    // program and never read from a level file, whose number must be its file's) or 1..kMaxLevel, slot levels
     // kEmptySlotLevel..kMaxSlotLevel (the last crack before a slot breaks), stage times in
     // seconds, goal counts and goods in play.
     static constexpr int32_t kTutorialLevel = -1;
+    static constexpr int32_t kDailyLevel = 0;
     static constexpr int32_t kMaxLevel = 9999;
     static constexpr int32_t kMaxSlotLevel = 4;
     static constexpr int32_t kMaxStageSeconds = 3600;

@@ -8,18 +8,22 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/data/KeyValueStore.h"
 
 #include "game/Board/Box.h"
 #include "game/Board/BoxTypes.h"
 #include "game/Board/Grid.h"
 #include "game/Board/LiveBoard.h"
 #include "game/Board/Slot.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelStars.h"
 #include "game/Level/WinRecord.h"
+#include "game/Map/LevelMap.h"
 #include "game/Shelf/Shelf.h"
+#include "game/Tables/StoreKeys.h"
 #include "game/Tutorial/Tutorial.h"
 #include "game/Tutorial/TutorialBoard.h"
 #include "game/Tutorial/TutorialReplay.h"
@@ -412,6 +416,11 @@ void LevelManager::CommitWin()
 
 void LevelManager::LoadNextLevel()
 {
+    // After the daily board the way on is the map, where the levels are.
+    if (DailyBoard::Playing()) {
+        LevelMap::Show();
+        return;
+    }
     // After the tutorial comes the stored level: level 1 the first time, the player's own level
     // after a replay (which must not lose the progress).
     if (currentLevel == -1) {

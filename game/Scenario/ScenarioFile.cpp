@@ -10,7 +10,9 @@
 #include "engine/input/Key.h"
 
 #include "game/Boosts/BoostTypes.h"
+#include "game/Daily/DailyDate.h"
 #include "game/Level/LevelData.h"
+#include "game/Tables/StoreKeyTable.h"
 #include "game/Tables/StoreKeys.h"
 
 using engine::Error;
@@ -92,36 +94,32 @@ Result<void> CheckStoredInt(const JsonReader& member, const std::string& key, in
 Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
 {
     ENGINE_TRY(json.Object("must be an object of store keys"));
-    static const std::vector<std::string> intKeys = [] {
-        std::vector<std::string> out = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel};
-        for (const BoostTypeRow& row : kBoostTypeRows) {
-            out.emplace_back(row.storeKey);
-        }
-        return out;
-    }();
-    static const std::vector<std::string> floatKeys = {StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume};
     out.store.clear();
     return json.EachMember([&](const std::string& key, const JsonReader& member) -> Result<void> {
         const Json& value = member.Value();
-        bool isInt = std::find(intKeys.begin(), intKeys.end(), key) != intKeys.end();
-        bool isFloat = std::find(floatKeys.begin(), floatKeys.end(), key) != floatKeys.end();
-        if (isInt) {
+        std::optional<StoreKeyRow> row = StoreKeyTable::Find(key);
+        if (!row) {
+            return member.Fail("unknown store key");
+        }
+        switch (row->type) {
+        case StoreKeyRow::Type::Int:
             if (!IsWhole(value)) {
                 return member.Fail("must be an integer");
             }
             ENGINE_TRY(CheckStoredInt(member, key, value.AsInt()));
             out.store.emplace_back(key, Json(value.AsInt()));
-        } else if (isFloat) {
+            break;
+        case StoreKeyRow::Type::Float:
             ENGINE_TRY(member.Number());
             if (!(value.AsFloat() >= 0 && value.AsFloat() <= 1)) {
                 return member.Fail("must be a volume from 0 to 1");
             }
             out.store.emplace_back(key, Json(value.AsFloat()));
-        } else if (key == StoreKeys::kLanguage) {
+            break;
+        case StoreKeyRow::Type::Text:
             ENGINE_TRY(member.Text());
             out.store.emplace_back(key, value);
-        } else {
-            return member.Fail("unknown store key");
+            break;
         }
         return {};
     });
@@ -268,6 +266,21 @@ Result<void> ParseLevelMove(const JsonReader& json, ScenarioStep& step)
     return json.Fail("must be \"next\", \"restart\" or a level number");
 }
 
+// "open", "play", "daily", or {"level": n}: what a player does on the level map.
+Result<void> ParseMap(const JsonReader& json, ScenarioStep& step)
+{
+    const Json& value = json.Value();
+    if (value.IsString() && (value.AsString() == "open" || value.AsString() == "play" || value.AsString() == "daily")) {
+        step.text = value.AsString();
+        return {};
+    }
+    if (value.IsObject() && value.Size() == 1 && value.Contains("level") && IsWhole(value.Get("level"))) {
+        step.levelNumber = value.Get("level").AsInt();
+        return {};
+    }
+    return json.Fail("must be \"open\", \"play\", \"daily\" or {\"level\": n}");
+}
+
 Result<void> ParseDump(const JsonReader& json, ScenarioStep& step)
 {
     ENGINE_TRY_SET(step.text, json.Text("must be a label text"));
@@ -286,7 +299,7 @@ constexpr StepRow kStepRows[] = {
     {"place", ScenarioStep::Kind::Place, ParseMove}, {"drag", ScenarioStep::Kind::Drag, ParseDrag},
     {"tap", ScenarioStep::Kind::Tap, ParseTap},      {"boost", ScenarioStep::Kind::Boost, ParseBoost},
     {"key", ScenarioStep::Kind::Key, ParseKey},      {"levelMove", ScenarioStep::Kind::LevelMove, ParseLevelMove},
-    {"dump", ScenarioStep::Kind::Dump, ParseDump},
+    {"dump", ScenarioStep::Kind::Dump, ParseDump},   {"map", ScenarioStep::Kind::Map, ParseMap},
 };
 
 Result<ScenarioStep> ParseStep(const JsonReader& json)
@@ -388,8 +401,8 @@ Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<Ite
         return Error{"", "the scenario must be a JSON object"};
     }
     JsonReader root(json);
-    ENGINE_TRY(
-        root.OnlyMembers({"seed", "screen", "store", "level", "board", "shelf", "refills", "steps", "marketing"}));
+    ENGINE_TRY(root.OnlyMembers(
+        {"seed", "screen", "store", "level", "board", "shelf", "refills", "steps", "marketing", "date"}));
     ScenarioFile out;
     if (root.Has("seed")) {
         ENGINE_TRY(ParseSeed(root.Get("seed"), out));
@@ -399,6 +412,13 @@ Result<ScenarioFile> ScenarioFile::Parse(const Json& json, const std::vector<Ite
     }
     if (root.Has("screen")) {
         ENGINE_TRY(ParseScreen(root.Get("screen"), out));
+    }
+    if (root.Has("date")) {
+        JsonReader date = root.Get("date");
+        if (!date.Value().IsString() || !DailyDate::Parse(date.Value().AsString())) {
+            return date.Fail("must be a date \"YYYY-MM-DD\"");
+        }
+        out.date = date.Value().AsString();
     }
     out.storeGiven = root.Has("store");
     if (out.storeGiven) {

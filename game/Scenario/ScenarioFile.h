@@ -16,7 +16,7 @@
 class LevelData;
 
 struct ScenarioStep {
-    enum class Kind { Wait, Ready, Place, Drag, Tap, Boost, Key, LevelMove, Dump };
+    enum class Kind { Wait, Ready, Place, Drag, Tap, Boost, Key, LevelMove, Dump, Map };
     enum class Target { None, Shelf, Slot, Screen };
 
     Kind kind = Kind::Dump;
@@ -34,7 +34,7 @@ struct ScenarioStep {
     bool onto = false;
     // The dump label, the boost or key name, or the level move ("next", "restart").
     std::string text;
-    // A level move to a level number.
+    // A level move to a level number; the level tapped on the map.
     std::optional<int> levelNumber;
 };
 
@@ -50,6 +50,8 @@ struct ScenarioFile {
     bool marketing = false;
     int width = 1080;
     int height = 1920;
+    // The day the run takes as today (the daily board, its streak), "YYYY-MM-DD".
+    std::string date = "2027-01-04";
     // Store contents in the order written; values are ints, floats or texts by key.
     std::vector<std::pair<std::string, engine::Json>> store;
     // The file wrote "store" itself (`store` holds the default otherwise).

@@ -25,6 +25,7 @@
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
 #include "game/Boosts/Boost.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
@@ -32,6 +33,8 @@
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelData.h"
 #include "game/Level/LevelManager.h"
+#include "game/Map/LevelMap.h"
+#include "game/Map/LevelMapScene.h"
 #include "game/Scenario/HeadlessGame.h"
 #include "game/Scenario/ScenarioFile.h"
 #include "game/Scenario/StateLine.h"
@@ -92,7 +95,9 @@ public:
         ENGINE_TRY(PresetStore());
 
         SetGameScenePresetLevel(_file.inlineLevel);
+        DailyBoard::SetToday(DailyDate::Parse(_file.date));
         RegisterGameScene();
+        RegisterMapScene();
         if (_file.marketing) {
             EnableMarketingMode();
         }
@@ -259,6 +264,8 @@ private:
             return MoveLevel(step);
         case Kind::Dump:
             return Dump(step);
+        case Kind::Map:
+            return OnMap(step);
         }
         return engine::Error{step.where, "unknown step"};
     }
@@ -374,6 +381,36 @@ private:
             level->EndAndRestart();
         }
         return {};
+    }
+
+    // What a player does on the level map: opens it from an end screen, taps a level's tile
+    // (scrolled into view first), the Play button or the daily board's button.
+    engine::Result<void> OnMap(const ScenarioStep& step)
+    {
+        _boardChecked = true;
+        if (step.text == "open") {
+            LevelMap::Show();
+            // The scene is built at the end of the frame in which it was asked for.
+            return Frames(1);
+        }
+        LevelMap* map = LevelMap::Current();
+        if (!map) {
+            return engine::Error{step.where, "the level map is not shown"};
+        }
+        std::optional<engine::Vector2> at;
+        if (step.levelNumber) {
+            at = map->RevealLevel(*step.levelNumber);
+            if (!at) {
+                return engine::Error{step.where + ".level",
+                                     "level " + std::to_string(*step.levelNumber) + " is not on the map"};
+            }
+        } else {
+            at = step.text == "play" ? map->PlayButtonCentre() : map->DailyButtonCentre();
+        }
+        if (!at) {
+            return engine::Error{step.where, "the map has no such button"};
+        }
+        return Tap(Vector3(at->x, at->y, 0));
     }
 
     engine::Result<void> Dump(const ScenarioStep& step)

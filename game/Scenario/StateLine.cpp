@@ -1,6 +1,7 @@
 #include "game/Scenario/StateLine.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/core/Time.h"
 #include "engine/data/KeyValueStore.h"
@@ -12,9 +13,10 @@
 #include "game/Game/GameManager.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
+#include "game/Map/MapState.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/EnumNames.h"
-#include "game/Tables/StoreKeys.h"
+#include "game/Tables/StoreKeyTable.h"
 
 using engine::Json;
 
@@ -107,22 +109,28 @@ Json ShelfTilts()
 
 Json Store(const engine::KeyValueStore& store)
 {
-    static const std::vector<const char*> keys = [] {
-        std::vector<const char*> out = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel};
-        for (const BoostTypeRow& row : kBoostTypeRows) {
-            out.push_back(row.storeKey);
-        }
-        out.insert(out.end(), {StoreKeys::kLanguage, StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume});
-        return out;
-    }();
+    // In the key table's order; a family of per-level keys by level.
     auto committed = store.CommittedValues();
     Json out = Json::Object();
-    for (const char* key : keys) {
-        auto it = committed.find(key);
-        if (it == committed.end()) {
+    auto put = [&](const std::string& key, const engine::KeyValueStore::Value& value) {
+        std::visit([&](const auto& v) { out.Set(key, Json(v)); }, value);
+    };
+    for (const StoreKeyRow& row : StoreKeyTable::Rows()) {
+        if (!row.perLevel) {
+            if (auto it = committed.find(row.key); it != committed.end()) {
+                put(row.key, it->second);
+            }
             continue;
         }
-        std::visit([&](const auto& v) { out.Set(key, Json(v)); }, it->second);
+        std::map<int, std::string> levels;
+        for (const auto& [key, value] : committed) {
+            if (int level = StoreKeyTable::LevelOf(key, row); level > 0) {
+                levels[level] = key;
+            }
+        }
+        for (const auto& [level, key] : levels) {
+            put(key, committed.at(key));
+        }
     }
     return out;
 }
@@ -179,6 +187,8 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     line.Set("store", Store(store));
     std::optional<int> stars = level ? level->StarsWon() : std::nullopt;
     line.Set("stars", stars ? Json(*stars) : Json(nullptr));
+    line.Set("screen", MapState::ScreenName());
+    line.Set("map", MapState::Map());
     line.Set("log", Lines(log));
     line.Set("errors", Lines(errors));
     return line;

@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 
+#include "game/Map/FirstScene.h"
 #include "game/Startup/GameProgressLoader.h"
 
 using namespace engine;
@@ -24,7 +25,8 @@ void Initializer::OnInitializationComplete()
 Coroutine Initializer::PreloadScene()
 {
     Log::Debug("Preloading scene");
-    sceneAsyncOperation = SceneManager::LoadSceneAsync(kGameScene);
+    const char* next = SceneAfterStartUp();
+    sceneAsyncOperation = SceneManager::LoadSceneAsync(next);
     sceneAsyncOperation->allowSceneActivation = false;
     // A few milliseconds of each loading frame go to the game's art.
     constexpr double kPreloadSeconds = 0.006;
@@ -37,7 +39,7 @@ Coroutine Initializer::PreloadScene()
     }
     GameProgressLoader* loader = FindObjectOfType<GameProgressLoader>();
     if (!loader) {
-        SceneManager::LoadScene(kGameScene);
+        SceneManager::LoadScene(next);
         co_return;
     }
     Ref<GameProgressLoader> loaderRef(loader);
@@ -46,5 +48,5 @@ Coroutine Initializer::PreloadScene()
         preloader.Step(kPreloadSeconds);
         co_await NextFrame{};
     }
-    SceneManager::LoadScene(kGameScene);
+    SceneManager::LoadScene(next);
 }

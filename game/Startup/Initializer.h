@@ -1,6 +1,6 @@
 #pragma once
-// First component of the program: sets the frame rate, loads the "Game" scene in the background
-// and enters it once both the load and the loading bar are ready.
+// First component of the program: sets the frame rate, loads the scene that follows start-up (the
+// game or the level map) in the background and enters it once both the load and the bar are ready.
 #include <memory>
 
 #include "engine/core/Component.h"

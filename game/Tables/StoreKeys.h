@@ -29,4 +29,13 @@ public:
     static constexpr const char* kPlayModeDefault = "normal";
     // int 0–3 per level and play mode, the best stars won; named by Stars::BestKey (Stars.h) and
     // raised by WinRecord::Commit with the win, which flushes.
+
+    // text "YYYY-MM-DD" and int: the last day the daily board was won, and the run of days won
+    // in a row up to it (DailyStreak.h); raised by WinRecord::CommitDaily with the win, which flushes.
+    static constexpr const char* kDailyLastWon = "dailyLastWon";
+    static constexpr const char* kDailyStreak = "dailyStreak";
+    // text "YYYY-MM-DD" and int: the day whose daily board the bot last checked, and the seed of
+    // that day that passed (DailyBoard.h), so the check runs once a day. Written with a flush.
+    static constexpr const char* kDailyCheckedDate = "dailyDate";
+    static constexpr const char* kDailyCheckedSeed = "dailySeed";
 };

@@ -10,6 +10,7 @@
 #include "engine/data/Localization.h"
 
 #include "game/Creator/LevelCreatorScene.h"
+#include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameScene.h"
 #include "game/Game/Marketing.h"
@@ -34,6 +35,7 @@ TEST_F(GameTest, GameResetClearsWhatAGameLeavesBehind)
     CanvasSetterResolution::orientation = engine::ScreenOrientation::LandscapeLeft;
     CanvasSetterResolution::canvasSize = {1920, 1080};
     engine::Screen::SetSize(1920, 1080);
+    DailyBoard::SetToday(DailyDate{2031, 7, 9});
 
     ResetGame();
 
@@ -46,6 +48,7 @@ TEST_F(GameTest, GameResetClearsWhatAGameLeavesBehind)
     EXPECT_EQ(CanvasSetterResolution::canvasSize.x, 0);
     EXPECT_TRUE(engine::World::Get().Objects().empty());
     EXPECT_EQ(engine::Screen::width, 1080) << "the engine is reset too";
+    EXPECT_EQ(DailyBoard::Today(), DailyDate::Today()) << "the day is the clock's again";
 }
 
 // What the scenes were told to play outlives the scenes themselves: the preset record, the capture

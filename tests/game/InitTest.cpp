@@ -8,6 +8,7 @@
 
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
+#include "game/Hud/MarketingLayout.h"
 #include "game/Startup/GameProgressLoader.h"
 #include "game/Startup/InitScene.h"
 #include "game/Startup/Initializer.h"
@@ -119,4 +120,30 @@ TEST_F(InitTest, TheLoadingScreenSpeaksTheStoredLanguage)
     EXPECT_EQ(value->GetComponent<Text>()->text.back(), '%');
     Localization::Main().SetLanguage("en");
     GameManager::SetStore(nullptr);
+}
+
+// A player who has done the tutorial comes home to the level map; a new one goes to the game,
+// where the tutorial's board waits.
+TEST_F(InitTest, TheLevelMapFollowsTheLoadingScreenOnceTheTutorialIsDone)
+{
+    SceneManager::Register("Map", [] { GameObject::Create("MapRoot"); });
+    struct Case {
+        int tutorial;
+        bool marketing;
+        const char* scene;
+    } cases[] = {{1, false, "Game"}, {0, false, "Map"}, {0, true, "Game"}};
+    for (const Case& c : cases) {
+        KeyValueStore store;
+        store.OpenInMemory();
+        store.SetInt("tutorial", c.tutorial);
+        GameManager::SetStore(&store);
+        // The capture mode's keys work in the game: it goes there straight away.
+        c.marketing ? EnableMarketingMode() : DisableMarketingMode();
+        SceneManager::LoadScene(kInitScene);
+        HeadlessRunner::RunSeconds(2.2f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), c.scene)
+            << "tutorial " << c.tutorial << ", marketing " << c.marketing;
+        GameManager::SetStore(nullptr);
+        DisableMarketingMode();
+    }
 }

@@ -97,9 +97,10 @@ TEST_F(LevelRecordLoadingTest, ARecordIsRefusedUnlessItsNumberIsItsFilesWithOneL
     };
     const std::vector<Case> cases = {
         {"Levels/LevelData_21.json", 5, "level: 5, but the file is level 21's"},
-        {"Levels/LevelData_21.json", 0, "level: 0 is neither -1 (the tutorial) nor 1 to 9999"},
+        {"Levels/LevelData_21.json", 0, "level: 0, but the file is level 21's"},
         {"Levels/LevelData_21.json", -1, "level: -1, but the file is level 21's"},
-        {"Levels/LevelData_21.json", 2147483647, "level: 2147483647 is neither -1 (the tutorial) nor 1 to 9999"},
+        {"Levels/LevelData_21.json", 2147483647,
+         "level: 2147483647 is neither -1 (the tutorial), 0 (the daily board) nor 1 to 9999"},
         {"Levels/Tutorial.json", 1, "level: 1, but the file is the tutorial's"},
     };
     for (const Case& c : cases) {

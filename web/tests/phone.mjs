@@ -196,6 +196,8 @@ async function firstVisit(browser, server) {
   await settled(page);
   await nextFrames(page, 30);
   await page.screenshot({ path: join(shots, 'after-reload.png') });
+  await progressThroughFiles(page, cdp, s);
+  s = await waitFor(page, 'the first playable frame after the import', () => playable(page), 120000);
 
   // The WebGL context lost (a GPU reset) and given back: the game comes back on its own and
   // draws the same screen.

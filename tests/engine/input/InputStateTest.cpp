@@ -226,3 +226,21 @@ TEST_F(InputTest, TypedTextLastsOneFrameAndReleaseAllLetsGo)
     EXPECT_FALSE(Input::AnyKey());
     EXPECT_EQ(Input::TouchCount(), 0);
 }
+
+TEST_F(InputTest, WheelNotchesAddUpWithinTheirFrameOnly)
+{
+    Frames();
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 0}));
+    InputSimulator::Wheel(1);
+    InputSimulator::Wheel(2);
+    InputEvents::Wheel({-1, 0});
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 0})) << "queued, not yet latched";
+    Frames();
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{-1, 3}));
+    Frames();
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 0})) << "the next frame turned nothing";
+    InputSimulator::Wheel(-1);
+    engine::Input::Reset();
+    Frames();
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, 0})) << "a reset forgets queued turns";
+}

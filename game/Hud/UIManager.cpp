@@ -25,7 +25,6 @@
 #include "game/Hud/UIManagerListener.h"
 #include "game/Hud/WinStars.h"
 #include "game/Level/LevelManager.h"
-#include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 
 using engine::Image;
@@ -695,7 +694,6 @@ void UIManager::WinScreen()
     }
     SetShown(winScreen.Get(), true);
     if (level) {
-        WinRecord::CommitShownWin(*level);
         level->Pause();
     }
 }

@@ -411,6 +411,10 @@ void LevelManager::CommitWin()
         return;
     }
     _winCommitted = true;
+    if (std::optional<DailyDate> day = DailyBoard::Playing()) {
+        WinRecord::CommitDaily(*day);
+        return;
+    }
     WinRecord::Commit(currentLevel, _stars.value_or(1));
 }
 

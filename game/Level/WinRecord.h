@@ -2,7 +2,6 @@
 // What a won level earns, committed to the store the moment the win screen appears (so closing
 // the game at the win screen loses nothing); the win screen's buttons only move on.
 struct DailyDate;
-class LevelManager;
 
 class WinRecord {
 public:
@@ -10,7 +9,4 @@ public:
     static void Commit(int level, int stars);
     // The same for a won daily board of that day: the streak of days grows.
     static void CommitDaily(const DailyDate& day);
-    // What the win screen calls as it appears: the stars the level's time left earned, committed
-    // for the level or for the daily board being played.
-    static void CommitShownWin(const LevelManager& level);
 };

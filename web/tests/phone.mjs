@@ -179,6 +179,9 @@ try {
   }, 120000);
   check('a reload keeps the stored progress and comes home to the map', s.store.tutorial === 0 && s.map.next === 1,
     `next ${s.map && s.map.next}, store ${JSON.stringify(s.store)}`);
+  // The bot cannot run in the browser: the day's board comes from the checks shipped for 2027 and 2028.
+  check('the map offers the daily board checked before shipping',
+    s.map.daily.state === 'ready' || !/^202[78]-/.test(s.map.daily.date), JSON.stringify(s.map.daily));
   await nextFrames(page, 30);
   await page.screenshot({ path: join(shots, 'map.png') });
   await touchTap(page, cdp, s.buttonsOnScreen.PlayButton);

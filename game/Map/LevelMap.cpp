@@ -194,8 +194,13 @@ void LevelMap::PlayLevel(int level)
         Log::Debug("Level " + std::to_string(level) + " is locked");
         return;
     }
-    Log::Debug("Map: play level " + std::to_string(level));
-    if (GameManager* game = GameManager::Instance()) {
+    GameManager* game = GameManager::Instance();
+    if (game && game->playTutorial) {
+        // The map reached from the tutorial's end screen: the tutorial still comes first.
+        Log::Debug("Map: the tutorial comes first");
+        game->CurrentLevel = -1;
+    } else if (game) {
+        Log::Debug("Map: play level " + std::to_string(level));
         // In memory only: a replay never lowers the level stored to play.
         game->CurrentLevel = level;
     }

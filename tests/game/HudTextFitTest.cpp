@@ -11,6 +11,8 @@
 #include "engine/ui/TextLayout.h"
 
 #include "game/Game/GameScene.h"
+#include "game/Map/LevelMap.h"
+#include "game/Map/LevelMapScene.h"
 #include "game/Startup/InitScene.h"
 
 namespace {
@@ -141,5 +143,37 @@ TEST_P(HudTextFitTest, TheLoadingScreenFitsInEveryLanguage)
             EXPECT_EQ(LabelFault(*text), "") << code << " " << Path(text->transform) << " '" << text->text << "'";
         }
     }
+    localization.SetLanguage("en");
+}
+
+// The level map's labels, made up from terms and numbers when the map is built, fit in every
+// language: with levels still to play, and with every level won (its longest title).
+TEST_P(HudTextFitTest, TheLevelMapFitsInEveryLanguage)
+{
+    engine::Screen::SetSize(GetParam().width, GetParam().height);
+    RegisterMapScene();
+    store->SetInt("tutorial", 0);
+    engine::Localization& localization = engine::Localization::Main();
+    int checked = 0;
+    for (bool allDone : {false, true}) {
+        for (int level = 1; level <= 60; ++level) {
+            if (allDone || level < 38) {
+                store->SetInt("bestStars" + std::to_string(level), 1 + level % 3);
+            }
+        }
+        for (const std::string& code : localization.Languages()) {
+            store->SetString("lang", code);
+            store->Save();
+            ASSERT_TRUE(localization.SetLanguage(code));
+            ASSERT_TRUE(engine::SceneManager::LoadScene(kMapScene));
+            Frames(2);
+            for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
+                ++checked;
+                EXPECT_EQ(LabelFault(*text), "") << code << " " << GetParam().width << "x" << GetParam().height << " "
+                                                 << Path(text->transform) << " '" << text->text << "'";
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
     localization.SetLanguage("en");
 }

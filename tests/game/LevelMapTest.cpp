@@ -204,4 +204,13 @@ TEST_F(LevelMapSceneTest, PlayStartsTheNextLevelAndTheLayoutFollowsTheWindow)
     EXPECT_EQ(GameManager::Instance()->CurrentLevel, 3);
 }
 
+TEST_F(LevelMapSceneTest, WhileTheTutorialIsDueTheMapsPlayStartsTheTutorial)
+{
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    GameManager::Instance()->playTutorial = true;
+    Tap(*map->PlayButtonCentre());
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), kGameScene);
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel, -1);
+}
+
 } // namespace

@@ -192,21 +192,21 @@
   document.addEventListener('selectstart', stop);
 
   // A lost WebGL context (the GPU reset, too many pages drawing): the game's frames stop and the
-  // page asks the browser for the context back. The game's pictures lived in the lost context,
-  // so once it is back the page starts the game afresh from its saved progress.
+  // page asks the browser for the context back (the game's handler does too); once it is back
+  // the game builds its pictures anew and goes on where it stood.
   var canvas = $('canvas');
   canvas.addEventListener('webglcontextlost', function (e) {
     e.preventDefault();
     window.crateSortContextLost = true;
-    try { if (Module.pauseMainLoop) { Module.pauseMainLoop(); } } catch (ignored) {}
     $('status-text').textContent = text.get('restoring');
     $('progress').style.display = 'none';
     $('status').style.display = '';
   }, false);
-  canvas.addEventListener('webglcontextrestored', function () {
+  Module.crateSortContextBack = function () {
     window.crateSortContextLost = false;
-    location.reload();
-  }, false);
+    window.crateSortContextRestores = (window.crateSortContextRestores || 0) + 1;
+    $('status').style.display = 'none';
+  };
 
   // The offline copy: the service worker keeps the game's files; when a new build is published it
   // fetches it in the background and the page offers to reload into it.

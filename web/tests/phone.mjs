@@ -197,30 +197,30 @@ async function firstVisit(browser, server) {
   await nextFrames(page, 30);
   await page.screenshot({ path: join(shots, 'after-reload.png') });
 
-  // The WebGL context lost (a GPU reset) and given back: the game comes back on its own and
-  // draws the same screen.
+  // The WebGL context lost (a GPU reset) and given back: the game stops its frames, then goes
+  // on where it stood (the same level and board) and draws the same screen.
   const before = decodePng(await page.screenshot());
+  const board = JSON.stringify((await state(page)).slots);
   await evaluate(page, `(() => {
-    window.crateSortBeforeLoss = true;
     const gl = Module.canvas.getContext('webgl2');
     const lose = gl.getExtension('WEBGL_lose_context');
     lose.loseContext();
-    setTimeout(() => lose.restoreContext(), 500);
+    setTimeout(() => lose.restoreContext(), 800);
     return true;
   })()`);
   await page.waitForTimeout(300);
   const lostShown = await text(page, 'status');
-  await waitFor(page, 'the game after the context came back', async () => {
-    if (await evaluate(page, '!!window.crateSortBeforeLoss || !!window.crateSortContextLost').catch(() => true)) return null;
-    const now = await playable(page).catch(() => null);
-    return now && now.takesInput && (await frames(page)) > 30;
-  }, 120000).catch(() => null);
+  const framesLost = await frames(page);
+  await page.waitForTimeout(300);
+  const stopped = (await frames(page)) === framesLost;
+  await waitFor(page, 'the context back', () => evaluate(page, '(window.crateSortContextRestores || 0) > 0'), 30000).catch(() => null);
   await nextFrames(page, 30).catch(() => null);
   const after = decodePng(await page.screenshot({ path: join(shots, 'context-restored.png') }));
   const difference = blockDifference(before, after);
-  check('a lost WebGL context says so, then the game runs again with its picture',
-    !!lostShown && (await playable(page)) && difference < 12 && colourSpread(after).colours > 8,
-    `"${lostShown}", difference ${difference.toFixed(1)}`);
+  const same = JSON.stringify((await state(page)).slots) === board;
+  check('a lost WebGL context: the game says so and waits, then goes on where it stood with its picture',
+    !!lostShown && stopped && same && !(await text(page, 'status')) && difference < 8 && colourSpread(after).colours > 8,
+    `"${lostShown}", frames stopped ${stopped}, same board ${same}, difference ${difference.toFixed(1)}`);
 
   await page.setViewportSize({ width: 844, height: 390 });
   s = await waitFor(page, 'the landscape screen', async () => {

@@ -107,9 +107,10 @@
     preRun: [mountStore],
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
-    // "Downloading data... (1234/5678)": the bar shows the share, the line stays in words.
+    // "Downloading data... (1234/5678)" (bytes of the game's data): the bar shows the share, the
+    // line stays in words. "Preparing... (1/2)" counts start-up steps, not bytes, and is left out.
     setStatus: function (status) {
-      var m = /\((\d+)\/(\d+)\)/.exec(status || '');
+      var m = /^Downloading[^(]*\((\d+)\/(\d+)\)/.exec(status || '');
       if (m && +m[2] > 0) {
         progress.style.width = Math.min(100, (100 * +m[1]) / +m[2]).toFixed(1) + '%';
         window.crateSortLoaded = [+m[1], +m[2]];

@@ -138,6 +138,9 @@ async function firstVisit(browser, server) {
   console.log(`first playable frame after ${Date.now() - opened} ms`);
   check('the game runs at the phone size', s.screen[0] === 1170 && s.screen[1] === 2532, `screen ${s.screen}`);
   check('a fresh visit starts the tutorial', s.level === -1, `level ${s.level}`);
+  const loaded = await evaluate(page, 'window.crateSortLoaded || null');
+  check('the loader counted the download to its end', !!loaded && loaded[1] > 100000 && loaded[0] === loaded[1],
+    JSON.stringify(loaded));
 
   // The first screen is judged once its boxes have settled and the tutorial's hand shows,
   // past the fade-in.
@@ -188,6 +191,10 @@ async function firstVisit(browser, server) {
   await page.screenshot({ path: join(shots, 'pack.png') });
   await waitFor(page, 'the store copied to IndexedDB', () => evaluate(page, 'window.crateSort.storeSyncs() > 0'), 30000)
     .catch(() => null);
+
+  const files = await evaluate(page, 'FS.readdir("/data").filter((f) => f !== "." && f !== "..")');
+  check('the browser store is one file: no shared-memory index or journal left beside it',
+    files.includes('progress.db') && !files.some((f) => /-(shm|wal|journal)$/.test(f)), JSON.stringify(files));
 
   await page.reload();
   s = await waitFor(page, 'the first playable frame after reload', () => playable(page), 120000);

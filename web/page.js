@@ -151,7 +151,8 @@
     var s = window.crateSort.state();
     if (!s || !s.store || !(s.store.currentLevel > 1)) { return; }
     try { localStorage.setItem(asked, '1'); } catch (e) {}
-    navigator.storage.persist().then(function (granted) { window.crateSortPersisted = granted; });
+    navigator.storage.persist().then(function (granted) { window.crateSortPersisted = granted; },
+      function (err) { console.warn('crate-sort: the browser was not asked to keep the storage (' + err + ')'); });
   }
 
   // The language the game plays in becomes the page's for its later lines and the next visit.

@@ -8,7 +8,8 @@
 //   the next level plays;
 // - browsers that cannot keep progress (storage blocked, a 1-byte quota) show the player a line,
 //   and with room again the next save lands; a browser without WebGL 2 shows its message;
-// - a new build published: the page offers to reload into it;
+// - a new build published: the page offers to reload into it; a notch and a home indicator
+//   reach the game's safe area;
 // - offline: after a first visit the page reloads and plays with the server stopped.
 // Usage: node web/tests/phone.mjs SITE_DIR [SCREENSHOT_DIR]
 import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -375,6 +376,26 @@ async function noWebGL(server) {
   }
 }
 
+// A phone with a notch and a home indicator: the game keeps its interface clear of both.
+async function safeArea(browser, server) {
+  const context = await phone(browser);
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+    await page.goto(server.url);
+    const s = await waitFor(page, 'the first playable frame', () => playable(page), 120000);
+    await settled(page);
+    await nextFrames(page, 30);
+    await page.screenshot({ path: join(shots, 'safe-area.png') });
+    const [, bottom, , height] = s.safeArea;
+    check('the safe area of a notch and a home indicator reaches the game', bottom === 34 * 3 && height === 2532 - (47 + 34) * 3,
+      JSON.stringify(s.safeArea));
+  } finally {
+    await context.close();
+  }
+}
+
 // After a first visit, the game plays with the server gone.
 async function offline(browser, server) {
   const context = await phone(browser);
@@ -441,6 +462,7 @@ try {
     ['storage trouble', () => storageTrouble(browser, server)],
     ['no WebGL 2', () => noWebGL(server)],
     ['update', () => update(browser)],
+    ['safe area', () => safeArea(browser, server)],
     ['offline', () => offline(browser, server)],
   ]) {
     try {

@@ -107,9 +107,10 @@
     preRun: [mountStore],
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
-    // "Downloading data... (1234/5678)": the bar shows the share, the line stays in words.
+    // "Downloading data... (1234/5678)" (bytes of the game's data): the bar shows the share, the
+    // line stays in words. "Preparing... (1/2)" counts start-up steps, not bytes, and is left out.
     setStatus: function (status) {
-      var m = /\((\d+)\/(\d+)\)/.exec(status || '');
+      var m = /^Downloading[^(]*\((\d+)\/(\d+)\)/.exec(status || '');
       if (m && +m[2] > 0) {
         progress.style.width = Math.min(100, (100 * +m[1]) / +m[2]).toFixed(1) + '%';
         window.crateSortLoaded = [+m[1], +m[2]];
@@ -150,7 +151,8 @@
     var s = window.crateSort.state();
     if (!s || !s.store || !(s.store.currentLevel > 1)) { return; }
     try { localStorage.setItem(asked, '1'); } catch (e) {}
-    navigator.storage.persist().then(function (granted) { window.crateSortPersisted = granted; });
+    navigator.storage.persist().then(function (granted) { window.crateSortPersisted = granted; },
+      function (err) { console.warn('crate-sort: the browser was not asked to keep the storage (' + err + ')'); });
   }
 
   // The language the game plays in becomes the page's for its later lines and the next visit.
@@ -192,21 +194,21 @@
   document.addEventListener('selectstart', stop);
 
   // A lost WebGL context (the GPU reset, too many pages drawing): the game's frames stop and the
-  // page asks the browser for the context back. The game's pictures lived in the lost context,
-  // so once it is back the page starts the game afresh from its saved progress.
+  // page asks the browser for the context back (the game's handler does too); once it is back
+  // the game builds its pictures anew and goes on where it stood.
   var canvas = $('canvas');
   canvas.addEventListener('webglcontextlost', function (e) {
     e.preventDefault();
     window.crateSortContextLost = true;
-    try { if (Module.pauseMainLoop) { Module.pauseMainLoop(); } } catch (ignored) {}
     $('status-text').textContent = text.get('restoring');
     $('progress').style.display = 'none';
     $('status').style.display = '';
   }, false);
-  canvas.addEventListener('webglcontextrestored', function () {
+  Module.crateSortContextBack = function () {
     window.crateSortContextLost = false;
-    location.reload();
-  }, false);
+    window.crateSortContextRestores = (window.crateSortContextRestores || 0) + 1;
+    $('status').style.display = 'none';
+  };
 
   // The offline copy: the service worker keeps the game's files; when a new build is published it
   // fetches it in the background and the page offers to reload into it.

@@ -112,6 +112,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_state()
     // The state line's own "screen" is the page's size here: which screen shows goes by this name.
     line.Set("shown", MapState::ScreenName());
     line.Set("buttonsOnScreen", Buttons());
+    // The part of the screen clear of notches and the home indicator, in pixels from the
+    // bottom-left: x, y, width, height.
+    Json safe = Json::Array();
+    for (float v : {engine::Screen::safeArea.x, engine::Screen::safeArea.y, engine::Screen::safeArea.width,
+                    engine::Screen::safeArea.height}) {
+        safe.Push(static_cast<double>(v));
+    }
+    line.Set("safeArea", std::move(safe));
     text = line.Dump();
     return text.c_str();
 }

@@ -30,4 +30,8 @@ bool FrameDriver::ReturnsWhenDone()
     return true;
 }
 
+void FrameDriver::SetContextRestored(std::function<void()>)
+{
+}
+
 } // namespace engine

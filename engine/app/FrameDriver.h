@@ -27,6 +27,11 @@ public:
     static void Run(Window& window, Frame frame, std::function<void()> finish);
     // True where Run returns only when the program is done.
     static bool ReturnsWhenDone();
+    // The browser may take the page's WebGL context away (a GPU reset, too many pages drawing)
+    // and give it back empty: frames pause while it is gone, and `restored` runs before the
+    // first frame after it is back, to build what the context held anew. Never called on the
+    // desktop, whose context is not lost this way.
+    static void SetContextRestored(std::function<void()> restored);
 };
 
 } // namespace engine

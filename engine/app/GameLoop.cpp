@@ -201,6 +201,13 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     state->backend.Upload(SpriteLibrary::Main().Plain().texture);
 
     LoopState* loop = state.get();
+    // A context given back empty: the shaders, meshes and textures go up again, the sheet first.
+    FrameDriver::SetContextRestored([loop] {
+        if (!loop->backend.Rebuild()) {
+            Log::Error("GL: the context came back but cannot draw");
+        }
+        loop->backend.Upload(SpriteLibrary::Main().Plain().texture);
+    });
     if (!FrameDriver::ReturnsWhenDone()) {
         // The page owns the frames from here on and keeps the state as long as it is open.
         state.release();

@@ -124,6 +124,16 @@ GLRenderBackend::GLRenderBackend() : _impl(std::make_unique<Impl>())
 
 GLRenderBackend::~GLRenderBackend() = default;
 
+bool GLRenderBackend::Rebuild()
+{
+    // The lost context took its objects with it; deleting their names now would only raise errors.
+    _impl->ready = false;
+    _impl = std::make_unique<Impl>();
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return Init();
+}
+
 bool GLRenderBackend::Init()
 {
     Impl& s = *_impl;

@@ -25,6 +25,10 @@ public:
 
     // Checks the context and builds the shaders; false with one error line when it cannot.
     bool Init();
+    // Starts again on a context that lost every object it held (a browser's WebGL context lost
+    // and given back): nothing of the old objects is deleted, the shaders are built anew and
+    // every mesh and texture is uploaded again as frames draw them; the next frame is drawn whole.
+    bool Rebuild();
 
     std::string Name() const override;
     void Draw(const RenderFrame& frame) override;

@@ -5,7 +5,7 @@ import gzip
 import http.client
 import os
 import re
-import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -98,6 +98,33 @@ class ServeWeb(unittest.TestCase):
         self.assertEqual(out.returncode, 0)
         self.assertIn('--https', out.stdout)
         self.assertNotIn('Traceback', out.stdout + out.stderr)
+
+    def test_https_with_a_local_authority_limited_to_local_names(self):
+        cache = os.path.join(self.work.name, 'cache')
+        env = dict(os.environ, XDG_CACHE_HOME=cache)
+        server = subprocess.Popen([sys.executable, SERVER, self.site, '--port', '0', '--https'], stderr=subprocess.PIPE,
+                                  text=True, env=env)
+        try:
+            lines = [server.stderr.readline(), server.stderr.readline()]
+            m = re.search(r'open https://127\.0\.0\.1:(\d+)/', ''.join(lines))
+            self.assertTrue(m, lines)
+            self.assertIn('crate-sort-ca.crt', lines[0])
+            ca = os.path.join(cache, 'crate-sort', 'https', 'ca.crt')
+            context = ssl.create_default_context(cafile=ca)
+            c = http.client.HTTPSConnection('127.0.0.1', int(m.group(1)), context=context, timeout=10)
+            c.request('GET', '/crate-sort.wasm', headers={'Accept-Encoding': 'gzip'})
+            r = c.getresponse()
+            r.read()
+            self.assertEqual((r.status, r.getheader('Content-Type')), (200, 'application/wasm'))
+            c.close()
+            for key in ('ca.key', 'server.key'):
+                self.assertEqual(os.stat(os.path.join(cache, 'crate-sort', 'https', key)).st_mode & 0o077, 0, key)
+            text = subprocess.run(['openssl', 'x509', '-in', ca, '-noout', '-text'], capture_output=True, text=True).stdout
+            self.assertIn('Name Constraints: critical', text)
+        finally:
+            server.terminate()
+            server.wait(10)
+            server.stderr.close()
 
     def test_the_build_scripts_help_ends_with_its_options(self):
         out = subprocess.run([os.path.join(ROOT, 'scripts', 'build-web'), '--help'], capture_output=True, text=True,

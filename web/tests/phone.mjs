@@ -8,7 +8,8 @@
 //   the next level plays;
 // - browsers that cannot keep progress (storage blocked, a 1-byte quota) show the player a line,
 //   and with room again the next save lands; a browser without WebGL 2 shows its message;
-// - a new build published: the page offers to reload into it;
+// - a new build published: the page offers to reload into it; a notch and a home indicator
+//   reach the game's safe area;
 // - offline: after a first visit the page reloads and plays with the server stopped.
 // Usage: node web/tests/phone.mjs SITE_DIR [SCREENSHOT_DIR]
 import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -138,6 +139,9 @@ async function firstVisit(browser, server) {
   console.log(`first playable frame after ${Date.now() - opened} ms`);
   check('the game runs at the phone size', s.screen[0] === 1170 && s.screen[1] === 2532, `screen ${s.screen}`);
   check('a fresh visit starts the tutorial', s.level === -1, `level ${s.level}`);
+  const loaded = await evaluate(page, 'window.crateSortLoaded || null');
+  check('the loader counted the download to its end', !!loaded && loaded[1] > 100000 && loaded[0] === loaded[1],
+    JSON.stringify(loaded));
 
   // The first screen is judged once its boxes have settled and the tutorial's hand shows,
   // past the fade-in.
@@ -189,6 +193,10 @@ async function firstVisit(browser, server) {
   await waitFor(page, 'the store copied to IndexedDB', () => evaluate(page, 'window.crateSort.storeSyncs() > 0'), 30000)
     .catch(() => null);
 
+  const files = await evaluate(page, 'FS.readdir("/data").filter((f) => f !== "." && f !== "..")');
+  check('the browser store is one file: no shared-memory index or journal left beside it',
+    files.includes('progress.db') && !files.some((f) => /-(shm|wal|journal)$/.test(f)), JSON.stringify(files));
+
   await page.reload();
   s = await waitFor(page, 'the first playable frame after reload', () => playable(page), 120000);
   check('a reload keeps the stored progress', s.store.tutorial === 0 && s.level === 1,
@@ -199,30 +207,30 @@ async function firstVisit(browser, server) {
   await progressThroughFiles(page, cdp, s);
   s = await waitFor(page, 'the first playable frame after the import', () => playable(page), 120000);
 
-  // The WebGL context lost (a GPU reset) and given back: the game comes back on its own and
-  // draws the same screen.
+  // The WebGL context lost (a GPU reset) and given back: the game stops its frames, then goes
+  // on where it stood (the same level and board) and draws the same screen.
   const before = decodePng(await page.screenshot());
+  const board = JSON.stringify((await state(page)).slots);
   await evaluate(page, `(() => {
-    window.crateSortBeforeLoss = true;
     const gl = Module.canvas.getContext('webgl2');
     const lose = gl.getExtension('WEBGL_lose_context');
     lose.loseContext();
-    setTimeout(() => lose.restoreContext(), 500);
+    setTimeout(() => lose.restoreContext(), 800);
     return true;
   })()`);
   await page.waitForTimeout(300);
   const lostShown = await text(page, 'status');
-  await waitFor(page, 'the game after the context came back', async () => {
-    if (await evaluate(page, '!!window.crateSortBeforeLoss || !!window.crateSortContextLost').catch(() => true)) return null;
-    const now = await playable(page).catch(() => null);
-    return now && now.takesInput && (await frames(page)) > 30;
-  }, 120000).catch(() => null);
+  const framesLost = await frames(page);
+  await page.waitForTimeout(300);
+  const stopped = (await frames(page)) === framesLost;
+  await waitFor(page, 'the context back', () => evaluate(page, '(window.crateSortContextRestores || 0) > 0'), 30000).catch(() => null);
   await nextFrames(page, 30).catch(() => null);
   const after = decodePng(await page.screenshot({ path: join(shots, 'context-restored.png') }));
   const difference = blockDifference(before, after);
-  check('a lost WebGL context says so, then the game runs again with its picture',
-    !!lostShown && (await playable(page)) && difference < 12 && colourSpread(after).colours > 8,
-    `"${lostShown}", difference ${difference.toFixed(1)}`);
+  const same = JSON.stringify((await state(page)).slots) === board;
+  check('a lost WebGL context: the game says so and waits, then goes on where it stood with its picture',
+    !!lostShown && stopped && same && !(await text(page, 'status')) && difference < 8 && colourSpread(after).colours > 8,
+    `"${lostShown}", frames stopped ${stopped}, same board ${same}, difference ${difference.toFixed(1)}`);
 
   await page.setViewportSize({ width: 844, height: 390 });
   s = await waitFor(page, 'the landscape screen', async () => {
@@ -370,6 +378,26 @@ async function noWebGL(server) {
   }
 }
 
+// A phone with a notch and a home indicator: the game keeps its interface clear of both.
+async function safeArea(browser, server) {
+  const context = await phone(browser);
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+    await page.goto(server.url);
+    const s = await waitFor(page, 'the first playable frame', () => playable(page), 120000);
+    await settled(page);
+    await nextFrames(page, 30);
+    await page.screenshot({ path: join(shots, 'safe-area.png') });
+    const [, bottom, , height] = s.safeArea;
+    check('the safe area of a notch and a home indicator reaches the game', bottom === 34 * 3 && height === 2532 - (47 + 34) * 3,
+      JSON.stringify(s.safeArea));
+  } finally {
+    await context.close();
+  }
+}
+
 // After a first visit, the game plays with the server gone.
 async function offline(browser, server) {
   const context = await phone(browser);
@@ -436,6 +464,7 @@ try {
     ['storage trouble', () => storageTrouble(browser, server)],
     ['no WebGL 2', () => noWebGL(server)],
     ['update', () => update(browser)],
+    ['safe area', () => safeArea(browser, server)],
     ['offline', () => offline(browser, server)],
   ]) {
     try {

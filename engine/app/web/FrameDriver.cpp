@@ -43,6 +43,18 @@ EM_JS(void, CrateSortFrameTimed, (double start), {
     }
 });
 
+// A context given back has none of the extensions it had enabled.
+EM_JS(void, CrateSortContextBack, (), {
+    var context = GL.currentContext;
+    if (context) {
+        context.initExtensionsDone = false;
+        GL.initExtensions(context);
+    }
+    if (Module.crateSortContextBack) {
+        Module.crateSortContextBack();
+    }
+});
+
 // clang-format on
 
 namespace engine {
@@ -52,7 +64,11 @@ namespace {
 struct Page {
     FrameDriver::Frame frame;
     std::function<void()> finish;
+    std::function<void()> contextRestored;
     bool hidden = false;
+    // The WebGL context is gone; once given back, `rebuild` asks for its objects anew.
+    bool contextLost = false;
+    bool rebuild = false;
     int frames = 0;
     int width = 0, height = 0;
 
@@ -95,11 +111,35 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*)
     return EM_FALSE;
 }
 
+EM_BOOL OnContextLost(int, const void*, void*)
+{
+    Page& page = ThePage();
+    page.contextLost = true;
+    // Fingers on the screen are let go; what the player won is already stored.
+    InputEvents::ReleaseAll();
+    return EM_TRUE; // the page asks for the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*)
+{
+    Page& page = ThePage();
+    page.contextLost = false;
+    page.rebuild = true;
+    return EM_TRUE;
+}
+
 void Step(void*)
 {
     Page& page = ThePage();
-    if (page.hidden) {
+    if (page.hidden || page.contextLost) {
         return;
+    }
+    if (page.rebuild) {
+        page.rebuild = false;
+        CrateSortContextBack();
+        if (page.contextRestored) {
+            page.contextRestored();
+        }
     }
     double start = emscripten_get_now();
     FrameOutcome o = page.frame();
@@ -127,6 +167,8 @@ void FrameDriver::Run(Window&, Frame frame, std::function<void()> finish)
     page.FollowScreen();
     KeyValueStore::SetSavedListener([] { LastingCopy::Start(); });
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
     // The browser's own frame callback, at the display's rate; never returns.
     emscripten_set_main_loop_arg(Step, nullptr, 0, 1);
 }
@@ -134,6 +176,11 @@ void FrameDriver::Run(Window&, Frame frame, std::function<void()> finish)
 bool FrameDriver::ReturnsWhenDone()
 {
     return false;
+}
+
+void FrameDriver::SetContextRestored(std::function<void()> restored)
+{
+    ThePage().contextRestored = std::move(restored);
 }
 
 } // namespace engine

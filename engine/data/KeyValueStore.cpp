@@ -116,25 +116,7 @@ bool KeyValueStore::Open(const std::string& path)
         found = s.TryOpen(path, Mode::Normal);
     }
     if (found.fault == Fault::Io) {
-        // The disk fails the file, which is not the file's fault: never move it. Read it as far
-        // as the disk lets us, and say what saving can still do.
-        const std::string reason = OneLine(found.reason);
-        Impl::Found private_ = s.TryOpen(path, Mode::NoSharedMemory);
-        if (private_.fault == Fault::None && !s.readOnly) {
-            Log::Error(what + ": " + reason +
-                       " when opening it (a full disk?); its values are read and saving is "
-                       "tried, without the shared-memory file");
-            return true;
-        }
-        s.CloseDatabase();
-        Impl::Found readOnly = s.TryOpen(path, Mode::Immutable);
-        if (readOnly.fault == Fault::None) {
-            Log::Error(what + " cannot be opened for writing (" + reason + "); its values are read" + memoryOnly);
-            return true;
-        }
-        Log::Error(what + " cannot be opened (" + reason + "); the file is left as it is" + memoryOnly);
-        s.OpenMemory();
-        return false;
+        return s.OpenOnFailingDisk(found.reason);
     }
     if (found.fault == Fault::None) {
         if (!found.repaired.empty()) {

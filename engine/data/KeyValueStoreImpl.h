@@ -60,6 +60,9 @@ struct KeyValueStore::Impl {
     // Fails with SQLite's code and message when the file refuses a write.
     Result<void> Probe();
     bool OpenMemory();
+    // Opens `path` when the disk failed it (`failure`): without the shared-memory file, else
+    // read-only, else in memory; one line says which. False in memory only.
+    bool OpenOnFailingDisk(const std::string& failure);
     // Values read from a damaged file become pending writes of the new one, unless the program
     // wrote them already.
     void Carry(const Entries& values);

@@ -228,4 +228,29 @@ bool KeyValueStore::Impl::OpenMemory()
     return ok;
 }
 
+bool KeyValueStore::Impl::OpenOnFailingDisk(const std::string& failure)
+{
+    // The disk fails the file, which is not the file's fault: never move it. Read it as far as
+    // the disk lets us, and say what saving can still do.
+    const std::string what = "Key-value store " + OneLine(path);
+    const std::string memoryOnly = "; progress is kept in memory only this session";
+    const std::string reason = OneLine(failure);
+    Found private_ = TryOpen(path, Mode::NoSharedMemory);
+    if (private_.fault == Fault::None && !readOnly) {
+        Log::Error(what + ": " + reason +
+                   " when opening it (a full disk?); its values are read and saving is "
+                   "tried, without the shared-memory file");
+        return true;
+    }
+    CloseDatabase();
+    Found immutable = TryOpen(path, Mode::Immutable);
+    if (immutable.fault == Fault::None) {
+        Log::Error(what + " cannot be opened for writing (" + reason + "); its values are read" + memoryOnly);
+        return true;
+    }
+    Log::Error(what + " cannot be opened (" + reason + "); the file is left as it is" + memoryOnly);
+    OpenMemory();
+    return false;
+}
+
 } // namespace engine

@@ -26,7 +26,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "building the fuzz targets failed:\n${out}")
 endif()
 
-foreach(target level_record scenario_file catalogue localization store progress_file)
+foreach(target level_record level_play scenario_file catalogue localization store progress_file)
   set(scratch ${FUZZ_BUILD}/short-run/${target})
   file(REMOVE_RECURSE ${scratch})
   file(MAKE_DIRECTORY ${scratch})

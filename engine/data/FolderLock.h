@@ -15,7 +15,8 @@ public:
     // Fails with "<directory> is in use by another Crate Sort (pid N)" when another process holds
     // it. A folder where no lock file can be made is not refused: its store cannot save anyway.
     static Result<void> Acquire(const std::string& directory);
-    // Gives the lock back (tests; a process that ends gives it back by itself).
+    // Gives the lock back (tests; a process that ends gives it back by itself). A forked child
+    // shares its parent's lock: its Release lets go of its own copy only.
     static void Release();
 };
 

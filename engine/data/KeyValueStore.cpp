@@ -116,7 +116,7 @@ bool KeyValueStore::Open(const std::string& path)
         found = s.TryOpen(path, Mode::Normal);
     }
     if (found.fault == Fault::Io) {
-        return s.OpenDespiteDiskFault(path, what, OneLine(found.reason), memoryOnly);
+        return s.OpenOnFailingDisk(found.reason);
     }
     if (found.fault == Fault::None) {
         if (!found.repaired.empty()) {

@@ -60,11 +60,9 @@ struct KeyValueStore::Impl {
     // Fails with SQLite's code and message when the file refuses a write.
     Result<void> Probe();
     bool OpenMemory();
-    // The disk fails the file, which is not the file's fault: it is never moved. Reads it as far
-    // as the disk lets (without the shared-memory file, or read-only) and says what saving can
-    // still do; false when nothing could be read.
-    bool OpenDespiteDiskFault(const std::string& file, const std::string& what, const std::string& reason,
-                              const std::string& memoryOnly);
+    // Opens `path` when the disk failed it (`failure`): without the shared-memory file, else
+    // read-only, else in memory; one line says which. False in memory only.
+    bool OpenOnFailingDisk(const std::string& failure);
     // Values read from a damaged file become pending writes of the new one, unless the program
     // wrote them already.
     void Carry(const Entries& values);

@@ -232,10 +232,14 @@ bool KeyValueStore::Impl::OpenMemory()
     return ok;
 }
 
-bool KeyValueStore::Impl::OpenDespiteDiskFault(const std::string& file, const std::string& what,
-                                               const std::string& reason, const std::string& memoryOnly)
+bool KeyValueStore::Impl::OpenOnFailingDisk(const std::string& failure)
 {
-    Found private_ = TryOpen(file, Mode::NoSharedMemory);
+    // The disk fails the file, which is not the file's fault: never move it. Read it as far as
+    // the disk lets us, and say what saving can still do.
+    const std::string what = "Key-value store " + OneLine(path);
+    const std::string memoryOnly = "; progress is kept in memory only this session";
+    const std::string reason = OneLine(failure);
+    Found private_ = TryOpen(path, Mode::NoSharedMemory);
     if (private_.fault == Fault::None && !readOnly) {
         Log::Error(what + ": " + reason +
                    " when opening it (a full disk?); its values are read and saving is "
@@ -243,8 +247,8 @@ bool KeyValueStore::Impl::OpenDespiteDiskFault(const std::string& file, const st
         return true;
     }
     CloseDatabase();
-    Found readOnlyOpen = TryOpen(file, Mode::Immutable);
-    if (readOnlyOpen.fault == Fault::None) {
+    Found immutable = TryOpen(path, Mode::Immutable);
+    if (immutable.fault == Fault::None) {
         Log::Error(what + " cannot be opened for writing (" + reason + "); its values are read" + memoryOnly);
         return true;
     }

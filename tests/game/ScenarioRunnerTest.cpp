@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "GameTestSupport.h"
+
 #include "engine/core/Engine.h"
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
@@ -212,4 +214,32 @@ TEST(ScenarioRunnerTest, RunKeepsAwayFromTheProgramsStore)
     EXPECT_EQ(engine::KeyValueStore::Main().GetInt("currentLevel"), 8);
     EXPECT_EQ(&GameManager::Store(), &engine::KeyValueStore::Main()) << "the run gives the store back";
     engine::KeyValueStore::Main().Close();
+}
+
+TEST(ScenarioRunnerTest, ARunOnAStoreFilePlaysItAsItStandsAndKeepsWhatItCommits)
+{
+    gametest::TempDir dir;
+    const std::string file = dir.Path() + "/progress.db";
+    {
+        engine::KeyValueStore folder;
+        ASSERT_TRUE(folder.Open(file));
+        folder.SetInt("tutorial", 0);
+        folder.SetInt("currentLevel", 7);
+    }
+    ScenarioRunner::SetStoreFile(file);
+    Outcome asItStands = Play(R"({"steps": [{"wait": 0.1}, {"dump": "start"}]})");
+    // A level asked for is written over it, and the next run reads what this one committed.
+    Outcome chosen =
+        Play(R"({"level": 4, "steps": [{"wait": 0.1}, {"levelMove": 9}, {"wait": 0.1}, {"dump": "moved"}]})");
+    Outcome next = Play(R"({"steps": [{"wait": 0.1}, {"dump": "next start"}]})");
+    ScenarioRunner::SetStoreFile("");
+    ASSERT_EQ(asItStands.status, ScenarioRunner::kOk) << asItStands.err;
+    EXPECT_NE(asItStands.out.find(R"("level":7,)"), std::string::npos) << asItStands.out;
+    ASSERT_EQ(chosen.status, ScenarioRunner::kOk) << chosen.err;
+    ASSERT_EQ(next.status, ScenarioRunner::kOk) << next.err;
+    EXPECT_NE(next.out.find(R"("level":9,)"), std::string::npos) << next.out;
+    EXPECT_NE(next.out.find(R"("currentLevel":9)"), std::string::npos) << next.out;
+    engine::KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(file));
+    EXPECT_EQ(reopened.GetInt("currentLevel"), 9);
 }

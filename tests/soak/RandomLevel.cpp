@@ -14,6 +14,14 @@ int Pick(std::mt19937& random, int low, int high)
     return std::uniform_int_distribution<int>(low, high)(random);
 }
 
+// Mostly `usual`, now and then one end of the number's range, so the records at the edges of the
+// format are played too.
+int Edge(std::mt19937& random, int usual, int least, int most)
+{
+    const int draw = Pick(random, 0, 19);
+    return draw == 0 ? least : draw == 1 ? most : usual;
+}
+
 engine::Json Draw(int level, std::mt19937& random, const std::vector<ItemCategory>& catalogue)
 {
     auto size = static_cast<Enums::GridSize>(Pick(random, 0, static_cast<int>(GridSizes::kCount) - 1));
@@ -34,7 +42,7 @@ engine::Json Draw(int level, std::mt19937& random, const std::vector<ItemCategor
             int kind = Pick(random, 0, 9);
             slotLevels.Push(kind < 7   ? LevelData::kDefaultSlotLevel
                             : kind < 9 ? LevelData::kEmptySlotLevel
-                                       : Pick(random, 0, 3));
+                                       : Pick(random, 0, LevelData::kMaxSlotLevel));
         }
     }
 
@@ -55,12 +63,13 @@ engine::Json Draw(int level, std::mt19937& random, const std::vector<ItemCategor
             engine::Json goal = engine::Json::Object();
             bool named = !goods.empty() && Pick(random, 0, 2) > 0;
             goal.Set("itemID", named ? goods[static_cast<size_t>(Pick(random, 0, int(goods.size()) - 1))] : "Random");
-            goal.Set("count", Pick(random, 1, 4));
+            goal.Set("count", Edge(random, Pick(random, 1, 4), 1, LevelData::kMaxGoalCount));
             goals.Push(std::move(goal));
         }
         engine::Json stage = engine::Json::Object();
         // Short stages as well, so running out of time is played too.
-        stage.Set("time", Pick(random, 0, 3) == 0 ? Pick(random, 1, 8) : Pick(random, 20, 120));
+        stage.Set("time", Edge(random, Pick(random, 0, 3) == 0 ? Pick(random, 1, 8) : Pick(random, 20, 120), 1,
+                               LevelData::kMaxStageSeconds));
         stage.Set("goals", std::move(goals));
         stages.Push(std::move(stage));
     }
@@ -79,7 +88,7 @@ engine::Json Draw(int level, std::mt19937& random, const std::vector<ItemCategor
     record.Set("gridSlotLevel", std::move(slotLevels));
     record.Set("subLevels", std::move(stages));
     record.Set("itemsTypesInLevel", std::move(kinds));
-    record.Set("maxItemsInLevel", Pick(random, 1, 8));
+    record.Set("maxItemsInLevel", Edge(random, Pick(random, 1, 8), 0, LevelData::kMaxItemsInLevel));
     return record;
 }
 

@@ -1,5 +1,6 @@
 #include "RandomPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
@@ -71,7 +73,8 @@ public:
         GameManager::SetStore(&_store);
         std::shared_ptr<LevelData> record;
         if (_game.level < 0) {
-            record = RandomLevel::Make(Pick(1, 10), _random, _catalogue);
+            // Numbers at the ends of the range too: the next level and the stored one follow it.
+            record = RandomLevel::Make(Pick(0, 4) == 0 ? LevelData::kMaxLevel : Pick(1, 10), _random, _catalogue);
             ++_tally.randomLevels;
         }
         _store.SetInt(StoreKeys::kTutorial, _game.level == 0 ? 1 : 0);
@@ -288,14 +291,29 @@ private:
 
 } // namespace
 
+int RandomPlayer::ShippedLevels()
+{
+    // The level files of the assets, numbered from 1 without a gap.
+    static const int count = [] {
+        int n = 0;
+        while (n < LevelData::kMaxLevel && engine::Assets::JsonExists(GameManager::LevelAssetName(n + 1))) {
+            ++n;
+        }
+        return std::max(n, 1);
+    }();
+    return count;
+}
+
 RandomPlayer::Game RandomPlayer::Game::Describe(uint64_t soakSeed, uint64_t index, int maxSeconds)
 {
     Game game;
     game.seed = Mix(soakSeed * 0x100000001b3ull + index) & 0xffffffffull;
     std::mt19937 random(static_cast<std::mt19937::result_type>(Mix(game.seed + 1)));
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    // Every shipped level and the tutorial as often as a random record.
-    game.level = pick(-1, 10);
+    // A random record in a third of the games, the tutorial in a sixth, and every shipped level
+    // in the rest.
+    const int kind = pick(0, 5);
+    game.level = kind < 2 ? -1 : kind == 2 ? 0 : pick(1, ShippedLevels());
     static const int kScreens[][2] = {{1080, 1920}, {540, 960}, {1280, 720}, {720, 1600}};
     const auto& screen = kScreens[pick(0, 3)];
     game.width = screen[0];

@@ -15,7 +15,7 @@ public:
     // What one game is: drawn from the soak's seed and the game's number.
     struct Game {
         uint64_t seed = 0;
-        // A shipped level (1..10), 0 for the tutorial, -1 for a random level record.
+        // A shipped level (1..ShippedLevels()), 0 for the tutorial, -1 for a random level record.
         int level = 1;
         int width = 1080;
         int height = 1920;
@@ -43,6 +43,9 @@ public:
     };
 
     explicit RandomPlayer(std::vector<ItemCategory> catalogue);
+
+    // How many levels the assets ship (level 1 on, without a gap).
+    static int ShippedLevels();
 
     // Plays the game to its last frame and adds what happened to `tally`.
     void Play(const Game& game, Tally& tally);

@@ -5,6 +5,7 @@
 // an error line), 1 otherwise, 2 for a bad command line.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "engine/data/Assets.h"
 
 #include "game/Board/CatalogueLoader.h"
+#include "game/Game/GameReset.h"
 #include "game/Game/GameSetup.h"
 
 namespace {
@@ -32,6 +34,8 @@ struct Options {
     int jobs = 1;
     int batch = 200;
     int maxSeconds = 20;
+    // Real seconds one game may take before the watchdog ends its batch as a failure.
+    int watchdog = 120;
     bool art = true;
     bool strict = false;
     bool verbose = false;
@@ -121,8 +125,11 @@ void ReadLines(int fd, Summary& into, std::optional<uint64_t>& started)
     fclose(in);
 }
 
-std::string StatusText(int status)
+std::string StatusText(int status, int watchdog = 0)
 {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM && watchdog > 0) {
+        return "still running after the watchdog's " + std::to_string(watchdog) + " s";
+    }
     if (WIFSIGNALED(status)) {
         return "killed by signal " + std::to_string(WTERMSIG(status));
     }
@@ -148,7 +155,11 @@ std::string Replay(const Options& o, uint64_t index)
         WriteAll(fd, "S " + std::to_string(index) + "\n");
         RandomPlayer::Tally tally;
         const RandomPlayer::Game game = RandomPlayer::Game::Describe(o.seed, index, o.maxSeconds);
+        // A game that never ends (a loop that never returns) is ended by the alarm's signal and
+        // reported as the game that was running.
+        alarm(static_cast<unsigned>(o.watchdog));
         player.Play(game, tally);
+        alarm(0);
         WriteAll(fd, TallyLines(tally));
         for (const auto& [line, count] : tally.errors) {
             // Which game to play again to see the line.
@@ -157,9 +168,9 @@ std::string Replay(const Options& o, uint64_t index)
         }
     }
     close(fd);
-    // No destructors of the engine's statics: the parent only needs the lines.
-    std::fflush(nullptr);
-    _exit(0);
+    // A normal exit, so that a leak checker built in (the sanitizer build) checks the games.
+    ResetGame();
+    std::exit(0);
 }
 
 // Plays the games of one job (every jobs-th game from `job`), a batch per child process.
@@ -208,11 +219,11 @@ Summary RunJob(const Options& o, int job)
         }
         // The game begun and not reported crashed; the batch goes on after it.
         uint64_t failed = started.value_or(batch.back());
-        summary.crashes.push_back({failed, StatusText(status)});
+        summary.crashes.push_back({failed, StatusText(status, o.watchdog)});
         std::fprintf(stderr, "crate-sort-soak: game %llu (%s) crashed: %s; play it again with: %s\n",
                      static_cast<unsigned long long>(failed),
                      RandomPlayer::Game::Describe(o.seed, failed, o.maxSeconds).Text().c_str(),
-                     StatusText(status).c_str(), Replay(o, failed).c_str());
+                     StatusText(status, o.watchdog).c_str(), Replay(o, failed).c_str());
         while (next < mine.size() && mine[next] <= failed) {
             ++next;
         }
@@ -232,6 +243,8 @@ int main(int argc, char** argv)
     cli.add_option("--jobs", o.jobs, "Processes playing at once")->check(CLI::Range(1, 64));
     cli.add_option("--batch", o.batch, "Games played by one child process")->check(CLI::Range(1, 100000));
     cli.add_option("--max-seconds", o.maxSeconds, "Longest game, in seconds of play")->check(CLI::Range(1, 3600));
+    cli.add_option("--watchdog", o.watchdog, "Real seconds one game may take before it counts as hung")
+        ->check(CLI::Range(1, 86400));
     cli.add_flag("!--no-art", o.art, "Play without the game's art (meshes and sounds of the goods)");
     cli.add_flag("--strict", o.strict, "Fail when a game writes an error line");
     cli.add_flag("--verbose", o.verbose, "Show the game's log lines");

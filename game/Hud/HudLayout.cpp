@@ -29,6 +29,7 @@
 #include "game/Hud/CanvasSetterResolution.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/HudOrientation.h"
+#include "game/Hud/NewThingCards.h"
 #include "game/Hud/PauseMenu.h"
 #include "game/Hud/SaveAreaResponsivity.h"
 #include "game/Hud/Settings.h"
@@ -441,8 +442,43 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
                       self->Restart();
                   }
               });
-    AddButton("TutorialButton", panel->transform, kCentre, {0, Rows::Y(6)}, {kEndButtonWidth, 130}, "how_to_play",
+    // The tutorial again, and the cards of every new thing again, side by side.
+    AddButton("TutorialButton", panel->transform, kCentre, {-165, Rows::Y(6)}, {320, 130}, "how_to_play",
               Color::Hex("#8E6CC8"), [] { TutorialReplay::Start(); });
+    AddButton("HelpButton", panel->transform, kCentre, {165, Rows::Y(6)}, {320, 130}, "help", Color::Hex("#3FA7A0"),
+              [] {
+                  if (NewThingCards* cards = NewThingCards::Find()) {
+                      cards->ShowAll();
+                  }
+              });
+}
+
+// The card that names a new thing: over everything, a tap anywhere puts it away.
+void BuildNewThingCard(Transform* canvas)
+{
+    RectTransform* screen = Stretched("NewThingCard", canvas);
+    Image* dim = AddImage(screen, "", Color(0, 0, 0, 0.7f));
+    dim->raycastTarget = true;
+    auto* tap = screen->gameObject->AddComponent<Button>();
+    tap->targetGraphic = dim;
+    RectTransform* panel = Element("Panel", screen->transform, kCentre, {}, {780, 760});
+    AddImage(panel, kPanel, Color::Hex("#FFF4E0"), true);
+    auto* cards = canvas->gameObject->AddComponent<NewThingCards>();
+    cards->screen = screen->gameObject;
+    cards->picture = AddImage(Element("Picture", panel->transform, kTop, {0, -190}, {260, 260}), "", Color::White());
+    cards->title = AddText(Element("Title", panel->transform, kTop, {0, -385}, {700, 100}), 72, Color::Hex("#3B6FB6"));
+    cards->line = AddBody(Element("Line", panel->transform, kTop, {0, -520}, {680, 170}));
+    cards->line->fontSize = 50;
+    Text* more =
+        AddLocalizedBody(Element("TapToContinue", panel->transform, {0.5f, 0}, {0, 70}, {680, 60}), "tap_to_continue");
+    more->fontSize = 40;
+    Ref<NewThingCards> target = cards;
+    tap->onClick.AddListener([target] {
+        if (target) {
+            target->Next();
+        }
+    });
+    screen->gameObject->SetActive(false);
 }
 
 } // namespace
@@ -513,6 +549,7 @@ UIManager* HudLayout::Build()
     ui->outOfTimeScreen = outOfTime;
     ui->outOfSpaceScreen = outOfSpace;
     BuildPauseScreen(canvas, *ui, *pause);
+    BuildNewThingCard(canvas);
 
     RectTransform* debug = Element("DebugText", canvas, {0, 0}, {170, 30}, {320, 50});
     AddText(debug, 30, Color::Hex("#FFE36B"))->text = "DEBUG";

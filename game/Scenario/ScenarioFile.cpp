@@ -10,6 +10,7 @@
 #include "engine/input/Key.h"
 
 #include "game/Boosts/BoostTypes.h"
+#include "game/Hud/NewThings.h"
 #include "game/Level/LevelData.h"
 #include "game/Tables/StoreKeys.h"
 
@@ -78,6 +79,10 @@ Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
         std::vector<std::string> out = {StoreKeys::kTutorial, StoreKeys::kCurrentLevel};
         for (const BoostTypeRow& row : kBoostTypeRows) {
             out.emplace_back(row.storeKey);
+        }
+        out.emplace_back(StoreKeys::kNewThingCards);
+        for (const NewThing& thing : NewThings::All()) {
+            out.push_back(NewThings::SeenKey(thing));
         }
         return out;
     }();

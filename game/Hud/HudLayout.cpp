@@ -544,6 +544,11 @@ UIManager* HudLayout::Build()
     tutorial->gameObject->SetActive(false);
     ui->tutorialScreen = tutorial->gameObject;
 
+    // Above the dimming of the intro, which is built before; free of the safe area's layout.
+    RectTransform* words = Element("IntroWords", canvas, {0, 0}, {}, {1000, 90});
+    ui->introWords = AddText(words, 58);
+    words->gameObject->SetActive(false);
+
     BuildWinScreen(canvas, *ui);
     auto [outOfTime, outOfSpace] = BuildLoseScreen(canvas, *ui);
     ui->outOfTimeScreen = outOfTime;

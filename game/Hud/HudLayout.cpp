@@ -413,6 +413,33 @@ void BuildSettings(RectTransform* panel)
     AddText(Stretched("Arrow", right->transform), 64)->text = ">";
 }
 
+// Over the pause screen: "Restart the level?" with the restart and a way back to the pause.
+GameObject* BuildRestartConfirm(Transform* canvas, PauseMenu& menu)
+{
+    RectTransform* panel = ModalScreen("RestartConfirm", canvas, "restart", {760, 560}, Color::Hex("#C07A10"));
+    GameObject* screen = panel->transform->Parent()->gameObject;
+    AddLocalizedBody(Element("Question", panel->transform, kTop, {0, -215}, {680, 130}), "restart_confirm")->fontSize =
+        50;
+    Ref<PauseMenu> self = &menu;
+    Ref<GameObject> shown = screen;
+    AddButton("YesButton", panel->transform, {0.5f, 0}, {-170, 110}, {300, 130}, "restart", Color::Hex("#F2B134"),
+              [self, shown] {
+                  if (shown) {
+                      shown->SetActive(false);
+                  }
+                  if (self) {
+                      self->Restart();
+                  }
+              });
+    AddButton("NoButton", panel->transform, {0.5f, 0}, {170, 110}, {300, 130}, "cancel", Color::Hex("#5FD16E"),
+              [shown] {
+                  if (shown) {
+                      shown->SetActive(false);
+                  }
+              });
+    return screen;
+}
+
 void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
 {
     using Rows = PauseRows;
@@ -436,10 +463,12 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
                       self->Resume();
                   }
               });
+    // A restart throws the level's time and packs away, so it asks first.
+    Ref<GameObject> confirm = BuildRestartConfirm(canvas, menu);
     AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(5)}, {kEndButtonWidth, 130}, "restart",
-              Color::Hex("#F2B134"), [self] {
-                  if (self) {
-                      self->Restart();
+              Color::Hex("#F2B134"), [confirm] {
+                  if (confirm) {
+                      confirm->SetActive(true);
                   }
               });
     // The tutorial again, and the cards of every new thing again, side by side.

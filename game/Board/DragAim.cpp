@@ -23,6 +23,12 @@ std::optional<Vector3> DragAim::BoardPoint(const engine::Camera& camera, engine:
     return ray.GetPoint(distance);
 }
 
+Vector3 DragAim::Lifted(Vector3 resting)
+{
+    // The board lies towards -z from the shelf.
+    return Vector3(resting.x, kLiftHeight, resting.z - kLiftTowardsBoard);
+}
+
 Vector3 DragAim::HeldOver(Vector3 boardPoint)
 {
     return Vector3(boardPoint.x, boardPoint.y + kHeldHeight, boardPoint.z);

@@ -165,7 +165,7 @@ void DragAndDrop::OnMouseDown()
     Vector3 p = transform->Position();
     engine::Ref<DragAndDrop> self = this;
     // A snap-back does not stop the lift, so its end always marks the box selected.
-    engine::Tween::Move(transform, Vector3(p.x, constantDragY, p.z + kLiftForward), kLiftSeconds).OnComplete([self] {
+    engine::Tween::Move(transform, DragAim::Lifted(p), kLiftSeconds).OnComplete([self] {
         if (DragAndDrop* d = self.Get()) {
             d->_state = State::TapLifted;
         }
@@ -268,18 +268,16 @@ void DragAndDrop::Reset()
     Deselect();
 }
 
-void DragAndDrop::MissFeedback()
+void DragAndDrop::MissFeedback(Vector3 from)
 {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayEffect(audio->boxMiss);
     }
+    // Back at its place and upright already (the snap-back); seen flying there from the miss.
     engine::Transform* t = transform;
     engine::Tween::Kill(t);
-    float d = kMissShakeDistance;
-    float step = kMissShakeSeconds / 4;
-    engine::Tween::LocalMoveX(t, d, step).OnComplete([t, d, step] {
-        engine::Tween::LocalMoveX(t, -d, 2 * step).OnComplete([t, step] { engine::Tween::LocalMoveX(t, 0, step); });
-    });
+    t->SetPosition(from);
+    engine::Tween::LocalMove(t, Vector3::Zero(), kMissShakeSeconds).SetEase(engine::Ease::OutQuad);
 }
 
 void DragAndDrop::Deselect()
@@ -392,11 +390,12 @@ void DragAndDrop::CheckRaycast(Vector3 pos, bool isMouse)
     // Only a box that was lifted was really put somewhere; a tap released during the lift is not
     // a miss.
     bool lifted = IsLifted();
+    Vector3 letGo = transform->Position();
     if (CastPlatform(pos, isMouse, s, platformTag) && s) {
         if (s->currentBoxType != BoxType::Empty) {
             Reset();
             if (lifted) {
-                MissFeedback();
+                MissFeedback(letGo);
             }
         } else {
             _state = State::Resting;
@@ -409,7 +408,7 @@ void DragAndDrop::CheckRaycast(Vector3 pos, bool isMouse)
     } else {
         Reset();
         if (lifted) {
-            MissFeedback();
+            MissFeedback(letGo);
         }
     }
     PutDown();

@@ -37,7 +37,6 @@ public:
     // Height to which a pressed box is lifted, and above a slot at which a dropped box is handed over.
     static constexpr float constantDragY = 0.55f;
     static constexpr float kLiftSeconds = 0.1f;
-    static constexpr float kLiftForward = 0.15f;
     static constexpr float kRayLength = 1000;
     static constexpr float kHighlightModifier = 0.1f;
     // A box resting on its place is brought upright: this share of its tilt and spin goes per
@@ -45,9 +44,8 @@ public:
     static constexpr float kSettleShare = 0.35f;
     // Below this tilt, in degrees, a resting box stands exactly upright and still.
     static constexpr float kUprightDegrees = 0.25f;
-    // The shake of a box whose drop missed: its size sideways and its length.
-    static constexpr float kMissShakeDistance = 0.06f;
-    static constexpr float kMissShakeSeconds = 0.24f;
+    // A box whose drop missed flies home from where it was let go, upright, in this long.
+    static constexpr float kMissShakeSeconds = 0.25f;
 
     engine::Ref<Slot> lastSlot;
     // The lock others set (pause, an aimed boost): every input puts the box back.
@@ -86,8 +84,8 @@ public:
     bool IsClickedSelected() const;
 
 private:
-    // A drop that could not land: a short sound and a shake on the shelf place.
-    void MissFeedback();
+    // A drop that could not land: a short sound and the flight home from `from`.
+    void MissFeedback(engine::Vector3 from);
     // Where a dragged box is held for the pointer's present position.
     engine::Vector3 HeldPosition() const;
     bool CastPlatform(engine::Vector3 pos, bool isMouse, Slot*& slot, bool& platformTag) const;

@@ -333,5 +333,6 @@ void GameManager::SaveTutorial()
     playTutorial = false;
     engine::KeyValueStore& store = Store();
     store.SetInt(StoreKeys::kTutorial, 0);
+    store.SetInt(StoreKeys::kNewThingCards, 1);
     store.Save();
 }

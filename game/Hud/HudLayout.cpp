@@ -31,6 +31,7 @@
 #include "game/Hud/CanvasSetterResolution.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/HudOrientation.h"
+#include "game/Hud/NewThingCards.h"
 #include "game/Hud/PauseMenu.h"
 #include "game/Hud/SaveAreaResponsivity.h"
 #include "game/Hud/Settings.h"
@@ -430,6 +431,33 @@ void BuildSettings(RectTransform* panel)
     ProgressTransfer::AddButtons(panel->transform);
 }
 
+// Over the pause screen: "Restart the level?" with the restart and a way back to the pause.
+GameObject* BuildRestartConfirm(Transform* canvas, PauseMenu& menu)
+{
+    RectTransform* panel = ModalScreen("RestartConfirm", canvas, "restart", {760, 560}, Color::Hex("#C07A10"));
+    GameObject* screen = panel->transform->Parent()->gameObject;
+    AddLocalizedBody(Element("Question", panel->transform, kTop, {0, -215}, {680, 130}), "restart_confirm")->fontSize =
+        50;
+    Ref<PauseMenu> self = &menu;
+    Ref<GameObject> shown = screen;
+    AddButton("YesButton", panel->transform, {0.5f, 0}, {-170, 110}, {300, 130}, "restart", Color::Hex("#F2B134"),
+              [self, shown] {
+                  if (shown) {
+                      shown->SetActive(false);
+                  }
+                  if (self) {
+                      self->Restart();
+                  }
+              });
+    AddButton("NoButton", panel->transform, {0.5f, 0}, {170, 110}, {300, 130}, "cancel", Color::Hex("#5FD16E"),
+              [shown] {
+                  if (shown) {
+                      shown->SetActive(false);
+                  }
+              });
+    return screen;
+}
+
 void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
 {
     using Rows = PauseRows;
@@ -453,16 +481,79 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
                       self->Resume();
                   }
               });
+    // A restart throws the level's time and packs away, so it asks first.
+    Ref<GameObject> confirm = BuildRestartConfirm(canvas, menu);
     AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(5)}, {kEndButtonWidth, 130}, "restart",
-              Color::Hex("#F2B134"), [self] {
-                  if (self) {
-                      self->Restart();
+              Color::Hex("#F2B134"), [confirm] {
+                  if (confirm) {
+                      confirm->SetActive(true);
                   }
               });
-    AddButton("TutorialButton", panel->transform, kCentre, {0, Rows::Y(6)}, {kEndButtonWidth, 130}, "how_to_play",
+    // The tutorial again, and the cards of every new thing again, side by side.
+    AddButton("TutorialButton", panel->transform, kCentre, {-165, Rows::Y(6)}, {320, 130}, "how_to_play",
               Color::Hex("#8E6CC8"), [] { TutorialReplay::Start(); });
+    AddButton("HelpButton", panel->transform, kCentre, {165, Rows::Y(6)}, {320, 130}, "help", Color::Hex("#3FA7A0"),
+              [] {
+                  if (NewThingCards* cards = NewThingCards::Find()) {
+                      cards->ShowAll();
+                  }
+              });
 }
 
+// The card that names a new thing: over everything, a tap anywhere puts it away.
+void BuildNewThingCard(Transform* canvas)
+{
+    RectTransform* screen = Stretched("NewThingCard", canvas);
+    Image* dim = AddImage(screen, "", Color(0, 0, 0, 0.7f));
+    dim->raycastTarget = true;
+    auto* tap = screen->gameObject->AddComponent<Button>();
+    tap->targetGraphic = dim;
+    RectTransform* panel = Element("Panel", screen->transform, kCentre, {}, {780, 760});
+    AddImage(panel, kPanel, Color::Hex("#FFF4E0"), true);
+    auto* cards = canvas->gameObject->AddComponent<NewThingCards>();
+    cards->screen = screen->gameObject;
+    cards->picture = AddImage(Element("Picture", panel->transform, kTop, {0, -190}, {260, 260}), "", Color::White());
+    cards->title = AddText(Element("Title", panel->transform, kTop, {0, -385}, {700, 100}), 72, Color::Hex("#3B6FB6"));
+    cards->line = AddBody(Element("Line", panel->transform, kTop, {0, -520}, {680, 170}));
+    cards->line->fontSize = 50;
+    Text* more =
+        AddLocalizedBody(Element("TapToContinue", panel->transform, {0.5f, 0}, {0, 70}, {680, 60}), "tap_to_continue");
+    more->fontSize = 40;
+    Ref<NewThingCards> target = cards;
+    tap->onClick.AddListener([target] {
+        if (target) {
+            target->Next();
+        }
+    });
+    screen->gameObject->SetActive(false);
+}
+
+} // namespace
+
+namespace {
+// The tutorial's hint panel and the stage intro's words, hidden until they are needed.
+struct Hints {
+    GameObject* tutorialScreen = nullptr;
+    Text* introWords = nullptr;
+};
+
+Hints BuildHints(Transform* canvas, Transform* safeArea)
+{
+    Hints hints;
+    RectTransform* tutorial = Element("TutorialScreen", safeArea, {0, 1}, {}, {600, 110});
+    AddImage(tutorial, kPanel, Color::Hex("#3B6FB6"), true);
+    RectTransform* hint = Stretched("Text", tutorial->transform);
+    hint->SetSizeDelta({-40, -14});
+    AddLocalized(hint, "tutorial_drag", kPortraitHintSize);
+    tutorial->gameObject->SetActive(false);
+    hints.tutorialScreen = tutorial->gameObject;
+
+    // Above the dimming of the intro, which is built before; free of the safe area's layout.
+    RectTransform* words = Element("IntroWords", canvas, {0, 0}, {}, {1000, 90});
+    hints.introWords = AddText(words, 58);
+    words->gameObject->SetActive(false);
+    return hints;
+}
 } // namespace
 
 UIManager* HudLayout::Build()
@@ -518,19 +609,16 @@ UIManager* HudLayout::Build()
     RectTransform* goals = Element("GoalContainer", goalArea->transform, kTop, {}, {600, 110});
     ui->goalContainer = goals->gameObject;
 
-    RectTransform* tutorial = Element("TutorialScreen", safeArea->transform, {0, 1}, {}, {600, 110});
-    AddImage(tutorial, kPanel, Color::Hex("#3B6FB6"), true);
-    RectTransform* hint = Stretched("Text", tutorial->transform);
-    hint->SetSizeDelta({-40, -14});
-    AddLocalized(hint, "tutorial_drag", kPortraitHintSize);
-    tutorial->gameObject->SetActive(false);
-    ui->tutorialScreen = tutorial->gameObject;
+    Hints hints = BuildHints(canvas, safeArea->transform);
+    ui->tutorialScreen = hints.tutorialScreen;
+    ui->introWords = hints.introWords;
 
     BuildWinScreen(canvas, *ui);
     auto [outOfTime, outOfSpace] = BuildLoseScreen(canvas, *ui);
     ui->outOfTimeScreen = outOfTime;
     ui->outOfSpaceScreen = outOfSpace;
     BuildPauseScreen(canvas, *ui, *pause);
+    BuildNewThingCard(canvas);
 
     RectTransform* debug = Element("DebugText", canvas, {0, 0}, {170, 30}, {320, 50});
     AddText(debug, 30, Color::Hex("#FFE36B"))->text = "DEBUG";

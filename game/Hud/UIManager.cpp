@@ -22,6 +22,7 @@
 #include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/GoalUI.h"
+#include "game/Hud/IntroWords.h"
 #include "game/Hud/UIManagerListener.h"
 #include "game/Hud/WinStars.h"
 #include "game/Level/LevelManager.h"
@@ -440,6 +441,7 @@ engine::Coroutine UIManager::SetNewGoalUI()
 
     goalUIs.assign(goals.size(), nullptr);
     _panelStage = stage;
+    IntroWords::Show(introWords.Get(), goals, IntroMiddle());
     for (size_t i = 0; i < goals.size(); ++i) {
         AddGoalWidget(goals, i, stage);
         co_await engine::Seconds(kIntroPerGoal);
@@ -523,6 +525,7 @@ void UIManager::AddGoalWidget(const std::vector<Goal>& goals, size_t i, int stag
 
 void UIManager::EndIntro(int serial)
 {
+    IntroWords::Hide(introWords.Get());
     engine::Transform* panel = goalContainer ? goalContainer->transform : nullptr;
     if (panel) {
         // Home within the dimming's fade, so the panel has settled when play comes back.

@@ -74,6 +74,8 @@ public:
     engine::Ref<engine::Image> redFrame;
     engine::Ref<engine::Image> blueFrame;
     engine::Ref<engine::GameObject> goalContainer;
+    // The stage intro's goals in words, under the panel while it stands in the middle.
+    engine::Ref<engine::Text> introWords;
     engine::Prefab goalUITemplate;
     engine::Ref<engine::Image> dark;
     engine::Ref<engine::GameObject> winScreen;

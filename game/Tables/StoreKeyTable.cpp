@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "game/Boosts/BoostTypes.h"
+#include "game/Hud/NewThings.h"
 #include "game/Level/PlayMode.h"
 #include "game/Level/Stars.h"
 #include "game/Tables/StoreKeys.h"
@@ -44,6 +45,10 @@ std::vector<StoreKeyRow> MakeRows()
     rows.push_back(IntRow(StoreKeys::kDailyStreak, 0, 100000));
     rows.push_back(TextRow(StoreKeys::kDailyCheckedDate, "date"));
     rows.push_back(IntRow(StoreKeys::kDailyCheckedSeed, 0, 1000));
+    rows.push_back(IntRow(StoreKeys::kNewThingCards, 0, 1));
+    for (const NewThing& thing : NewThings::All()) {
+        rows.push_back(IntRow(NewThings::SeenKey(thing), 0, 1));
+    }
     return rows;
 }
 } // namespace

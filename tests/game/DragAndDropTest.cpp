@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "game/Audio/AudioManager.h"
+#include "game/Board/DragAim.h"
 
 class DragAndDropTest : public LevelSceneTest {
 protected:
@@ -104,6 +105,8 @@ TEST_P(DragSnapBackTest, ReleaseWhereNoFreeSlotIsSendsTheBoxBack)
     Box* box = Place(1);
     engine::Vector3 target = GetParam().occupied ? Above(At(1, 0)) : engine::Vector3(6, 0.55f, -1);
     DragTo(box, target);
+    EXPECT_GT(box->transform->LocalPosition().Length(), 0.3f) << "it flies home from where it was let go";
+    Seconds(DragAndDrop::kMissShakeSeconds + 0.05f);
     ExpectOnShelf(box, 1);
     EXPECT_FALSE(Drag(box)->IsSelected());
     EXPECT_FALSE(Drag(box)->IsLifted());
@@ -180,7 +183,7 @@ TEST_F(DragAndDropTest, TapTheBoxThenTapAFreeSlot)
     Frames(6);
     EXPECT_TRUE(Drag(box)->IsSelected());
     EXPECT_TRUE(Drag(box)->IsClickedSelected());
-    EXPECT_NEAR(box->transform->Position().y, DragAndDrop::constantDragY, 1e-4f);
+    EXPECT_NEAR(box->transform->Position().y, DragAim::kLiftHeight, 1e-4f) << "it rises clearly above its place";
     EXPECT_EQ(shelf->BoxAt(0), box) << "a selected box waits on its place";
 
     Tap(ScreenOf(At(3, 2)->transform->Position()));
@@ -228,7 +231,7 @@ TEST_F(DragAndDropTest, SecondTapOnTheBoxUnselectsItWhereItIs)
     Frames(3);
     EXPECT_FALSE(Drag(box)->IsSelected());
     EXPECT_TRUE(Drag(box)->IsLifted()) << "its tilt control keeps running";
-    EXPECT_NEAR(box->transform->Position().y, DragAndDrop::constantDragY, 1e-3f) << "it stays lifted";
+    EXPECT_NEAR(box->transform->Position().y, DragAim::kLiftHeight, 1e-3f) << "it stays lifted";
     Tap(ScreenOf(At(2, 2)->transform->Position()));
     EXPECT_EQ(At(2, 2)->currentBoxType, BoxType::Empty) << "an unselected box ignores taps on slots";
 }

@@ -192,6 +192,16 @@ TEST_F(HudScreensTest, PauseScreensRestartPlaysTheLevelAgainAndPauseIsRefusedAft
     TapOn("SafeArea/PauseButton");
     TapOn("PauseScreen/Panel/RestartButton");
     Frames(1);
+    EXPECT_EQ(LevelManager::Instance(), level) << "it asks first";
+    EXPECT_TRUE(HudPart("RestartConfirm")->gameObject->ActiveSelf());
+    TapOn("RestartConfirm/Panel/NoButton");
+    Frames(1);
+    EXPECT_FALSE(HudPart("RestartConfirm")->gameObject->ActiveSelf());
+    EXPECT_TRUE(ui->pauseScreen->ActiveSelf()) << "back at the pause";
+    EXPECT_EQ(LevelManager::Instance(), level);
+    TapOn("PauseScreen/Panel/RestartButton");
+    TapOn("RestartConfirm/Panel/YesButton");
+    Frames(1);
     Bind();
     EXPECT_EQ(level->currentLevel, 3);
     EXPECT_EQ(engine::Time::timeScale, 1);

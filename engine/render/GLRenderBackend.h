@@ -5,6 +5,7 @@
 // onto the window's, or, on a software rasterizer without multisampling, straight into the
 // window's; the window then swaps. Either keeps the last picture so that only what changed is
 // drawn again. Every batch is one instanced draw.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ public:
         int64_t triangles = 0;
     };
     DrawStats LastDrawStats() const;
+    // Bytes the renderer holds on the GPU: its framebuffers, shadow map, textures, meshes and
+    // instance buffer (not the window's own buffers).
+    size_t GpuBytes() const;
 
 private:
     struct Impl;

@@ -134,6 +134,14 @@ GLuint GLSceneTarget::Readable(GLuint source, int w, int h)
     return _captureFbo;
 }
 
+size_t GLSceneTarget::Bytes() const
+{
+    const size_t samples = static_cast<size_t>(std::max(_targetSamples, 1));
+    // Four bytes of colour and four of depth a sample.
+    return static_cast<size_t>(_width) * static_cast<size_t>(_height) * samples * 8 +
+           static_cast<size_t>(_captureWidth) * static_cast<size_t>(_captureHeight) * 4;
+}
+
 void GLSceneTarget::Release()
 {
     ReleaseScene();

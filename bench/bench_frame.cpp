@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sched.h>
 #include <spawn.h>
 #include <string>
@@ -31,6 +32,8 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
+#include "bench/FloorPicture.h"
+#include "bench/GlCallCounter.h"
 
 #include "engine/app/Window.h"
 #include "engine/core/Screen.h"
@@ -126,6 +129,10 @@ void SwapIfPresented(Window& window, GLRenderBackend& backend)
 
 struct SizeResult {
     double p99Ratio = 0;
+    double floorRatio = 0, wholeFloorRatio = 0;
+    double playingP99Ms = 0, medianMs = 0;
+    double callsMedian = 0, callsP95 = 0, wholeCallsMedian = 0, wholeCallsP95 = 0;
+    double gpuMiB = 0;
     double idleDrawnPerSecond = 0;
     bool ok = false;
 };
@@ -146,10 +153,13 @@ bool OpenWindow(Window& window, std::unique_ptr<GLRenderBackend>& backend, int w
         std::printf("%s: no OpenGL 3.3 context\n", label);
         return false;
     }
+    bench::CountGlCalls();
     return true;
 }
 
-SizeResult RunSize(int width, int height, const char* label)
+// `withFloor`: the floor's frames are drawn between the game's (not in the row that measures the
+// game's peak memory, which the floor's copy of the picture would add to).
+SizeResult RunSize(int width, int height, const char* label, bool withFloor = true)
 {
     SizeResult result;
     Window window;
@@ -179,8 +189,9 @@ SizeResult RunSize(int width, int height, const char* label)
     }
     backend->Finish();
 
-    std::vector<double> game, bare, allocs, drawCalls, triangles, glDraws, glTriangles;
+    std::vector<double> game, whole, bare, floor, allocs, drawCalls, triangles, glDraws, glTriangles, calls, wholeCalls;
     std::vector<FrameParts> parts;
+    bench::FloorPicture floorPicture;
     auto bareFrame = [&] {
         double s = Now();
         backend->ClearScreen(Color{0.2f, 0.3f, 0.4f}, w, h);
@@ -188,25 +199,66 @@ SizeResult RunSize(int width, int height, const char* label)
         backend->Finish();
         bare.push_back(Now() - s);
     };
+    auto floorFrame = [&] {
+        double s = Now();
+        floorPicture.Draw(w, h);
+        window.SwapBuffers();
+        backend->Finish();
+        floor.push_back(Now() - s);
+    };
+    // Blocks of frames in turn: bare and floor frames, then the game's frames with the kept
+    // picture, then the game's frames each drawn whole.
     auto gameFrame = [&] {
-        if (game.size() % kBlock == 0) {
+        const size_t n = game.size() + whole.size();
+        const bool wholeBlock = (n / kBlock) % 2 == 1;
+        if (n % (2 * kBlock) == 0) {
+            if (withFloor) {
+                floorPicture.Bake(render->LastFrame());
+            }
             for (int i = 0; i < kBlock; ++i) {
                 bareFrame();
+                if (withFloor) {
+                    floorFrame();
+                }
             }
-            // The bare frames wiped the window, which a renderer drawing straight into it keeps
-            // as its picture; the scene as it stands is drawn again, untimed, so the game's
-            // frames go on from their own picture as in play.
+            // The bare and floor frames drew over the window, which a renderer drawing straight
+            // into it keeps as its picture; the scene as it stands is drawn again, untimed, so
+            // the game's frames go on from their own picture as in play.
+            backend->ClearScreen(Color{0.2f, 0.3f, 0.4f}, w, h);
             render->Render();
             SwapIfPresented(window, *backend);
             backend->Finish();
         }
+        if (wholeBlock) {
+            backend->RedrawWhole();
+        }
+        std::map<std::string, uint64_t> byName;
+        const bool look = std::getenv("BENCH_GL_CALLS_BY_NAME") && n % kBlock == kBlock - 1;
+        bench::glCallsByName = look ? &byName : nullptr;
         uint64_t a0 = bench::allocations.load();
+        uint64_t c0 = bench::glCalls.load();
         double s = Now();
         World::Get().Frame(kDt);
         double framed = Now();
         SwapIfPresented(window, *backend);
         backend->Finish();
-        game.push_back(Now() - s);
+        const double took = Now() - s;
+        const auto frameCalls = static_cast<double>(bench::glCalls.load() - c0 - 1); // not glFinish
+        bench::glCallsByName = nullptr;
+        for (const auto& [fn, count] : byName) {
+            std::printf("    %s %llu\n", fn.c_str(), static_cast<unsigned long long>(count));
+        }
+        if (look) {
+            std::printf("  frame %zu (%s): %.0f GL calls, %zu rects\n", n, wholeBlock ? "whole" : "kept", frameCalls,
+                        static_cast<size_t>(backend->LastDrawStats().draws));
+        }
+        if (wholeBlock) {
+            whole.push_back(took);
+            wholeCalls.push_back(frameCalls);
+            return;
+        }
+        game.push_back(took);
+        calls.push_back(frameCalls);
         const RenderSystem::Timing& t = render->LastTiming();
         parts.push_back({framed - s - t.buildSeconds - t.drawSeconds, t.buildSeconds, t.drawSeconds, Now() - framed});
         allocs.push_back(static_cast<double>(bench::allocations.load() - a0));
@@ -217,11 +269,12 @@ SizeResult RunSize(int width, int height, const char* label)
     };
     int rebuilds = 0;
     double rebuildMs = 0;
-    while (static_cast<int>(game.size()) < framesPerSize) {
+    auto played = [&] { return static_cast<int>(game.size() + whole.size()); };
+    while (played() < 2 * framesPerSize) {
         bool won = false;
-        bench::Play(gameFrame, framesPerSize - static_cast<int64_t>(game.size()), won);
+        bench::Play(gameFrame, 2 * framesPerSize - played(), won);
         InputSimulator::PointerUp();
-        if (static_cast<int>(game.size()) < framesPerSize) {
+        if (played() < 2 * framesPerSize) {
             // The level ended: a new one, its build kept out of the frame figures.
             double s = Now();
             bench::StartGame(store, bench::Level4x6(), 0, ++seed);
@@ -281,8 +334,29 @@ SizeResult RunSize(int width, int height, const char* label)
     }
 
     double gameP99 = Percentile(game, 0.99), bareP99 = Percentile(bare, 0.99);
+    const double floorP99 = Percentile(floor, 0.99), wholeP99 = Percentile(whole, 0.99);
     result.p99Ratio = bareP99 > 0 ? gameP99 / bareP99 : 0;
+    result.floorRatio = floorP99 > 0 ? gameP99 / floorP99 : 0;
+    result.wholeFloorRatio = floorP99 > 0 ? wholeP99 / floorP99 : 0;
+    result.playingP99Ms = gameP99 * 1e3;
+    result.medianMs = Percentile(game, 0.5) * 1e3;
+    result.callsMedian = Percentile(calls, 0.5);
+    result.callsP95 = Percentile(calls, 0.95);
+    result.wholeCallsMedian = Percentile(wholeCalls, 0.5);
+    result.wholeCallsP95 = Percentile(wholeCalls, 0.95);
+    result.gpuMiB = static_cast<double>(backend->GpuBytes()) / (1024.0 * 1024.0);
     result.ok = true;
+    std::printf("%s  floor  median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames: the same picture baked into "
+                "static world-space buffers, one draw per material, drawn whole)\n",
+                label, Percentile(floor, 0.5) * 1e3, Percentile(floor, 0.95) * 1e3, floorP99 * 1e3, floor.size());
+    std::printf("%s  whole  median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames of the game drawn whole)\n", label,
+                Percentile(whole, 0.5) * 1e3, Percentile(whole, 0.95) * 1e3, wholeP99 * 1e3, whole.size());
+    std::printf("%s  p99 game/floor %.2f  whole/floor %.2f\n", label, result.floorRatio, result.wholeFloorRatio);
+    std::printf("%s  GL calls per frame: kept picture median %.0f p95 %.0f; drawn whole median %.0f p95 %.0f\n", label,
+                result.callsMedian, result.callsP95, result.wholeCallsMedian, result.wholeCallsP95);
+    std::printf("%s  GPU memory the renderer holds: %.1f MiB (its targets, shadow map, textures, meshes and "
+                "buffers; the window's own buffers not counted)\n",
+                label, result.gpuMiB);
     std::printf("%s  game   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
                 Percentile(game, 0.5) * 1e3, Percentile(game, 0.95) * 1e3, gameP99 * 1e3, game.size());
     std::printf("%s  bare   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
@@ -319,6 +393,7 @@ SizeResult RunSize(int width, int height, const char* label)
 
     World::Get().RemoveSystem(render.get());
     bench::EndGame();
+    floorPicture.Release();
     render.reset();
     backend.reset();
     window.Close();
@@ -593,7 +668,7 @@ int main(int argc, char** argv)
     }
     if (memory) {
         // Playing at 1080 × 1920 in a fresh process: the peak is the game's alone.
-        SizeResult r = RunSize(1080, 1920, "1080x1920 alone");
+        SizeResult r = RunSize(1080, 1920, "1080x1920 alone", false);
         if (r.ok) {
             std::printf("peak RSS playing 1080x1920: %.1f MiB (limit %.0f MiB)\n", PeakMemoryMiB(),
                         kPeakMemoryLimitMiB);

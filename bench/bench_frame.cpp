@@ -1,20 +1,29 @@
 // Frame cost of the real game: the "Game" scene of a 4 × 6 level with its interface, shadows and
-// particles, rendered while a scripted player drags boxes, next to the cheapest frame there is
-// (clear and present) on the same window, frames of the two interleaved in blocks so both see
-// the same load of the machine (after a block of bare frames, which wipe the window, the scene is
-// drawn once untimed, so a renderer that keeps its picture in the window goes on from it as in
-// play). Each frame waits for the GPU before it is timed. Per window size:
-// median, 95th and 99th percentile of both, the ratio of the 99th percentiles, where the slowest
-// frames' time goes (the game's update, the render frame, handing it to GL, presenting), draw
-// calls and triangles, heap allocations per frame (played and idle), the scene's build time and
-// its first frame (kept out of the frame figures), the worst frames around restarts, and peak
-// memory.
+// particles, rendered while a scripted player drags boxes, against the floor: the least work that
+// draws the same picture (every instance baked into static world-space buffers, the renderer's
+// own programs, one draw per material, drawn whole; bench/FloorPicture.h), in the same window in
+// the same run. Blocks of frames take turns so all see the same load of the machine: bare frames
+// (clear and present, the old baseline, kept as information) and floor frames, then the game's
+// frames with the kept picture, then the game's frames each drawn whole (after the bare and floor
+// frames, which draw over the window, the scene is drawn once untimed, so a renderer that keeps
+// its picture in the window goes on from it as in play). A frame that presents nothing is not
+// swapped, as in the program's loop. Each frame waits for the GPU before it is timed. Per window
+// size: median, 95th and 99th percentile of each kind, the ratios of the 99th percentiles, where
+// the slowest frames' time goes (the game's update, the render frame, handing it to GL,
+// presenting), draw calls and triangles, the GL calls of each frame (bench/GlCallCounter.h), the
+// GPU memory the renderer holds, heap allocations per frame (played and idle), the frames an idle
+// board draws a second, the scene's build time and its first frame (kept out of the frame
+// figures), the worst frames around restarts, and peak memory.
 // First the real start of the program (`crate-sort` beside the bench, timed frame by frame by
 // itself) and the same start inside the bench, each against its 50 ms limit; a process of its
-// own plays at 1080 × 1920 for the peak memory against 150 MiB (`--memory` runs just that).
-// A second process pinned to two cores repeats the small size (or `--two-cores` runs just that).
-// Runs offscreen without a display, or on the display given. The last two lines are
-// `p99 ratio 540x960: R` and `p99 ratio 1080x1920: R`.
+// own plays at 1080 × 1920 for the peak memory against 150 MiB (`--memory` runs just that); a
+// process pinned to two cores repeats the start-up and both sizes (`--two-cores`); one with the
+// driver's rasterizer off (GALLIUM_NOOP=1, `--cpu`) measures our own work per frame.
+// Runs offscreen without a display, or on the display given (noisy on a shared machine: run it
+// more than once). It ends with the lines `p99 ratio to floor 540x960: R`, `p99 ratio to floor
+// 1080x1920: R`, `whole-frame ratio to floor 540x960: R`, `playing p99 ms 2 cores 540x960: T`
+// (and 1080x1920), `our CPU per frame median ms: T`, `GL calls per frame median: N` and `idle
+// frames drawn per second: N`.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -615,9 +624,19 @@ bool PinToTwoCores()
     return kept == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
 }
 
-// The two-core row (or the memory row) in a process of its own, so the renderer's threads start
-// with two cores (or nothing that ran before counts in the peak).
-void SpawnRow(const char* which)
+// What the rows run in processes of their own report back: lines "result NAME VALUE" on their
+// output, which the parent keeps instead of printing.
+std::map<std::string, double> rowResults;
+
+void Report(const char* name, double value)
+{
+    std::printf("result %s %.6f\n", name, value);
+}
+
+// A row in a process of its own, so the renderer's threads start with two cores (or nothing
+// that ran before counts in the peak, or the driver is started without its rasterizer): its
+// lines are passed on, its results kept. `env` is added to this process's environment.
+void SpawnRow(const char* which, const char* env = nullptr)
 {
     std::string frames = std::to_string(framesPerSize);
     char self[] = "/proc/self/exe";
@@ -625,34 +644,107 @@ void SpawnRow(const char* which)
     char* flag = flagText.data();
     char framesFlag[] = "--frames";
     std::vector<char*> args{self, flag, framesFlag, frames.data(), nullptr};
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        envText.emplace_back(*e);
+    }
+    if (env) {
+        envText.emplace_back(env);
+    }
+    std::vector<char*> envs;
+    for (auto& e : envText) {
+        envs.push_back(e.data());
+    }
+    envs.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t pid = 0;
     std::fflush(stdout);
-    if (posix_spawn(&pid, self, nullptr, nullptr, args.data(), environ) != 0) {
+    int spawned = posix_spawn(&pid, self, &actions, nullptr, args.data(), envs.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
         std::printf("%s: could not start; run `taskset -c 0,1 bench_frame %s`\n", which, which);
         return;
     }
+    FILE* in = fdopen(pipeFds[0], "r");
+    char line[1024];
+    while (in && std::fgets(line, sizeof line, in)) {
+        char name[128] = {};
+        double value = 0;
+        if (std::sscanf(line, "result %127s %lf", name, &value) == 2) {
+            rowResults[name] = value;
+        } else {
+            std::fputs(line, stdout);
+        }
+    }
+    if (in) {
+        std::fclose(in);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
+}
+
+// The figures the run ends with; a row that did not run shows as such.
+void PrintEnd(const SizeResult& small, const SizeResult& large)
+{
+    auto row = [](const char* name, const char* text, const char* format) {
+        auto it = rowResults.find(name);
+        if (it == rowResults.end()) {
+            std::printf("%s: not measured\n", text);
+        } else {
+            std::printf(format, text, it->second);
+        }
+    };
+    if (small.ok && large.ok) {
+        std::printf("GPU memory the renderer holds at 1080x1920: %.1f MiB\n", large.gpuMiB);
+        std::printf("GL calls per frame p95: %.0f (frames drawn whole: median %.0f, p95 %.0f)\n", small.callsP95,
+                    small.wholeCallsMedian, small.wholeCallsP95);
+        std::printf("whole-frame ratio to floor 1080x1920: %.2f\n", large.wholeFloorRatio);
+        std::printf("p99 ratio 540x960: %.2f\n", small.p99Ratio);
+        std::printf("p99 ratio 1080x1920: %.2f\n", large.p99Ratio);
+        std::printf("p99 ratio to floor 540x960: %.2f\n", small.floorRatio);
+        std::printf("p99 ratio to floor 1080x1920: %.2f\n", large.floorRatio);
+        std::printf("whole-frame ratio to floor 540x960: %.2f\n", small.wholeFloorRatio);
+    }
+    row("playing-p99-2-cores-540x960", "playing p99 ms 2 cores 540x960", "%s: %.2f\n");
+    row("playing-p99-2-cores-1080x1920", "playing p99 ms 2 cores 1080x1920", "%s: %.2f\n");
+    row("cpu-median", "our CPU per frame median ms", "%s: %.3f\n");
+    if (small.ok) {
+        std::printf("GL calls per frame median: %.0f\n", small.callsMedian);
+        std::printf("idle frames drawn per second: %.1f\n",
+                    std::max(small.idleDrawnPerSecond, large.idleDrawnPerSecond));
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool twoCores = false, spawnTwoCores = true, memory = false;
+    bool twoCores = false, spawnTwoCores = true, memory = false, cpu = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--two-cores")) {
             twoCores = true;
         } else if (!std::strcmp(argv[i], "--memory")) {
             memory = true;
+        } else if (!std::strcmp(argv[i], "--cpu")) {
+            cpu = true;
         } else if (!std::strcmp(argv[i], "--no-two-cores")) {
             spawnTwoCores = false;
         } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             framesPerSize = std::max(50, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr,
-                         "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores, --memory)\n",
-                         argv[i]);
+            std::fprintf(
+                stderr,
+                "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores, --memory, --cpu)\n",
+                argv[i]);
             return 2;
         }
     }
@@ -676,10 +768,24 @@ int main(int argc, char** argv)
         return 0;
     }
     if (twoCores) {
-        RunStartUp(540, 960, "540x960 2 cores");
+        RunStartUp(1080, 1920, "1080x1920 2 cores");
         SizeResult r = RunSize(540, 960, "540x960 2 cores");
+        SizeResult big = RunSize(1080, 1920, "1080x1920 2 cores");
         if (r.ok) {
             std::printf("p99 ratio 540x960 on 2 cores: %.2f\n", r.p99Ratio);
+            Report("playing-p99-2-cores-540x960", r.playingP99Ms);
+        }
+        if (big.ok) {
+            Report("playing-p99-2-cores-1080x1920", big.playingP99Ms);
+        }
+        return 0;
+    }
+    if (cpu) {
+        // The driver without its rasterizer: what is left is our own work and the driver's on
+        // this thread, the share of a frame that a phone's GPU does not take over.
+        SizeResult r = RunSize(540, 960, "540x960 rasterizer off", false);
+        if (r.ok) {
+            Report("cpu-median", r.medianMs);
         }
         return 0;
     }
@@ -691,11 +797,7 @@ int main(int argc, char** argv)
     if (spawnTwoCores) {
         SpawnRow("--two-cores");
     }
-    if (small.ok) {
-        std::printf("p99 ratio 540x960: %.2f\n", small.p99Ratio);
-    }
-    if (large.ok) {
-        std::printf("p99 ratio 1080x1920: %.2f\n", large.p99Ratio);
-    }
+    SpawnRow("--cpu", "GALLIUM_NOOP=1");
+    PrintEnd(small, large);
     return 0;
 }

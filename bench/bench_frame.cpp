@@ -434,6 +434,9 @@ void RunStartUp(int width, int height, const char* label)
 
     double t0 = Now();
     SceneManager::LoadScene(kInitScene);
+    // As the program does before its window shows: the scene as loaded is drawn once.
+    render->Render();
+    window.SwapBuffers();
     double initBuildMs = (Now() - t0) * 1e3;
     double worst = 0;
     int worstFrame = 0, over50 = 0, switchFrame = -1, frames = 0;
@@ -462,7 +465,8 @@ void RunStartUp(int width, int height, const char* label)
         }
     }
     std::printf("%s  start-up in the bench: slowest frame %.1f ms (frame %d of %d; limit %.0f ms), %d frames over "
-                "the limit; the game came in frame %d, which took %.1f ms; the loading screen's build %.1f ms\n",
+                "the limit; the game came in frame %d, which took %.1f ms; the loading screen's build and first "
+                "drawing %.1f ms\n",
                 label, worst, worstFrame, frames, kStartUpLimitMs, over50, switchFrame, switchMs, initBuildMs);
     if (!slow.empty()) {
         std::printf("%s  start-up frames over 50 ms (frame:ms):%s\n", label, slow.c_str());

@@ -708,7 +708,10 @@ void PrintEnd(const SizeResult& small, const SizeResult& large)
         }
     };
     if (small.ok && large.ok) {
-        std::printf("GPU memory the renderer holds at 1080x1920: %.1f MiB\n", large.gpuMiB);
+        std::printf(
+            "GPU memory the renderer holds at 1080x1920 (software rasterizer, picture kept in the window): %.1f "
+            "MiB\n",
+            large.gpuMiB);
         std::printf("GL calls per frame p95: %.0f (frames drawn whole: median %.0f, p95 %.0f)\n", small.callsP95,
                     small.wholeCallsMedian, small.wholeCallsP95);
         std::printf("whole-frame ratio to floor 1080x1920: %.2f\n", large.wholeFloorRatio);
@@ -720,6 +723,8 @@ void PrintEnd(const SizeResult& small, const SizeResult& large)
     }
     row("playing-p99-2-cores-540x960", "playing p99 ms 2 cores 540x960", "%s: %.2f\n");
     row("playing-p99-2-cores-1080x1920", "playing p99 ms 2 cores 1080x1920", "%s: %.2f\n");
+    row("gpu-path-mib-1080x1920", "GPU memory the renderer holds at 1080x1920 on a GPU's path (4x multisampled target)",
+        "%s: %.1f MiB\n");
     row("cpu-median", "our CPU per frame median ms", "%s: %.3f\n");
     if (small.ok) {
         std::printf("GL calls per frame median: %.0f\n", small.callsMedian);
@@ -787,9 +792,15 @@ int main(int argc, char** argv)
     if (cpu) {
         // The driver without its rasterizer: what is left is our own work and the driver's on
         // this thread, the share of a frame that a phone's GPU does not take over.
+        // The driver is not a software rasterizer to the renderer, so this is also the path of a
+        // GPU: a multisampled target of its own, whose memory the 1080 x 1920 row states.
         SizeResult r = RunSize(540, 960, "540x960 rasterizer off", false);
+        SizeResult big = RunSize(1080, 1920, "1080x1920 rasterizer off", false);
         if (r.ok) {
             Report("cpu-median", r.medianMs);
+        }
+        if (big.ok) {
+            Report("gpu-path-mib-1080x1920", big.gpuMiB);
         }
         return 0;
     }

@@ -43,8 +43,9 @@ bool GLSceneTarget::TakeRebuilt()
 }
 
 // The framebuffer the scene is drawn into and then copied (or, multisampled, resolved) onto
-// the window's. Always one of ours: it keeps the picture for the next frame's partial redraw,
-// and the window needs no depth buffer of its own.
+// the window's: one of ours, which keeps the picture for the next frame's partial redraw
+// whatever the window's buffers do; or the window's itself (0), where a software rasterizer
+// saves the copy and the window has a depth buffer.
 GLuint GLSceneTarget::Ensure(int w, int h)
 {
     int wanted = std::max(RenderSettings::antiAliasing, 0);

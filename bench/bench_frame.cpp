@@ -1,20 +1,29 @@
 // Frame cost of the real game: the "Game" scene of a 4 × 6 level with its interface, shadows and
-// particles, rendered while a scripted player drags boxes, next to the cheapest frame there is
-// (clear and present) on the same window, frames of the two interleaved in blocks so both see
-// the same load of the machine (after a block of bare frames, which wipe the window, the scene is
-// drawn once untimed, so a renderer that keeps its picture in the window goes on from it as in
-// play). Each frame waits for the GPU before it is timed. Per window size:
-// median, 95th and 99th percentile of both, the ratio of the 99th percentiles, where the slowest
-// frames' time goes (the game's update, the render frame, handing it to GL, presenting), draw
-// calls and triangles, heap allocations per frame (played and idle), the scene's build time and
-// its first frame (kept out of the frame figures), the worst frames around restarts, and peak
-// memory.
+// particles, rendered while a scripted player drags boxes, against the floor: the least work that
+// draws the same picture (every instance baked into static world-space buffers, the renderer's
+// own programs, one draw per material, drawn whole; bench/FloorPicture.h), in the same window in
+// the same run. Blocks of frames take turns so all see the same load of the machine: bare frames
+// (clear and present, the old baseline, kept as information) and floor frames, then the game's
+// frames with the kept picture, then the game's frames each drawn whole (after the bare and floor
+// frames, which draw over the window, the scene is drawn once untimed, so a renderer that keeps
+// its picture in the window goes on from it as in play). A frame that presents nothing is not
+// swapped, as in the program's loop. Each frame waits for the GPU before it is timed. Per window
+// size: median, 95th and 99th percentile of each kind, the ratios of the 99th percentiles, where
+// the slowest frames' time goes (the game's update, the render frame, handing it to GL,
+// presenting), draw calls and triangles, the GL calls of each frame (bench/GlCallCounter.h), the
+// GPU memory the renderer holds, heap allocations per frame (played and idle), the frames an idle
+// board draws a second, the scene's build time and its first frame (kept out of the frame
+// figures), the worst frames around restarts, and peak memory.
 // First the real start of the program (`crate-sort` beside the bench, timed frame by frame by
 // itself) and the same start inside the bench, each against its 50 ms limit; a process of its
-// own plays at 1080 × 1920 for the peak memory against 150 MiB (`--memory` runs just that).
-// A second process pinned to two cores repeats the small size (or `--two-cores` runs just that).
-// Runs offscreen without a display, or on the display given. The last two lines are
-// `p99 ratio 540x960: R` and `p99 ratio 1080x1920: R`.
+// own plays at 1080 × 1920 for the peak memory against 150 MiB (`--memory` runs just that); a
+// process pinned to two cores repeats the start-up and both sizes (`--two-cores`); one with the
+// driver's rasterizer off (GALLIUM_NOOP=1, `--cpu`) measures our own work per frame.
+// Runs offscreen without a display, or on the display given (noisy on a shared machine: run it
+// more than once). It ends with the lines `p99 ratio to floor 540x960: R`, `p99 ratio to floor
+// 1080x1920: R`, `whole-frame ratio to floor 540x960: R`, `playing p99 ms 2 cores 540x960: T`
+// (and 1080x1920), `our CPU per frame median ms: T`, `GL calls per frame median: N` and `idle
+// frames drawn per second: N`.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -22,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <sched.h>
 #include <spawn.h>
 #include <string>
@@ -31,6 +41,8 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchGame.h"
+#include "bench/FloorPicture.h"
+#include "bench/GlCallCounter.h"
 
 #include "engine/app/Window.h"
 #include "engine/core/Screen.h"
@@ -126,6 +138,10 @@ void SwapIfPresented(Window& window, GLRenderBackend& backend)
 
 struct SizeResult {
     double p99Ratio = 0;
+    double floorRatio = 0, wholeFloorRatio = 0;
+    double playingP99Ms = 0, medianMs = 0;
+    double callsMedian = 0, callsP95 = 0, wholeCallsMedian = 0, wholeCallsP95 = 0;
+    double gpuMiB = 0;
     double idleDrawnPerSecond = 0;
     bool ok = false;
 };
@@ -146,10 +162,13 @@ bool OpenWindow(Window& window, std::unique_ptr<GLRenderBackend>& backend, int w
         std::printf("%s: no OpenGL 3.3 context\n", label);
         return false;
     }
+    bench::CountGlCalls();
     return true;
 }
 
-SizeResult RunSize(int width, int height, const char* label)
+// `withFloor`: the floor's frames are drawn between the game's (not in the row that measures the
+// game's peak memory, which the floor's copy of the picture would add to).
+SizeResult RunSize(int width, int height, const char* label, bool withFloor = true)
 {
     SizeResult result;
     Window window;
@@ -179,8 +198,9 @@ SizeResult RunSize(int width, int height, const char* label)
     }
     backend->Finish();
 
-    std::vector<double> game, bare, allocs, drawCalls, triangles, glDraws, glTriangles;
+    std::vector<double> game, whole, bare, floor, allocs, drawCalls, triangles, glDraws, glTriangles, calls, wholeCalls;
     std::vector<FrameParts> parts;
+    bench::FloorPicture floorPicture;
     auto bareFrame = [&] {
         double s = Now();
         backend->ClearScreen(Color{0.2f, 0.3f, 0.4f}, w, h);
@@ -188,25 +208,66 @@ SizeResult RunSize(int width, int height, const char* label)
         backend->Finish();
         bare.push_back(Now() - s);
     };
+    auto floorFrame = [&] {
+        double s = Now();
+        floorPicture.Draw(w, h);
+        window.SwapBuffers();
+        backend->Finish();
+        floor.push_back(Now() - s);
+    };
+    // Blocks of frames in turn: bare and floor frames, then the game's frames with the kept
+    // picture, then the game's frames each drawn whole.
     auto gameFrame = [&] {
-        if (game.size() % kBlock == 0) {
+        const size_t n = game.size() + whole.size();
+        const bool wholeBlock = (n / kBlock) % 2 == 1;
+        if (n % (2 * kBlock) == 0) {
+            if (withFloor) {
+                floorPicture.Bake(render->LastFrame());
+            }
             for (int i = 0; i < kBlock; ++i) {
                 bareFrame();
+                if (withFloor) {
+                    floorFrame();
+                }
             }
-            // The bare frames wiped the window, which a renderer drawing straight into it keeps
-            // as its picture; the scene as it stands is drawn again, untimed, so the game's
-            // frames go on from their own picture as in play.
+            // The bare and floor frames drew over the window, which a renderer drawing straight
+            // into it keeps as its picture; the scene as it stands is drawn again, untimed, so
+            // the game's frames go on from their own picture as in play.
+            backend->ClearScreen(Color{0.2f, 0.3f, 0.4f}, w, h);
             render->Render();
             SwapIfPresented(window, *backend);
             backend->Finish();
         }
+        if (wholeBlock) {
+            backend->RedrawWhole();
+        }
+        std::map<std::string, uint64_t> byName;
+        const bool look = std::getenv("BENCH_GL_CALLS_BY_NAME") && n % kBlock == kBlock - 1;
+        bench::glCallsByName = look ? &byName : nullptr;
         uint64_t a0 = bench::allocations.load();
+        uint64_t c0 = bench::glCalls.load();
         double s = Now();
         World::Get().Frame(kDt);
         double framed = Now();
         SwapIfPresented(window, *backend);
         backend->Finish();
-        game.push_back(Now() - s);
+        const double took = Now() - s;
+        const auto frameCalls = static_cast<double>(bench::glCalls.load() - c0 - 1); // not glFinish
+        bench::glCallsByName = nullptr;
+        for (const auto& [fn, count] : byName) {
+            std::printf("    %s %llu\n", fn.c_str(), static_cast<unsigned long long>(count));
+        }
+        if (look) {
+            std::printf("  frame %zu (%s): %.0f GL calls, %zu rects\n", n, wholeBlock ? "whole" : "kept", frameCalls,
+                        static_cast<size_t>(backend->LastDrawStats().draws));
+        }
+        if (wholeBlock) {
+            whole.push_back(took);
+            wholeCalls.push_back(frameCalls);
+            return;
+        }
+        game.push_back(took);
+        calls.push_back(frameCalls);
         const RenderSystem::Timing& t = render->LastTiming();
         parts.push_back({framed - s - t.buildSeconds - t.drawSeconds, t.buildSeconds, t.drawSeconds, Now() - framed});
         allocs.push_back(static_cast<double>(bench::allocations.load() - a0));
@@ -217,11 +278,12 @@ SizeResult RunSize(int width, int height, const char* label)
     };
     int rebuilds = 0;
     double rebuildMs = 0;
-    while (static_cast<int>(game.size()) < framesPerSize) {
+    auto played = [&] { return static_cast<int>(game.size() + whole.size()); };
+    while (played() < 2 * framesPerSize) {
         bool won = false;
-        bench::Play(gameFrame, framesPerSize - static_cast<int64_t>(game.size()), won);
+        bench::Play(gameFrame, 2 * framesPerSize - played(), won);
         InputSimulator::PointerUp();
-        if (static_cast<int>(game.size()) < framesPerSize) {
+        if (played() < 2 * framesPerSize) {
             // The level ended: a new one, its build kept out of the frame figures.
             double s = Now();
             bench::StartGame(store, bench::Level4x6(), 0, ++seed);
@@ -281,8 +343,29 @@ SizeResult RunSize(int width, int height, const char* label)
     }
 
     double gameP99 = Percentile(game, 0.99), bareP99 = Percentile(bare, 0.99);
+    const double floorP99 = Percentile(floor, 0.99), wholeP99 = Percentile(whole, 0.99);
     result.p99Ratio = bareP99 > 0 ? gameP99 / bareP99 : 0;
+    result.floorRatio = floorP99 > 0 ? gameP99 / floorP99 : 0;
+    result.wholeFloorRatio = floorP99 > 0 ? wholeP99 / floorP99 : 0;
+    result.playingP99Ms = gameP99 * 1e3;
+    result.medianMs = Percentile(game, 0.5) * 1e3;
+    result.callsMedian = Percentile(calls, 0.5);
+    result.callsP95 = Percentile(calls, 0.95);
+    result.wholeCallsMedian = Percentile(wholeCalls, 0.5);
+    result.wholeCallsP95 = Percentile(wholeCalls, 0.95);
+    result.gpuMiB = static_cast<double>(backend->GpuBytes()) / (1024.0 * 1024.0);
     result.ok = true;
+    std::printf("%s  floor  median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames: the same picture baked into "
+                "static world-space buffers, one draw per material, drawn whole)\n",
+                label, Percentile(floor, 0.5) * 1e3, Percentile(floor, 0.95) * 1e3, floorP99 * 1e3, floor.size());
+    std::printf("%s  whole  median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames of the game drawn whole)\n", label,
+                Percentile(whole, 0.5) * 1e3, Percentile(whole, 0.95) * 1e3, wholeP99 * 1e3, whole.size());
+    std::printf("%s  p99 game/floor %.2f  whole/floor %.2f\n", label, result.floorRatio, result.wholeFloorRatio);
+    std::printf("%s  GL calls per frame: kept picture median %.0f p95 %.0f; drawn whole median %.0f p95 %.0f\n", label,
+                result.callsMedian, result.callsP95, result.wholeCallsMedian, result.wholeCallsP95);
+    std::printf("%s  GPU memory the renderer holds: %.1f MiB (its targets, shadow map, textures, meshes and "
+                "buffers; the window's own buffers not counted)\n",
+                label, result.gpuMiB);
     std::printf("%s  game   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
                 Percentile(game, 0.5) * 1e3, Percentile(game, 0.95) * 1e3, gameP99 * 1e3, game.size());
     std::printf("%s  bare   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
@@ -319,6 +402,7 @@ SizeResult RunSize(int width, int height, const char* label)
 
     World::Get().RemoveSystem(render.get());
     bench::EndGame();
+    floorPicture.Release();
     render.reset();
     backend.reset();
     window.Close();
@@ -350,6 +434,9 @@ void RunStartUp(int width, int height, const char* label)
 
     double t0 = Now();
     SceneManager::LoadScene(kInitScene);
+    // As the program does before its window shows: the scene as loaded is drawn once.
+    render->Render();
+    window.SwapBuffers();
     double initBuildMs = (Now() - t0) * 1e3;
     double worst = 0;
     int worstFrame = 0, over50 = 0, switchFrame = -1, frames = 0;
@@ -378,7 +465,8 @@ void RunStartUp(int width, int height, const char* label)
         }
     }
     std::printf("%s  start-up in the bench: slowest frame %.1f ms (frame %d of %d; limit %.0f ms), %d frames over "
-                "the limit; the game came in frame %d, which took %.1f ms; the loading screen's build %.1f ms\n",
+                "the limit; the game came in frame %d, which took %.1f ms; the loading screen's build and first "
+                "drawing %.1f ms\n",
                 label, worst, worstFrame, frames, kStartUpLimitMs, over50, switchFrame, switchMs, initBuildMs);
     if (!slow.empty()) {
         std::printf("%s  start-up frames over 50 ms (frame:ms):%s\n", label, slow.c_str());
@@ -540,9 +628,19 @@ bool PinToTwoCores()
     return kept == 2 && sched_setaffinity(0, sizeof two, &two) == 0;
 }
 
-// The two-core row (or the memory row) in a process of its own, so the renderer's threads start
-// with two cores (or nothing that ran before counts in the peak).
-void SpawnRow(const char* which)
+// What the rows run in processes of their own report back: lines "result NAME VALUE" on their
+// output, which the parent keeps instead of printing.
+std::map<std::string, double> rowResults;
+
+void Report(const char* name, double value)
+{
+    std::printf("result %s %.6f\n", name, value);
+}
+
+// A row in a process of its own, so the renderer's threads start with two cores (or nothing
+// that ran before counts in the peak, or the driver is started without its rasterizer): its
+// lines are passed on, its results kept. `env` is added to this process's environment.
+void SpawnRow(const char* which, const char* env = nullptr)
 {
     std::string frames = std::to_string(framesPerSize);
     char self[] = "/proc/self/exe";
@@ -550,34 +648,112 @@ void SpawnRow(const char* which)
     char* flag = flagText.data();
     char framesFlag[] = "--frames";
     std::vector<char*> args{self, flag, framesFlag, frames.data(), nullptr};
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        envText.emplace_back(*e);
+    }
+    if (env) {
+        envText.emplace_back(env);
+    }
+    std::vector<char*> envs;
+    for (auto& e : envText) {
+        envs.push_back(e.data());
+    }
+    envs.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t pid = 0;
     std::fflush(stdout);
-    if (posix_spawn(&pid, self, nullptr, nullptr, args.data(), environ) != 0) {
+    int spawned = posix_spawn(&pid, self, &actions, nullptr, args.data(), envs.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
         std::printf("%s: could not start; run `taskset -c 0,1 bench_frame %s`\n", which, which);
         return;
     }
+    FILE* in = fdopen(pipeFds[0], "r");
+    char line[1024];
+    while (in && std::fgets(line, sizeof line, in)) {
+        char name[128] = {};
+        double value = 0;
+        if (std::sscanf(line, "result %127s %lf", name, &value) == 2) {
+            rowResults[name] = value;
+        } else {
+            std::fputs(line, stdout);
+        }
+    }
+    if (in) {
+        std::fclose(in);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
+}
+
+// The figures the run ends with; a row that did not run shows as such.
+void PrintEnd(const SizeResult& small, const SizeResult& large)
+{
+    auto row = [](const char* name, const char* text, const char* format) {
+        auto it = rowResults.find(name);
+        if (it == rowResults.end()) {
+            std::printf("%s: not measured\n", text);
+        } else {
+            std::printf(format, text, it->second);
+        }
+    };
+    if (small.ok && large.ok) {
+        std::printf(
+            "GPU memory the renderer holds at 1080x1920 (software rasterizer, picture kept in the window): %.1f "
+            "MiB\n",
+            large.gpuMiB);
+        std::printf("GL calls per frame p95: %.0f (frames drawn whole: median %.0f, p95 %.0f)\n", small.callsP95,
+                    small.wholeCallsMedian, small.wholeCallsP95);
+        std::printf("whole-frame ratio to floor 1080x1920: %.2f\n", large.wholeFloorRatio);
+        std::printf("p99 ratio 540x960: %.2f\n", small.p99Ratio);
+        std::printf("p99 ratio 1080x1920: %.2f\n", large.p99Ratio);
+        std::printf("p99 ratio to floor 540x960: %.2f\n", small.floorRatio);
+        std::printf("p99 ratio to floor 1080x1920: %.2f\n", large.floorRatio);
+        std::printf("whole-frame ratio to floor 540x960: %.2f\n", small.wholeFloorRatio);
+    }
+    row("playing-p99-2-cores-540x960", "playing p99 ms 2 cores 540x960", "%s: %.2f\n");
+    row("playing-p99-2-cores-1080x1920", "playing p99 ms 2 cores 1080x1920", "%s: %.2f\n");
+    row("gpu-path-mib-1080x1920", "GPU memory the renderer holds at 1080x1920 on a GPU's path (4x multisampled target)",
+        "%s: %.1f MiB\n");
+    row("cpu-median", "our CPU per frame median ms", "%s: %.3f\n");
+    if (small.ok) {
+        std::printf("GL calls per frame median: %.0f\n", small.callsMedian);
+        std::printf("idle frames drawn per second: %.1f\n",
+                    std::max(small.idleDrawnPerSecond, large.idleDrawnPerSecond));
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool twoCores = false, spawnTwoCores = true, memory = false;
+    bool twoCores = false, spawnTwoCores = true, memory = false, cpu = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--two-cores")) {
             twoCores = true;
         } else if (!std::strcmp(argv[i], "--memory")) {
             memory = true;
+        } else if (!std::strcmp(argv[i], "--cpu")) {
+            cpu = true;
         } else if (!std::strcmp(argv[i], "--no-two-cores")) {
             spawnTwoCores = false;
         } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             framesPerSize = std::max(50, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr,
-                         "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores, --memory)\n",
-                         argv[i]);
+            std::fprintf(
+                stderr,
+                "bench_frame: unknown argument '%s' (use --frames N, --two-cores, --no-two-cores, --memory, --cpu)\n",
+                argv[i]);
             return 2;
         }
     }
@@ -593,7 +769,7 @@ int main(int argc, char** argv)
     }
     if (memory) {
         // Playing at 1080 × 1920 in a fresh process: the peak is the game's alone.
-        SizeResult r = RunSize(1080, 1920, "1080x1920 alone");
+        SizeResult r = RunSize(1080, 1920, "1080x1920 alone", false);
         if (r.ok) {
             std::printf("peak RSS playing 1080x1920: %.1f MiB (limit %.0f MiB)\n", PeakMemoryMiB(),
                         kPeakMemoryLimitMiB);
@@ -601,10 +777,30 @@ int main(int argc, char** argv)
         return 0;
     }
     if (twoCores) {
-        RunStartUp(540, 960, "540x960 2 cores");
+        RunStartUp(1080, 1920, "1080x1920 2 cores");
         SizeResult r = RunSize(540, 960, "540x960 2 cores");
+        SizeResult big = RunSize(1080, 1920, "1080x1920 2 cores");
         if (r.ok) {
             std::printf("p99 ratio 540x960 on 2 cores: %.2f\n", r.p99Ratio);
+            Report("playing-p99-2-cores-540x960", r.playingP99Ms);
+        }
+        if (big.ok) {
+            Report("playing-p99-2-cores-1080x1920", big.playingP99Ms);
+        }
+        return 0;
+    }
+    if (cpu) {
+        // The driver without its rasterizer: what is left is our own work and the driver's on
+        // this thread, the share of a frame that a phone's GPU does not take over.
+        // The driver is not a software rasterizer to the renderer, so this is also the path of a
+        // GPU: a multisampled target of its own, whose memory the 1080 x 1920 row states.
+        SizeResult r = RunSize(540, 960, "540x960 rasterizer off", false);
+        SizeResult big = RunSize(1080, 1920, "1080x1920 rasterizer off", false);
+        if (r.ok) {
+            Report("cpu-median", r.medianMs);
+        }
+        if (big.ok) {
+            Report("gpu-path-mib-1080x1920", big.gpuMiB);
         }
         return 0;
     }
@@ -616,11 +812,7 @@ int main(int argc, char** argv)
     if (spawnTwoCores) {
         SpawnRow("--two-cores");
     }
-    if (small.ok) {
-        std::printf("p99 ratio 540x960: %.2f\n", small.p99Ratio);
-    }
-    if (large.ok) {
-        std::printf("p99 ratio 1080x1920: %.2f\n", large.p99Ratio);
-    }
+    SpawnRow("--cpu", "GALLIUM_NOOP=1");
+    PrintEnd(small, large);
     return 0;
 }

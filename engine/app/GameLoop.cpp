@@ -13,6 +13,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Printable.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -177,7 +178,8 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
-    wo.hidden = screenshot;
+    // On the desktop the window shows only once its first picture is drawn (below).
+    wo.hidden = screenshot || !platform::kBrowser;
     wo.offscreen = !display;
     if (!state->window.Open(wo)) {
         return kExitNoGraphics;
@@ -199,6 +201,20 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     }
     // The sheet of the pictures the first scene registered goes up now, not in its first frame.
     state->backend.Upload(SpriteLibrary::Main().Plain().texture);
+    if (!platform::kBrowser) {
+        // The scene as loaded is drawn once before the window shows, so what the first frame
+        // would build (text, textures, programs) is not a hitch on screen; once shown, the
+        // window gets that picture at once (its first present, which the window system makes
+        // slow, comes before the frames).
+        state->render.Render();
+        state->window.SwapBuffers();
+        if (!screenshot) {
+            state->window.Show();
+            state->backend.RedrawWhole();
+            state->render.Render();
+            state->window.SwapBuffers();
+        }
+    }
 
     LoopState* loop = state.get();
     // A context given back empty: the shaders, meshes and textures go up again, the sheet first.

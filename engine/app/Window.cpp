@@ -419,6 +419,13 @@ void Window::SwapBuffers()
     }
 }
 
+void Window::Show()
+{
+    if (_impl->window) {
+        SDL_ShowWindow(_impl->window);
+    }
+}
+
 bool Window::TakeExposed()
 {
     bool exposed = _impl->exposed;

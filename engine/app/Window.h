@@ -38,6 +38,8 @@ public:
     // Waits up to `milliseconds` for an event (an idle, unfocused window).
     void WaitForEvent(int milliseconds);
     void SwapBuffers();
+    // Shows a window opened hidden.
+    void Show();
     // True once after the window was shown, uncovered or restored: what it shows must be drawn
     // and presented again, even when nothing in it changed.
     bool TakeExposed();

@@ -64,26 +64,31 @@ struct GLRenderBackend::Impl {
         programs.Release();
     }
 
-    // Clears and draws the whole picture, or only what lies in `area`.
-    void DrawPicture(const RenderFrame& frame, GLuint into, bool shadows, const FrameDamage::PixelRect* area)
+    // Clears and draws the whole picture, or only what lies in `areas`: each of them is
+    // cleared, then every batch that reaches into any is drawn once per area it reaches.
+    void DrawPicture(const RenderFrame& frame, GLuint into, bool shadows,
+                     const std::vector<FrameDamage::PixelRect>* areas)
     {
-        if (area) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(area->x0, area->y0, area->x1 - area->x0, area->y1 - area->y0);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
         glViewport(0, 0, frame.width, frame.height);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (!area) {
+        if (areas) {
+            glEnable(GL_SCISSOR_TEST);
+            batches.ForgetState();
+            for (const FrameDamage::PixelRect& r : *areas) {
+                batches.SetScissor(r);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            }
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            scene.NewPicture();
             preload.Run(frame, into);
         }
         if (frame.hasCamera) {
-            scene.Draw(frame, shadows, shadow.Map(), kept.Damage(), area);
+            scene.Draw(frame, shadows, shadow.Map(), kept.Damage(), areas);
             glFrontFace(GL_CCW);
         }
-        overlay.Draw(frame, kept.Damage(), area); // sets its own scissor per run
+        overlay.Draw(frame, kept.Damage(), areas); // sets its own scissor per command
     }
 
     // Resolves onto the window's framebuffer, which the window swaps afterwards, and lets the
@@ -191,6 +196,12 @@ GLRenderBackend::DrawStats GLRenderBackend::LastDrawStats() const
     return _impl->drawn;
 }
 
+size_t GLRenderBackend::GpuBytes() const
+{
+    const Impl& s = *_impl;
+    return s.target.Bytes() + s.shadow.Bytes() + s.textures.Bytes() + s.meshes.Bytes() + s.batches.Bytes();
+}
+
 int GLRenderBackend::Samples() const
 {
     return std::max(_impl->target.Samples(), 0);
@@ -233,13 +244,7 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
-    if (whole) {
-        s.DrawPicture(frame, into, shadows, nullptr);
-    } else {
-        for (const FrameDamage::PixelRect& r : s.kept.Damage().Rects()) {
-            s.DrawPicture(frame, into, shadows, &r);
-        }
-    }
+    s.DrawPicture(frame, into, shadows, whole ? nullptr : &s.kept.Damage().Rects());
     glDisable(GL_SCISSOR_TEST);
     if (s.target.IntoWindow()) {
         s.kept.StampWindow();

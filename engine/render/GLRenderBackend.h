@@ -3,8 +3,10 @@
 // (made by the window): the shadow map first, then opaque batches, blended batches and the
 // overlay, into a framebuffer of its own (multisampled when asked) that is copied or resolved
 // onto the window's, or, on a software rasterizer without multisampling, straight into the
-// window's; the window then swaps. Either keeps the last picture so that only what changed is
-// drawn again. Every batch is one instanced draw.
+// window's; the window then swaps, when the frame presented anything. Either keeps the last
+// picture so that only what changed is drawn again, and a frame where nothing changed draws
+// nothing. Every batch is one instanced draw.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +60,9 @@ public:
         int64_t triangles = 0;
     };
     DrawStats LastDrawStats() const;
+    // Bytes the renderer holds on the GPU: its framebuffers, shadow map, textures, meshes and
+    // instance buffer (not the window's own buffers).
+    size_t GpuBytes() const;
 
 private:
     struct Impl;

@@ -20,6 +20,10 @@ uint8_t ToByte(float v)
 
 void DeleteMesh(GpuMesh& m)
 {
+    for (auto& [base, vao] : m.vaoAt) {
+        glDeleteVertexArrays(1, &vao);
+    }
+    m.vaoAt.clear();
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -62,6 +66,7 @@ GpuMesh* GLMeshCache::For(const std::shared_ptr<const Mesh>& mesh)
         g.subMeshes.push_back({indices.size() * sizeof(uint32_t), static_cast<GLsizei>(tri.size())});
         indices.insert(indices.end(), tri.begin(), tri.end());
     }
+    g.bytes = vertices.size() * sizeof(Vertex) + indices.size() * sizeof(uint32_t);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -69,6 +74,15 @@ GpuMesh* GLMeshCache::For(const std::shared_ptr<const Mesh>& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
+    SetUpVertexArray(g);
+    glBindVertexArray(0);
+    return &g;
+}
+
+void GLMeshCache::SetUpVertexArray(const GpuMesh& g)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -82,8 +96,15 @@ GpuMesh* GLMeshCache::For(const std::shared_ptr<const Mesh>& mesh)
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
-    glBindVertexArray(0);
-    return &g;
+}
+
+size_t GLMeshCache::Bytes() const
+{
+    size_t bytes = 0;
+    for (const auto& [id, m] : _meshes) {
+        bytes += m.bytes;
+    }
+    return bytes;
 }
 
 void GLMeshCache::ReleaseUnused()

@@ -47,7 +47,27 @@ void GLOverlayPass::Upload(const RenderFrame& frame)
     glBindVertexArray(0);
 }
 
-void GLOverlayPass::Draw(const RenderFrame& frame, const FrameDamage& damage, const FrameDamage::PixelRect* area)
+bool GLOverlayPass::ClipOf(const RenderFrame& frame, const OverlayCommand& c, const FrameDamage::PixelRect* area,
+                           FrameDamage::PixelRect& out)
+{
+    out = {0, 0, frame.width, frame.height};
+    if (c.clipped) {
+        out.x0 = static_cast<int>(c.clip.x);
+        out.y0 = static_cast<int>(c.clip.y);
+        out.x1 = out.x0 + static_cast<int>(std::max(0.0f, c.clip.width));
+        out.y1 = out.y0 + static_cast<int>(std::max(0.0f, c.clip.height));
+    }
+    if (area) {
+        out.x0 = std::max(out.x0, area->x0);
+        out.y0 = std::max(out.y0, area->y0);
+        out.x1 = std::min(out.x1, area->x1);
+        out.y1 = std::min(out.y1, area->y1);
+    }
+    return out.x1 > out.x0 && out.y1 > out.y0;
+}
+
+void GLOverlayPass::Draw(const RenderFrame& frame, const FrameDamage& damage,
+                         const std::vector<FrameDamage::PixelRect>* areas)
 {
     const OverlayDrawList& list = frame.overlay;
     if (list.Empty()) {
@@ -62,35 +82,40 @@ void GLOverlayPass::Draw(const RenderFrame& frame, const FrameDamage& damage, co
     glUniform2f(_programs.overlay.U(kUScreen), static_cast<float>(frame.width), static_cast<float>(frame.height));
     glUniform1i(_programs.overlay.U(kUTexture), 0);
     glBindVertexArray(_vao);
+    glActiveTexture(GL_TEXTURE0);
+    _batches.ForgetState();
+    bool scissored = areas != nullptr;
+    GLuint bound = 0;
+    const size_t runs = areas ? areas->size() : 1;
     for (size_t i = 0; i < list.Commands().size(); ++i) {
         const OverlayCommand& c = list.Commands()[i];
-        if (area && !damage.CommandTouches(i, *area)) {
-            continue;
-        }
-        if (c.clipped || area) {
-            int x0 = c.clipped ? static_cast<int>(c.clip.x) : 0;
-            int y0 = c.clipped ? static_cast<int>(c.clip.y) : 0;
-            int x1 = c.clipped ? x0 + static_cast<int>(std::max(0.0f, c.clip.width)) : frame.width;
-            int y1 = c.clipped ? y0 + static_cast<int>(std::max(0.0f, c.clip.height)) : frame.height;
-            if (area) {
-                x0 = std::max(x0, area->x0);
-                y0 = std::max(y0, area->y0);
-                x1 = std::min(x1, area->x1);
-                y1 = std::min(y1, area->y1);
-            }
-            if (x1 <= x0 || y1 <= y0) {
+        for (size_t a = 0; a < runs; ++a) {
+            const FrameDamage::PixelRect* area = areas ? &(*areas)[a] : nullptr;
+            if (area && !damage.CommandTouches(i, *area)) {
                 continue;
             }
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+            FrameDamage::PixelRect clip;
+            if (!ClipOf(frame, c, area, clip)) {
+                continue;
+            }
+            if (c.clipped || area) {
+                if (!scissored) {
+                    glEnable(GL_SCISSOR_TEST);
+                    scissored = true;
+                }
+                _batches.SetScissor(clip);
+            } else if (scissored) {
+                glDisable(GL_SCISSOR_TEST);
+                scissored = false;
+            }
+            if (GLuint texture = _textures.For(c.texture); texture != bound) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                bound = texture;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(c.firstIndex * sizeof(uint32_t)));
+            _batches.Count(static_cast<GLsizei>(c.indexCount), 1);
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _textures.For(c.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(c.firstIndex * sizeof(uint32_t)));
-        _batches.Count(static_cast<GLsizei>(c.indexCount), 1);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -2,6 +2,8 @@
 // Draws the frame's interface overlay over the scene: its vertices go up once a frame, then
 // one draw per command, each clipped to its own rectangle (and to a damaged one). Private to
 // engine/render.
+#include <vector>
+
 #include "engine/render/FrameDamage.h"
 #include "engine/render/GLApi.h"
 #include "engine/render/RenderFrame.h"
@@ -21,8 +23,9 @@ public:
     void Init();
     void Release();
     void Upload(const RenderFrame& frame);
-    // Draws the uploaded overlay; with `area`, nothing outside it.
-    void Draw(const RenderFrame& frame, const FrameDamage& damage, const FrameDamage::PixelRect* area);
+    // Draws the uploaded overlay; with `areas`, nothing outside them, each command's texture
+    // bound once for all of them.
+    void Draw(const RenderFrame& frame, const FrameDamage& damage, const std::vector<FrameDamage::PixelRect>* areas);
     // Draws one interface quad into a single pixel of `target` (cleared again after) with a
     // small texture set up as the interface's are, then copies the target, `width` x `height`,
     // onto the window, so the software rasterizer builds the overlay shader and the copy for
@@ -31,6 +34,10 @@ public:
     void Warm(GLuint target, int width, int height);
 
 private:
+    // The command's own clip within `area` (the whole screen without either); false when empty.
+    static bool ClipOf(const RenderFrame& frame, const OverlayCommand& c, const FrameDamage::PixelRect* area,
+                       FrameDamage::PixelRect& out);
+
     GLPrograms& _programs;
     GLTextureCache& _textures;
     GLBatchDraw& _batches;

@@ -26,6 +26,7 @@ void GLPreload::Run(const RenderFrame& frame, GLuint target)
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     _scene.Begin();
+    _batches.ForgetState();
     bool first = true;
     RenderPreload::Item item;
     while (Clock::now() < deadline && RenderPreload::Take(item)) {

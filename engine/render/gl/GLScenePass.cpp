@@ -32,8 +32,21 @@ void GLScenePass::SetFrameUniforms(Program& p, const RenderFrame& frame, bool sh
     glUniform1i(p.U(kUShadowMap), 1);
 }
 
+bool GLScenePass::Touches(const DrawBatch& b, const FrameDamage& damage,
+                          const std::vector<FrameDamage::PixelRect>& areas)
+{
+    for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+        for (const FrameDamage::PixelRect& area : areas) {
+            if (damage.InstanceTouches(i, area)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void GLScenePass::Draw(const RenderFrame& frame, bool shadows, GLuint shadowMap, const FrameDamage& damage,
-                       const FrameDamage::PixelRect* area)
+                       const std::vector<FrameDamage::PixelRect>* areas)
 {
     const Rect& vp = frame.viewport;
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
@@ -42,26 +55,33 @@ void GLScenePass::Draw(const RenderFrame& frame, bool shadows, GLuint shadowMap,
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : 0);
     glActiveTexture(GL_TEXTURE0);
     Begin();
+    _batches.ForgetState();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     for (const DrawBatch& b : frame.opaque) {
+        if (areas && !Touches(b, damage, *areas)) {
+            continue;
+        }
         if (ApplyMaterial(frame, *b.material, b.receiveShadows && shadows, shadows)) {
-            _batches.DrawIn(b, damage, area);
+            _batches.DrawIn(b, damage, areas);
         }
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     for (const DrawBatch& b : frame.blended) {
+        if (areas && !Touches(b, damage, *areas)) {
+            continue;
+        }
         if (b.material->blendMode == BlendMode::Additive) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
         if (ApplyMaterial(frame, *b.material, b.receiveShadows && shadows, shadows)) {
-            _batches.DrawIn(b, damage, area);
+            _batches.DrawIn(b, damage, areas);
         }
     }
     glDepthMask(GL_TRUE);
@@ -84,12 +104,17 @@ bool GLScenePass::ApplyMaterial(const RenderFrame& frame, const Material& m, boo
         glUseProgram(p->id);
         _current = p;
         _currentMaterial = nullptr;
-        if (_variantFrame[static_cast<size_t>(flags)] == 0) {
-            SetFrameUniforms(*p, frame, shadows);
-            _variantFrame[static_cast<size_t>(flags)] = 1;
+        const auto v = static_cast<size_t>(flags);
+        if (_variantFrame[v] == 0) {
+            if (_variantPicture[v] != _picture || _variantShadows[v] != shadows) {
+                SetFrameUniforms(*p, frame, shadows);
+                _variantPicture[v] = _picture;
+                _variantShadows[v] = shadows;
+            }
+            _variantFrame[v] = 1;
         }
     }
-    GLBatchDraw::SetCulling(m.doubleSided);
+    _batches.SetCulling(m.doubleSided);
     if (_currentMaterial == &m) {
         return true;
     }

@@ -43,8 +43,9 @@ bool GLSceneTarget::TakeRebuilt()
 }
 
 // The framebuffer the scene is drawn into and then copied (or, multisampled, resolved) onto
-// the window's. Always one of ours: it keeps the picture for the next frame's partial redraw,
-// and the window needs no depth buffer of its own.
+// the window's: one of ours, which keeps the picture for the next frame's partial redraw
+// whatever the window's buffers do; or the window's itself (0), where a software rasterizer
+// saves the copy and the window has a depth buffer.
 GLuint GLSceneTarget::Ensure(int w, int h)
 {
     int wanted = std::max(RenderSettings::antiAliasing, 0);
@@ -132,6 +133,14 @@ GLuint GLSceneTarget::Readable(GLuint source, int w, int h)
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _captureFbo);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     return _captureFbo;
+}
+
+size_t GLSceneTarget::Bytes() const
+{
+    const size_t samples = static_cast<size_t>(std::max(_targetSamples, 1));
+    // Four bytes of colour and four of depth a sample.
+    return static_cast<size_t>(_width) * static_cast<size_t>(_height) * samples * 8 +
+           static_cast<size_t>(_captureWidth) * static_cast<size_t>(_captureHeight) * 4;
 }
 
 void GLSceneTarget::Release()

@@ -3,6 +3,8 @@
 // is copied or resolved onto the window's, or, on a software rasterizer without multisampling,
 // the window itself. Decides, per frame, whether the picture is kept from the last one.
 // Private to engine/render.
+#include <cstddef>
+
 #include "engine/render/GLApi.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ public:
     // The framebuffer the frame is drawn into (0: the window's), made for the size now.
     GLuint Ensure(int w, int h);
     void Release();
+    // What its framebuffers hold on the GPU.
+    size_t Bytes() const;
 
     // Whether the picture is kept between frames, so only what changed is drawn again.
     bool KeepPicture() const { return _keepPicture; }

@@ -62,8 +62,9 @@ bool GLShadowMap::Draw(const RenderFrame& frame)
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(_programs.depth.id);
     glUniformMatrix4fv(_programs.depth.U(kUViewProjection), 1, GL_FALSE, frame.light.shadowViewProjection.m);
+    _batches.ForgetState();
     for (const DrawBatch& b : frame.shadowCasters) {
-        GLBatchDraw::SetCulling(b.material && b.material->doubleSided);
+        _batches.SetCulling(b.material && b.material->doubleSided);
         _batches.DrawGeometry(b);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -1,6 +1,7 @@
 #pragma once
 // The light's shadow map: a depth texture drawn from the light, again only when something that
 // casts moved (the frame's caster key says so). Private to engine/render.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/GLApi.h"
@@ -21,6 +22,7 @@ public:
     void WarmProgram(const RenderFrame& frame, GpuMesh& g);
     GLuint Map() const { return _map; }
     void Release();
+    size_t Bytes() const { return static_cast<size_t>(_size) * static_cast<size_t>(_size) * 4; }
 
 private:
     void Ensure(int size);

@@ -140,6 +140,15 @@ void GLTextureCache::UploadLevels(const MipChain& chain) const
     }
 }
 
+size_t GLTextureCache::Bytes() const
+{
+    size_t bytes = 0;
+    for (const auto& [id, t] : _textures) {
+        bytes += static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4 * 4 / 3;
+    }
+    return bytes;
+}
+
 void GLTextureCache::ReleaseUnused()
 {
     for (auto it = _textures.begin(); it != _textures.end();) {

@@ -21,6 +21,8 @@ public:
     GLuint For(const std::shared_ptr<const Texture2D>& tex);
     void ReleaseUnused();
     void Release();
+    // What the copies hold on the GPU, their smaller levels included.
+    size_t Bytes() const;
 
 private:
     struct GpuTexture {

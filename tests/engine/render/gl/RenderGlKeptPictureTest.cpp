@@ -77,6 +77,46 @@ struct WindowWiper : Component {
     }
 };
 
+// Plays a swap chain of two colour buffers around one depth buffer: every third frame the
+// window's colour is the picture of the frame before last, its depth the last frame's.
+struct OlderColour : Component {
+    static constexpr int kWidth = 360, kHeight = 640;
+    GLuint fbo[2] = {}, colour[2] = {};
+    int frames = 0;
+    void Update() override
+    {
+        if (!fbo[0]) {
+            glGenFramebuffers(2, fbo);
+            glGenRenderbuffers(2, colour);
+            for (int i = 0; i < 2; ++i) {
+                glBindRenderbuffer(GL_RENDERBUFFER, colour[i]);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+                glBindFramebuffer(GL_FRAMEBUFFER, fbo[i]);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour[i]);
+            }
+        }
+        // fbo[0] holds the picture of the frame before last; the window shows the last one.
+        glDisable(GL_SCISSOR_TEST);
+        Copy(0, fbo[1]);
+        if (++frames % 3 == 0 && frames > 3) {
+            Copy(fbo[0], 0);
+        }
+        std::swap(fbo[0], fbo[1]);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    void OnDestroy() override
+    {
+        glDeleteFramebuffers(2, fbo);
+        glDeleteRenderbuffers(2, colour);
+    }
+    static void Copy(GLuint from, GLuint to)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+};
+
 int DifferingPixels(const RgbaImage& a, const RgbaImage& b, int& worst)
 {
     int differing = 0;
@@ -176,14 +216,18 @@ INSTANTIATE_TEST_SUITE_P(ShadowsAndSamples, RenderGlKeptPictureTest,
 // A kept picture drawn straight into the window must notice when the window's buffer is not the
 // one it drew last, and draw that frame whole; kept in a target of its own, the window's pixels
 // are not its picture at all. Either way the last frame is the whole redraw's, without magenta,
-// whether the buffer lost its colour and depth or its colour alone.
-class RenderGlKeptPictureLossTest : public ::testing::TestWithParam<bool> {};
+// whether the buffer lost its colour and depth, its colour alone, or holds an older frame's colour.
+enum class Loss { ColourAndDepth, ColourAlone, OlderColour };
+
+class RenderGlKeptPictureLossTest : public ::testing::TestWithParam<Loss> {};
 
 TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
 {
     constexpr int kFrames = 11; // the last frame is drawn right after a wipe
-    const bool depthToo = GetParam();
-    const std::string name = depthToo ? "kept-picture-lost-" : "kept-picture-lost-colour-";
+    const Loss loss = GetParam();
+    const std::string name = loss == Loss::ColourAndDepth ? "kept-picture-lost-"
+                             : loss == Loss::ColourAlone  ? "kept-picture-lost-colour-"
+                                                          : "kept-picture-older-colour-";
     RgbaImage whole, kept;
     RENDER_OR_SKIP(
         name + "whole", [&] { BuildScene(false, false, 0); }, kFrames, 360, 640, whole);
@@ -191,7 +235,11 @@ TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
         name + "kept",
         [&] {
             BuildScene(true, false, 0);
-            GameObject::Create("Wiper")->AddComponent<WindowWiper>()->depthToo = depthToo;
+            if (loss == Loss::OlderColour) {
+                GameObject::Create("Swapper")->AddComponent<OlderColour>();
+            } else {
+                GameObject::Create("Wiper")->AddComponent<WindowWiper>()->depthToo = loss == Loss::ColourAndDepth;
+            }
         },
         kFrames, 360, 640, kept);
     ASSERT_EQ(whole.width, kept.width);
@@ -200,9 +248,12 @@ TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
     EXPECT_EQ(DifferingPixels(whole, kept, worst), 0) << "worst channel difference " << worst;
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourAndDepthOrColourAlone, RenderGlKeptPictureLossTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& p) {
-                             return p.param ? "ColourAndDepth" : "ColourAlone";
+INSTANTIATE_TEST_SUITE_P(Losses, RenderGlKeptPictureLossTest,
+                         ::testing::Values(Loss::ColourAndDepth, Loss::ColourAlone, Loss::OlderColour),
+                         [](const ::testing::TestParamInfo<Loss>& p) {
+                             return p.param == Loss::ColourAndDepth ? "ColourAndDepth"
+                                    : p.param == Loss::ColourAlone  ? "ColourAlone"
+                                                                    : "OlderColour";
                          });
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "game/Daily/DailyStreak.h"
 #include "game/Game/GameManager.h"
+#include "game/Level/LevelData.h"
 #include "game/Level/PlayMode.h"
 #include "game/Level/Stars.h"
 #include "game/Tables/StoreKeys.h"
@@ -16,11 +17,12 @@ namespace {
 void RecordNextLevel(int level)
 {
     GameManager* game = GameManager::Instance();
-    const int last = game ? std::max(game->maxLevel, 1) : 1;
+    const int last = game ? std::clamp(game->maxLevel, 1, LevelData::kMaxLevel) : LevelData::kMaxLevel;
     const int next = level < 1 ? 1 : (level >= last ? last : level + 1);
     engine::KeyValueStore& store = GameManager::Store();
     const int stored = store.GetInt(StoreKeys::kCurrentLevel, StoreKeys::kCurrentLevelDefault);
-    const int kept = stored >= 1 && stored <= last ? std::max(stored, next) : next;
+    // A stored level past the last (a longer level set) counts as the last.
+    const int kept = stored >= 1 ? std::min(std::max(stored, next), last) : next;
     store.SetInt(StoreKeys::kCurrentLevel, kept);
 }
 } // namespace

@@ -310,10 +310,10 @@ RandomPlayer::Game RandomPlayer::Game::Describe(uint64_t soakSeed, uint64_t inde
     game.seed = Mix(soakSeed * 0x100000001b3ull + index) & 0xffffffffull;
     std::mt19937 random(static_cast<std::mt19937::result_type>(Mix(game.seed + 1)));
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    // A random record in a third of the games, the tutorial in a sixth, and every shipped level
-    // in the rest.
-    const int kind = pick(0, 5);
-    game.level = kind < 2 ? -1 : kind == 2 ? 0 : pick(1, ShippedLevels());
+    // Every other game plays a random record; the others go through the tutorial and every
+    // shipped level in turn, so any run of 2 × (levels + 1) games plays each of them once.
+    const uint64_t turns = static_cast<uint64_t>(ShippedLevels()) + 1;
+    game.level = index % 2 == 0 ? -1 : static_cast<int>((index / 2) % turns);
     static const int kScreens[][2] = {{1080, 1920}, {540, 960}, {1280, 720}, {720, 1600}};
     const auto& screen = kScreens[pick(0, 3)];
     game.width = screen[0];

@@ -180,6 +180,7 @@ int GameLoop::Run(const AppOptions& options, const std::string& startScene)
     wo.height = options.windowHeight;
     // On the desktop the window shows only once its first picture is drawn (below).
     wo.hidden = screenshot || !platform::kBrowser;
+    wo.shownLater = !screenshot && !platform::kBrowser;
     wo.offscreen = !display;
     if (!state->window.Open(wo)) {
         return kExitNoGraphics;

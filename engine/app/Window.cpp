@@ -312,7 +312,8 @@ bool Window::Open(const WindowOptions& o)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A window for play goes on the X display named, or nowhere: SDL would otherwise try Wayland
     // (whose library prints its own complaint) and then a driver without a screen.
-    const bool onlyX = !o.offscreen && !o.hidden && IsOnlyXNamed();
+    const bool seen = !o.offscreen && (!o.hidden || o.shownLater);
+    const bool onlyX = seen && IsOnlyXNamed();
     if (onlyX) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
@@ -325,7 +326,7 @@ bool Window::Open(const WindowOptions& o)
         return false;
     }
     s.videoInit = true;
-    if (!o.offscreen && !o.hidden && IsFallbackDriver()) {
+    if (seen && IsFallbackDriver()) {
         // The game would play where nobody sees it.
         NoUsableDisplay();
         Close();

@@ -14,6 +14,9 @@ struct WindowOptions {
     int height = 960;
     bool resizable = true;
     bool hidden = false;
+    // A hidden window that is shown once its first picture is drawn: it needs a display a
+    // player sees, as a window opened shown does.
+    bool shownLater = false;
     bool vsync = true;
     // Use the offscreen video driver (no display server needed).
     bool offscreen = false;

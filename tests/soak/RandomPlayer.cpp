@@ -30,6 +30,7 @@
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
 #include "game/Level/LevelManager.h"
+#include "game/Map/LevelMapScene.h"
 #include "game/Scenario/HeadlessGame.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tables/StoreKeys.h"
@@ -82,6 +83,8 @@ public:
         _store.Save();
         SetGameScenePresetLevel(record);
         RegisterGameScene();
+        // The end screens' "Map" buttons lead there.
+        RegisterMapScene();
         if (!engine::SceneManager::LoadScene(kGameScene)) {
             engine::Log::Error("Random player: the scene \"Game\" could not be built");
             return;

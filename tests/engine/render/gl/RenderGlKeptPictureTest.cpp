@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -219,6 +220,16 @@ INSTANTIATE_TEST_SUITE_P(ShadowsAndSamples, RenderGlKeptPictureTest,
 // whether the buffer lost its colour and depth, its colour alone, or holds an older frame's colour.
 enum class Loss { ColourAndDepth, ColourAlone, OlderColour };
 
+const char* LossName(Loss loss)
+{
+    return loss == Loss::ColourAndDepth ? "ColourAndDepth" : loss == Loss::ColourAlone ? "ColourAlone" : "OlderColour";
+}
+
+void PrintTo(Loss loss, std::ostream* os)
+{
+    *os << LossName(loss);
+}
+
 class RenderGlKeptPictureLossTest : public ::testing::TestWithParam<Loss> {};
 
 TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
@@ -250,11 +261,7 @@ TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
 
 INSTANTIATE_TEST_SUITE_P(Losses, RenderGlKeptPictureLossTest,
                          ::testing::Values(Loss::ColourAndDepth, Loss::ColourAlone, Loss::OlderColour),
-                         [](const ::testing::TestParamInfo<Loss>& p) {
-                             return p.param == Loss::ColourAndDepth ? "ColourAndDepth"
-                                    : p.param == Loss::ColourAlone  ? "ColourAlone"
-                                                                    : "OlderColour";
-                         });
+                         [](const ::testing::TestParamInfo<Loss>& p) { return std::string(LossName(p.param)); });
 
 namespace {
 

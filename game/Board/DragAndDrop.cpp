@@ -17,6 +17,7 @@
 #include "game/Board/Box.h"
 #include "game/Board/BoxType.h"
 #include "game/Board/Slot.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
 
@@ -230,6 +231,11 @@ void DragAndDrop::MissFeedback()
     }
     engine::Transform* t = transform;
     engine::Tween::Kill(t);
+    // Reduced motion keeps the sound and leaves the box still.
+    if (PlayerSettings::ReducedMotion()) {
+        t->SetLocalPosition({0, t->LocalPosition().y, t->LocalPosition().z});
+        return;
+    }
     float d = kMissShakeDistance;
     float step = kMissShakeSeconds / 4;
     engine::Tween::LocalMoveX(t, d, step).OnComplete([t, d, step] {

@@ -20,6 +20,7 @@
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Level/LevelManager.h"
 #include "game/Tutorial/Tutorial.h"
 
@@ -228,6 +229,7 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayEffect(audio->boxDrop);
     }
+    PlayerSettings::Vibrate(PlayerSettings::kDropVibration);
     if (!box) {
         co_return;
     }

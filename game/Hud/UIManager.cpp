@@ -189,11 +189,17 @@ std::string UIManager::FormatTimer(float timeLeft)
     return TwoDigits(t / 60) + ":" + TwoDigits(t % 60);
 }
 
+std::string UIManager::ClockText(float timeLeft)
+{
+    const LevelManager* level = LevelManager::Instance();
+    return level && !level->ClockRuns() ? "\u221E" : FormatTimer(timeLeft);
+}
+
 void UIManager::UpdateTimer(float timeLeft)
 {
     shownTime = timeLeft;
     if (timerText) {
-        timerText->text = FormatTimer(timeLeft);
+        timerText->text = ClockText(timeLeft);
     }
 }
 
@@ -264,7 +270,7 @@ void UIManager::ShowStage()
     if (level) {
         shownTime = level->timeLeft;
         if (timerText) {
-            timerText->text = FormatTimer(level->timeLeft);
+            timerText->text = ClockText(level->timeLeft);
         }
     }
     int stage = level ? level->currentSubLevel : 0;
@@ -686,7 +692,7 @@ void UIManager::WinScreen()
                                                      : "";
     }
     if (level && winTimeText) {
-        winTimeText->text = FormatTimer(std::max(level->timeLeft, 0.0f));
+        winTimeText->text = ClockText(std::max(level->timeLeft, 0.0f));
     }
     SetShown(winScreen.Get(), true);
     if (level) {

@@ -31,6 +31,7 @@ void LevelManager::Start()
         currentLevel = game->CurrentLevel;
     }
     engine::Time::timeScale = 1;
+    _playMode = _playedMode = PlayModes::Stored();
     LoadLevel();
 }
 
@@ -164,7 +165,8 @@ void LevelManager::LoadCurrentSubLevel()
     currentStartProgress = 0;
     const SubLevel& stage = levelData->subLevels[static_cast<size_t>(currentSubLevel)];
     isPausedTime = true;
-    timeLeft = static_cast<float>(stage.time);
+    _timeFactor = PlayModes::TimeFactor(_playMode);
+    timeLeft = static_cast<float>(stage.time) * _timeFactor;
     currentGoal.clear();
     for (const Goal& goal : stage.goals) {
         currentGoal.emplace_back(goal.itemID, goal.count);
@@ -273,7 +275,7 @@ void LevelManager::EndGame(bool hasWon)
 
 void LevelManager::Update()
 {
-    if (isPausedTime || _won) {
+    if (isPausedTime || _won || !ClockRuns()) {
         return;
     }
     if (timeLeft <= 0) {
@@ -302,6 +304,24 @@ void LevelManager::FreezeTime(float time)
     }
     freezeTimeLeft = time;
     isFreezeBoostOn = true;
+}
+
+void LevelManager::UsePlayMode(PlayMode mode)
+{
+    _playedMode = PlayModes::Easier(_playedMode, mode);
+    // Untimed keeps the time left as it stands, so a return to a timed mode goes on from there.
+    if (PlayModes::ClockRuns(mode) && !_won && timeLeft > 0) {
+        float factor = PlayModes::TimeFactor(mode);
+        timeLeft *= factor / _timeFactor;
+        _timeFactor = factor;
+    }
+    _playMode = mode;
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->UpdateTimer(timeLeft);
+        if (!ClockRuns() || timeLeft >= kLowTime) {
+            ui->StopLowTimeWarning();
+        }
+    }
 }
 
 void LevelManager::Pause()

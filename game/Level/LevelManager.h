@@ -16,6 +16,7 @@
 #include "game/Game/Singleton.h"
 #include "game/Level/Goal.h"
 #include "game/Level/LevelData.h"
+#include "game/Level/PlayMode.h"
 #include "game/Level/SubLevel.h"
 #include "game/Tables/Enums.h"
 
@@ -68,6 +69,13 @@ public:
     void LoadLevelNum(int instanceCurrentLevel);
     // The first current goal of the same good, or null.
     Goal* GetGoal(const Goal& goal);
+    // The play mode the clock follows: the stored one at the level's start, then each change the
+    // player makes, at once (Relaxed doubles the stage's time, Untimed stops the clock). The
+    // played mode is the easiest one used in this level, the one its stars count for.
+    void UsePlayMode(PlayMode mode);
+    PlayMode CurrentPlayMode() const { return _playMode; }
+    PlayMode PlayedMode() const { return _playedMode; }
+    bool ClockRuns() const { return PlayModes::ClockRuns(_playMode); }
     std::vector<Goal>& GetCurrentGoals() { return currentGoal; }
 
     // The level's possible goods: the array itself. Entries point into the item catalogue.
@@ -100,4 +108,8 @@ private:
     // Set by the win, so the stage timer cannot lose a level that is already won.
     bool _won = false;
     std::optional<bool> _outcome;
+    PlayMode _playMode = PlayMode::Normal;
+    PlayMode _playedMode = PlayMode::Normal;
+    // The factor of its mode that the stage's time left carries (1, or 2 in Relaxed).
+    float _timeFactor = 1;
 };

@@ -79,6 +79,7 @@ Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
         for (const BoostTypeRow& row : kBoostTypeRows) {
             out.emplace_back(row.storeKey);
         }
+        out.insert(out.end(), {StoreKeys::kReducedMotion, StoreKeys::kTextSize, StoreKeys::kVibration});
         return out;
     }();
     static const std::vector<std::string> floatKeys = {StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume};
@@ -95,7 +96,7 @@ Result<void> ParseStore(const JsonReader& json, ScenarioFile& out)
         } else if (isFloat) {
             ENGINE_TRY(member.Number());
             out.store.emplace_back(key, Json(value.AsFloat()));
-        } else if (key == StoreKeys::kLanguage) {
+        } else if (key == StoreKeys::kLanguage || key == StoreKeys::kPlayMode) {
             ENGINE_TRY(member.Text());
             out.store.emplace_back(key, value);
         } else {

@@ -11,6 +11,7 @@
 #include "game/Board/Slot.h"
 #include "game/Boosts/BoostTypes.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
@@ -114,6 +115,8 @@ Json Store(const engine::KeyValueStore& store)
             out.push_back(row.storeKey);
         }
         out.insert(out.end(), {StoreKeys::kLanguage, StoreKeys::kMusicVolume, StoreKeys::kEffectsVolume});
+        out.insert(out.end(),
+                   {StoreKeys::kPlayMode, StoreKeys::kReducedMotion, StoreKeys::kTextSize, StoreKeys::kVibration});
         return out;
     }();
     auto committed = store.CommittedValues();
@@ -125,6 +128,17 @@ Json Store(const engine::KeyValueStore& store)
         }
         std::visit([&](const auto& v) { out.Set(key, Json(v)); }, it->second);
     }
+    return out;
+}
+
+// The player's settings that change play, as they stand (defaults for what the store lacks).
+Json Settings()
+{
+    Json out = Json::Object();
+    out.Set("playMode", PlayModes::Name(PlayerSettings::Mode()));
+    out.Set("reducedMotion", PlayerSettings::ReducedMotion());
+    out.Set("textSize", PlayerSettings::TextSize());
+    out.Set("vibration", PlayerSettings::Vibration());
     return out;
 }
 
@@ -186,6 +200,7 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     }
     line.Set("boosts", std::move(boosts));
     line.Set("store", Store(store));
+    line.Set("settings", Settings());
     line.Set("log", Lines(log));
     line.Set("errors", Lines(errors));
     return line;

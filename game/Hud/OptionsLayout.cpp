@@ -100,7 +100,7 @@ LocalizedFontSetter* Row(Transform* panel, int row, const std::string& name, con
                          std::function<void()> onClick, Button** button = nullptr)
 {
     float y = RowY(row);
-    RectTransform* label = Element(name + "Label", panel, {kLabelX, y}, {kLabelWidth, 90});
+    RectTransform* label = Element(name + "Label", panel, {kLabelX, y}, {kLabelWidth, 140});
     AddLabel(label, key, kBodyFontSize, Color::Hex(kBodyColour), false)->TextLabel()->alignment = TextAlignment::Left;
     LocalizedFontSetter* value = nullptr;
     Button* made = AddButton(name + "Button", panel, {kValueX, y}, {kValueWidth, 120}, "", Color::Hex("#3B6FB6"),

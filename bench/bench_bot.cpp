@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 
+#include "game/Board/BoardState.h"
 #include "game/Board/Item.h"
-#include "game/Bot/BoardModel.h"
 #include "game/Bot/BotOptions.h"
 #include "game/Bot/BotRun.h"
 #include "game/Bot/BotRunner.h"
@@ -44,23 +44,13 @@ BENCHMARK(BotRuns)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->MinT
 void ChooseMove(benchmark::State& state)
 {
     const char* goods[] = {"Cola", "Water", "Milk", "Juice", "Soda", "Apple"};
-    BoardModel board;
-    board.rows = 6;
-    board.cols = 4;
-    board.slots.resize(24);
-    for (int i = 0; i < 24; ++i) {
-        if (i % 2 == 0) {
-            continue;
-        }
-        BoardModel::BoxState box = BoardModel::BoxOf({goods[i % 6], goods[(i * 5 + 1) % 6]});
-        box.slot = i;
-        board.slots[static_cast<size_t>(i)].type = BoxType::Default;
-        board.slots[static_cast<size_t>(i)].box = static_cast<int>(board.boxes.size());
-        board.boxes.push_back(box);
+    BoardState board = BoardState::Empty(6, 4);
+    for (int i = 1; i < 24; i += 2) {
+        board.PutBox(i, BoardState::BoxOf({goods[i % 6], goods[(i * 5 + 1) % 6]}));
     }
-    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardModel::BoxOf({"Cola", "Milk"})},
-                                                {1, BoardModel::BoxOf({"Water"})},
-                                                {2, BoardModel::BoxOf({"Apple", "Apple", "Soda"})}};
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardState::BoxOf({"Cola", "Milk"})},
+                                                {1, BoardState::BoxOf({"Water"})},
+                                                {2, BoardState::BoxOf({"Apple", "Apple", "Soda"})}};
     std::vector<Goal> goals = {Goal("Cola", 3), Goal("Apple", 2)};
     for (auto _ : state) {
         benchmark::DoNotOptimize(MoveChooser::Choose(board, shelf, goals, state.range(0) != 0));

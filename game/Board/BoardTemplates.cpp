@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -174,6 +175,20 @@ engine::Prefab BoardTemplates::BoardTemplate(Enums::GridSize size)
         hook->transform->SetLocalPosition(Vector3(0, 0, far - kSlotSpacing));
         grid->uiHook = hook;
     });
+}
+
+Box* BoardTemplates::RenewSlotBox(Slot& slot, BoxType type)
+{
+    const BoxTypeRow* row = BoxTypes::Row(type);
+    if (!row || !row->slotBox || type == BoxType::Default) {
+        return nullptr;
+    }
+    engine::Ref<Box>& child = slot.*(row->slotBox);
+    if (child) {
+        engine::Destroy(child->gameObject);
+    }
+    child = ChildBox(*slot.gameObject, row->childName, type, false);
+    return child.Get();
 }
 
 void RegisterBoardTemplates(GameManager& manager)

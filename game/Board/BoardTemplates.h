@@ -4,7 +4,11 @@
 // plain shapes until the art code supplies the real ones.
 #include "engine/core/Prefab.h"
 
+#include "game/Board/BoxType.h"
 #include "game/Tables/Enums.h"
+
+class Box;
+class Slot;
 
 class GameManager;
 
@@ -22,6 +26,9 @@ struct BoardTemplates {
     static engine::Prefab SlotTemplate();
     // A board of that size; unset for a size outside the table.
     static engine::Prefab BoardTemplate(Enums::GridSize size);
+    // A fresh child box of the type on the slot, in place of the one it had (a restored obstacle
+    // that had been cleared away); null for Empty and Default, which have no obstacle box.
+    static Box* RenewSlotBox(Slot& slot, BoxType type);
 };
 
 // Gives the game manager its box template and one board per size.

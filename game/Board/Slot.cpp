@@ -111,6 +111,28 @@ void Slot::SetNewSlotType(int level)
     SetSlotType();
 }
 
+void Slot::RestorePlatform(SlotType type, int level)
+{
+    CancelInvoke();
+    StopAllCoroutines();
+    StopHighlightAnimation();
+    isCracked = false;
+    _openPending = false;
+    if (type != SlotType::EMPTY) {
+        // A platform that broke sank on its crack animation; a whole one stands level.
+        if (engine::Animator* animator = SlotAnimator()) {
+            animator->SetEnabled(false);
+        }
+        Vector3 p = transform->LocalPosition();
+        transform->SetLocalPosition(Vector3(p.x, 0, p.z));
+        transform->SetLocalRotation(engine::Quaternion::Identity());
+    }
+    slotType = type;
+    slotLevel = level;
+    SetColliderEnabled(type != SlotType::EMPTY);
+    SetSlotType();
+}
+
 void Slot::ResetSlot(int i)
 {
     SetNewSlotType(i);

@@ -60,6 +60,9 @@ public:
     void SetBoxType();
     void HideAllBoxes();
     void SetNewSlotType(int level);
+    // The platform as a captured state had it: its type and cracks, its mesh, and a collider
+    // that takes boxes unless it is a hole. Pending cracks, openings and highlights are dropped.
+    void RestorePlatform(SlotType type, int level);
     void ResetSlot(int i);
     void SetSlotType();
     void SetMesh();

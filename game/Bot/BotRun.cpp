@@ -16,9 +16,9 @@
 #include "game/Board/Box.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
+#include "game/Board/LiveBoard.h"
 #include "game/Board/Slot.h"
 #include "game/Boosts/Boost.h"
-#include "game/Bot/BoardModel.h"
 #include "game/Bot/MoveChooser.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
@@ -143,14 +143,8 @@ public:
                 ++_result.boostsUsed;
             }
         }
-        BoardModel board = BoardModel::FromScene(*grid);
-        std::vector<MoveChooser::ShelfBox> boxes;
-        for (int place = 0; place < Shelf::kPlaces; ++place) {
-            if (Box* box = shelf->BoxAt(place)) {
-                boxes.push_back({place, BoardModel::StateOf(*box)});
-            }
-        }
-        MoveChooser::Choice choice = MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
+        BoardState board = LiveBoard::Capture();
+        MoveChooser::Choice choice = MoveChooser::Choose(board, _settings.lookahead);
         if (_settings.boosts && (choice.place < 0 || choice.loses) && Rescue(*grid, *shelf)) {
             return false;
         }
@@ -191,7 +185,7 @@ private:
     }
 
     // The chosen box from its shelf place onto its slot, as the scenario runner's "place" does.
-    void Drop(const LevelManager& level, const Grid& grid, Shelf& shelf, const BoardModel& board,
+    void Drop(const LevelManager& level, const Grid& grid, Shelf& shelf, const BoardState& board,
               const MoveChooser::Choice& choice)
     {
         Box* box = shelf.BoxAt(choice.place);

@@ -17,10 +17,10 @@ bool AllMet(const std::vector<Goal>& goals)
 }
 
 // The goods of a box of goods, without the empty placeholders.
-std::vector<std::string> RealGoods(const BoardModel::BoxState& box)
+std::vector<std::string> RealGoods(const BoardState::BoxState& box)
 {
     std::vector<std::string> goods;
-    for (const BoardModel::Place& p : box.places) {
+    for (const BoardState::Place& p : box.places) {
         if (p.set && p.category != Item::ItemCategory::Empty) {
             goods.push_back(p.id);
         }
@@ -30,17 +30,17 @@ std::vector<std::string> RealGoods(const BoardModel::BoxState& box)
 
 } // namespace
 
-double MoveChooser::Gain(const BoardModel& before, const BoardModel& after, const std::vector<Goal>& goals,
+double MoveChooser::Gain(const BoardState& before, const BoardState& after, const std::vector<Goal>& goals,
                          std::vector<Goal>* left)
 {
-    if (after.full) {
+    if (after.tally.full) {
         return kLost;
     }
     std::vector<Goal> remaining = goals;
     double score = 0;
     bool wasMet = AllMet(remaining);
-    for (size_t k = before.packedGoods.size(); k < after.packedGoods.size(); ++k) {
-        const std::string& id = after.packedGoods[k];
+    for (size_t k = before.tally.packedGoods.size(); k < after.tally.packedGoods.size(); ++k) {
+        const std::string& id = after.tally.packedGoods[k];
         bool counted = false;
         for (Goal& g : remaining) {
             if (!g.isCompleted && g.count > 0 && g.itemID == id) {
@@ -54,15 +54,15 @@ double MoveChooser::Gain(const BoardModel& before, const BoardModel& after, cons
     if (!wasMet && !remaining.empty() && AllMet(remaining)) {
         score += kStageDone;
     }
-    score += kCleared * (after.cleared - before.cleared);
-    score += kOpened * (after.opened - before.opened);
+    score += kCleared * (after.tally.cleared - before.tally.cleared);
+    score += kOpened * (after.tally.opened - before.tally.opened);
     if (left) {
         *left = std::move(remaining);
     }
     return score;
 }
 
-double MoveChooser::Worth(const BoardModel& board, const std::vector<Goal>& goals)
+double MoveChooser::Worth(const BoardState& board, const std::vector<Goal>& goals)
 {
     int free = board.FreeSlots();
     double score = kFreeSlot * free;
@@ -72,7 +72,7 @@ double MoveChooser::Worth(const BoardModel& board, const std::vector<Goal>& goal
         score += kOneFree;
     }
     for (int i = 0; i < board.SlotCount(); ++i) {
-        const BoardModel::SlotState& s = board.slots[i];
+        const BoardState::SlotState& s = board.slots[i];
         if (s.type != BoxType::Default || s.box < 0 || board.boxes[s.box].unknown) {
             continue;
         }
@@ -94,7 +94,7 @@ double MoveChooser::Worth(const BoardModel& board, const std::vector<Goal>& goal
             if (j < 0 || j >= board.SlotCount()) {
                 continue;
             }
-            const BoardModel::SlotState& n = board.slots[j];
+            const BoardState::SlotState& n = board.slots[j];
             if (n.type != BoxType::Default || n.box < 0 || board.boxes[n.box].unknown) {
                 continue;
             }
@@ -109,12 +109,27 @@ double MoveChooser::Worth(const BoardModel& board, const std::vector<Goal>& goal
     return score;
 }
 
-MoveChooser::Choice MoveChooser::Choose(const BoardModel& board, const std::vector<ShelfBox>& shelf,
+MoveChooser::Choice MoveChooser::Choose(const BoardState& game, bool lookahead)
+{
+    std::vector<ShelfBox> shelf;
+    for (size_t place = 0; place < game.shelf.size(); ++place) {
+        if (game.shelf[place]) {
+            shelf.push_back({static_cast<int>(place), *game.shelf[place]});
+        }
+    }
+    // The candidates copy the board many times; the shelf and goals travel beside it.
+    BoardState board = game;
+    board.shelf = {};
+    board.goals.clear();
+    return Choose(board, shelf, game.goals, lookahead);
+}
+
+MoveChooser::Choice MoveChooser::Choose(const BoardState& board, const std::vector<ShelfBox>& shelf,
                                         const std::vector<Goal>& goals, bool lookahead)
 {
     struct Candidate {
         Choice choice;
-        BoardModel after;
+        BoardState after;
         std::vector<Goal> left;
         double gain = 0;
         size_t shelfIndex = 0;
@@ -131,9 +146,9 @@ MoveChooser::Choice MoveChooser::Choose(const BoardModel& board, const std::vect
             c.gain = Gain(board, c.after, goals, &c.left);
             c.choice.place = shelf[b].place;
             c.choice.slot = slot;
-            c.choice.packs = static_cast<int>(c.after.packedGoods.size() - board.packedGoods.size());
-            c.choice.loses = c.after.full;
-            c.choice.score = c.after.full ? c.gain : c.gain + Worth(c.after, c.left);
+            c.choice.packs = static_cast<int>(c.after.tally.packedGoods.size() - board.tally.packedGoods.size());
+            c.choice.loses = c.after.tally.full;
+            c.choice.score = c.after.tally.full ? c.gain : c.gain + Worth(c.after, c.left);
             c.shelfIndex = b;
             candidates.push_back(std::move(c));
         }
@@ -148,7 +163,7 @@ MoveChooser::Choice MoveChooser::Choose(const BoardModel& board, const std::vect
         size_t width = std::min<size_t>(kLookaheadWidth, candidates.size());
         for (size_t k = 0; k < width; ++k) {
             Candidate& c = candidates[k];
-            if (c.after.full) {
+            if (c.after.tally.full) {
                 continue;
             }
             double best = kLost;
@@ -161,11 +176,11 @@ MoveChooser::Choice MoveChooser::Choose(const BoardModel& board, const std::vect
                     if (!c.after.CanTake(slot)) {
                         continue;
                     }
-                    BoardModel next = c.after;
+                    BoardState next = c.after;
                     next.Drop(shelf[b].box, slot);
                     std::vector<Goal> left;
                     double gain = Gain(c.after, next, c.left, &left);
-                    double value = next.full ? gain : kLookaheadWeight * gain + Worth(next, left);
+                    double value = next.tally.full ? gain : kLookaheadWeight * gain + Worth(next, left);
                     best = std::max(best, value);
                     any = true;
                 }

@@ -1,6 +1,6 @@
 #pragma once
 // Picks the balance bot's next drop. Every candidate (a shelf box onto a free slot) is played on a
-// copy of the board by the board's own rules, scored, and the best few are looked at one drop
+// copy of the game's state by the board's own rules, scored, and the best few are looked at one drop
 // further, with each of the other shelf boxes.
 //
 // The score of a drop, from the board before to the board after:
@@ -19,7 +19,7 @@
 // kLookaheadWeight * its gain + the worth of the board after both.
 #include <vector>
 
-#include "game/Bot/BoardModel.h"
+#include "game/Board/BoardState.h"
 #include "game/Level/Goal.h"
 
 class MoveChooser {
@@ -43,7 +43,7 @@ public:
 
     struct ShelfBox {
         int place = -1;
-        BoardModel::BoxState box;
+        BoardState::BoxState box;
     };
     struct Choice {
         int place = -1;
@@ -54,13 +54,16 @@ public:
         bool loses = false;
     };
 
-    // The best drop, or place -1 when no shelf box can go anywhere.
-    static Choice Choose(const BoardModel& board, const std::vector<ShelfBox>& shelf, const std::vector<Goal>& goals,
+    // The best drop of one of the game's shelf boxes for its goals, or place -1 when no shelf box
+    // can go anywhere.
+    static Choice Choose(const BoardState& game, bool lookahead = true);
+    // The same for these shelf boxes and goals.
+    static Choice Choose(const BoardState& board, const std::vector<ShelfBox>& shelf, const std::vector<Goal>& goals,
                          bool lookahead = true);
 
     // Score of the drops between `before` and `after` (the goals are the ones before); the goals
     // left afterwards are written to `left` when given.
-    static double Gain(const BoardModel& before, const BoardModel& after, const std::vector<Goal>& goals,
+    static double Gain(const BoardState& before, const BoardState& after, const std::vector<Goal>& goals,
                        std::vector<Goal>* left = nullptr);
-    static double Worth(const BoardModel& board, const std::vector<Goal>& goals);
+    static double Worth(const BoardState& board, const std::vector<Goal>& goals);
 };

@@ -15,4 +15,5 @@ struct Goal {
     Goal(std::string itemID, int32_t count) : itemID(std::move(itemID)), count(count) {}
 
     bool IsRandom() const { return itemID.empty() || itemID == kRandomID; }
+    bool operator==(const Goal&) const = default;
 };

@@ -12,8 +12,10 @@
 #include "game/Board/Box.h"
 #include "game/Board/BoxTypes.h"
 #include "game/Board/Grid.h"
+#include "game/Board/LiveBoard.h"
 #include "game/Board/Slot.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManager.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tutorial/Tutorial.h"
@@ -147,16 +149,26 @@ void LevelManager::InstantiateGrid()
             i < levelData->gridSlotLevel.size() ? levelData->gridSlotLevel[i] : LevelData::kDefaultSlotLevel;
         slot->SetNewBoxType(static_cast<char16_t>(letter));
         slot->SetDefaultBox();
-        auto scripted = scriptedBoard.find(static_cast<int>(i));
-        if (scripted != scriptedBoard.end() && slot->currentBoxType == BoxType::Default) {
-            if (Box* box = CreateBox(scripted->second)) {
-                slot->CreateBox(box);
-                box->transform->SetLocalPosition(Vector3::Zero());
-            }
-        }
         slot->slotLevel = level;
         slot->slotType = LevelData::SlotTypeOfLevel(level);
         slot->SetSlotType();
+    }
+    PutScriptedBoxes();
+}
+
+void LevelManager::PutScriptedBoxes()
+{
+    if (scriptedBoard.empty()) {
+        return;
+    }
+    BoardState state = LiveBoard::CaptureBoard(*gridBase);
+    for (const auto& [slot, goods] : scriptedBoard) {
+        if (slot >= 0 && slot < state.SlotCount() && state.slots[static_cast<size_t>(slot)].type == BoxType::Default) {
+            state.PutBox(slot, BoardState::BoxOf(goods));
+        }
+    }
+    if (engine::Result<void> put = LiveBoard::RestoreBoard(*gridBase, state); !put) {
+        Log::Error("The scripted board: " + put.Message());
     }
 }
 
@@ -320,6 +332,40 @@ void LevelManager::UsePlayMode(PlayMode mode)
         ui->UpdateTimer(timeLeft);
         if (!ClockRuns() || timeLeft >= kLowTime) {
             ui->StopLowTimeWarning();
+        }
+    }
+}
+
+void LevelManager::RestoreStage(int stage, const std::vector<Goal>& goals, float time, float freezeLeft,
+                                bool freezeUsed)
+{
+    bool newStage = stage != currentSubLevel;
+    currentSubLevel = stage;
+    currentGoal = goals;
+    currentStartProgress = 0;
+    if (levelData && stage >= 0 && stage < static_cast<int32_t>(levelData->subLevels.size())) {
+        for (const Goal& goal : levelData->subLevels[static_cast<size_t>(stage)].goals) {
+            currentStartProgress += goal.count;
+        }
+    }
+    timeLeft = time;
+    freezeTimeLeft = freezeLeft;
+    isFreezeBoostOn = freezeUsed;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) {
+        return;
+    }
+    ui->UpdateTimer(timeLeft);
+    ui->UpdateBar(currentSubLevel, CalculateProgress());
+    if (newStage) {
+        ui->UpdateSublevel();
+        return;
+    }
+    for (const engine::Ref<GoalUI>& widget : ui->goalUIs) {
+        for (const Goal& goal : currentGoal) {
+            if (widget && widget->CompareGoal(goal)) {
+                widget->UpdateGoal(goal);
+            }
         }
     }
 }

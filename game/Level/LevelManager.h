@@ -56,6 +56,10 @@ public:
     void EndGame(bool hasWon);
     void FreezeTime(float time);
     float GetFreezeTimeLeft() const { return freezeTimeLeft; }
+    // The level's one freeze has been spent.
+    bool IsFreezeUsed() const { return isFreezeBoostOn; }
+    // The stage, its goals and clocks as a captured game state had them; the HUD follows.
+    void RestoreStage(int stage, const std::vector<Goal>& goals, float time, float freezeLeft, bool freezeUsed);
     void SetPausedTime(bool isPaused) { isPausedTime = isPaused; }
     bool IsPausedTime() const { return isPausedTime; }
     // What the first EndGame of this level said: true won, false lost; unset while it runs.
@@ -89,6 +93,7 @@ private:
     void LoadLevel();
     void ComputePossibleItems();
     void InstantiateGrid();
+    void PutScriptedBoxes();
     void LoadCurrentSubLevel();
     void GenerateGoals();
     std::string GenerateRandomGoal(std::vector<Item*>& pool);

@@ -6,9 +6,8 @@
 #include "engine/data/KeyValueStore.h"
 
 #include "game/Board/Box.h"
-#include "game/Board/Grid.h"
 #include "game/Board/Item.h"
-#include "game/Board/Slot.h"
+#include "game/Board/LiveBoard.h"
 #include "game/Boosts/BoostTypes.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/PlayerSettings.h"
@@ -53,43 +52,43 @@ Json Screens()
     return out;
 }
 
-Json Slots(const LevelManager* level)
+// The goods of a box by ID, place 0 first (null for an unset place).
+Json Goods(const BoardState::BoxState& box)
 {
     Json out = Json::Array();
-    const Grid* grid = level ? level->gridBase.Get() : nullptr;
-    if (!grid) {
-        return out;
+    for (const BoardState::Place& p : box.places) {
+        out.Push(p.set ? Json(p.id) : Json(nullptr));
     }
-    int cols = grid->numOfCols > 0 ? grid->numOfCols : 1;
-    for (size_t i = 0; i < grid->slots.size(); ++i) {
-        const Slot* slot = grid->slots[i].Get();
-        if (!slot) {
-            out.Push(nullptr);
-            continue;
-        }
+    return out;
+}
+
+Json Slots(const BoardState& state)
+{
+    Json out = Json::Array();
+    int cols = state.cols > 0 ? state.cols : 1;
+    for (size_t i = 0; i < state.slots.size(); ++i) {
+        const BoardState::SlotState& slot = state.slots[i];
         Json s = Json::Object();
         int index = static_cast<int>(i);
         s.Set("index", index);
         s.Set("row", index / cols);
         s.Set("col", index % cols);
-        s.Set("boxType", EnumNames::Name(slot->currentBoxType));
-        s.Set("slotType", EnumNames::Name(slot->slotType));
-        s.Set("slotLevel", slot->slotLevel);
-        const Box* box = slot->DefaultBox.Get();
-        s.Set("goods", slot->currentBoxType == BoxType::Default && box ? StateLine::Goods(box) : Json(nullptr));
-        s.Set("packed", box != nullptr && box->isPacked);
+        s.Set("boxType", EnumNames::Name(slot.type));
+        s.Set("slotType", EnumNames::Name(slot.platform));
+        s.Set("slotLevel", slot.level);
+        const BoardState::BoxState* box = slot.box >= 0 ? &state.boxes[static_cast<size_t>(slot.box)] : nullptr;
+        s.Set("goods", box ? Goods(*box) : Json(nullptr));
+        s.Set("packed", slot.packing);
         out.Push(std::move(s));
     }
     return out;
 }
 
-Json ShelfPlaces()
+Json ShelfPlaces(const BoardState& state)
 {
     Json out = Json::Array();
-    const Shelf* shelf = Shelf::Instance();
-    for (int i = 0; i < Shelf::kPlaces; ++i) {
-        const Box* box = shelf ? shelf->BoxAt(i) : nullptr;
-        out.Push(box ? StateLine::Goods(box) : Json(nullptr));
+    for (const std::optional<BoardState::BoxState>& box : state.shelf) {
+        out.Push(box ? Goods(*box) : Json(nullptr));
     }
     return out;
 }
@@ -144,15 +143,6 @@ Json Settings()
 
 } // namespace
 
-Json StateLine::Goods(const Box* box)
-{
-    Json out = Json::Array();
-    for (const auto& item : box->items) {
-        out.Push(item ? Json(item->ID) : Json(nullptr));
-    }
-    return out;
-}
-
 Json StateLine::Build(const std::string& label, const engine::KeyValueStore& store, const std::vector<std::string>& log,
                       const std::vector<std::string>& errors)
 {
@@ -190,8 +180,9 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
         }
     }
     line.Set("possibleItems", std::move(possible));
-    line.Set("slots", Slots(level));
-    line.Set("shelf", ShelfPlaces());
+    BoardState state = LiveBoard::Capture();
+    line.Set("slots", Slots(state));
+    line.Set("shelf", ShelfPlaces(state));
     line.Set("shelfTilt", ShelfTilts());
 
     Json boosts = Json::Object();

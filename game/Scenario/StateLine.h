@@ -14,7 +14,4 @@ public:
     // `log` and `errors` are the log lines written since the previous dump.
     static engine::Json Build(const std::string& label, const engine::KeyValueStore& store,
                               const std::vector<std::string>& log, const std::vector<std::string>& errors);
-
-    // The goods of a box by ID, place 0 first (null for an unset place).
-    static engine::Json Goods(const class Box* box);
 };

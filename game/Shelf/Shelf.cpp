@@ -204,6 +204,41 @@ void Shelf::RoRollShelf()
         });
 }
 
+void Shelf::Restore(const std::vector<Box*>& boxes)
+{
+    if (moveShelf) {
+        engine::Tween::Kill(moveShelf->transform, false);
+        Vector3 p = moveShelf->transform->LocalPosition();
+        moveShelf->transform->SetLocalPosition(Vector3(0, p.y, p.z));
+    }
+    _sliding = false;
+    _rerolling = false;
+    for (const Ref<Box>& box : _shelfBoxes) {
+        if (box) {
+            engine::Destroy(box->gameObject);
+        }
+    }
+    _shelfBoxes.clear();
+    _numberOfEmptySlots = kPlaces;
+    for (size_t place = 0; place < boxes.size() && place < slots.size(); ++place) {
+        Box* box = boxes[place];
+        if (!box) {
+            continue;
+        }
+        Put(box, static_cast<int>(place));
+        --_numberOfEmptySlots;
+        if (auto* body = box->GetComponent<engine::Rigidbody>()) {
+            body->SetConstraints(engine::RigidbodyConstraints::FreezePosition);
+        }
+        if (auto* drag = box->GetComponent<DragAndDrop>()) {
+            drag->SetToMoved();
+        }
+    }
+    if (_numberOfEmptySlots == kPlaces) {
+        Fill();
+    }
+}
+
 void Shelf::RemoveBox(Box* box)
 {
     _numberOfEmptySlots += 1;

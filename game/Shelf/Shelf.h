@@ -39,6 +39,9 @@ public:
     int ExecutionOrder() const override { return -50; }
     void Start() override;
 
+    // These boxes on the places (index = place; null leaves it empty) in place of the shelf's own,
+    // at rest and ready to drag, as a restored game state has them. No box at all means a fill.
+    void Restore(const std::vector<Box*>& boxes);
     void RoRollShelf();
     void RemoveBox(Box* box);
     Box* GetShelfBox() const;

@@ -7,9 +7,9 @@
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
 
+#include "game/Board/BoardState.h"
 #include "game/Board/Box.h"
 #include "game/Board/CatalogueLoader.h"
-#include "game/Bot/BoardModel.h"
 #include "game/Bot/BotChart.h"
 #include "game/Bot/BotRun.h"
 #include "game/Bot/BotRunner.h"
@@ -62,18 +62,11 @@ TEST(BotLevelListTest, RefusesAnythingElseNamingTheEntry)
 class BotChoiceTest : public ::testing::Test {
 protected:
     // A board of the size with boxes of goods on the given slots; the others are free.
-    static BoardModel Board(int rows, int cols, const std::map<int, std::vector<std::string>>& boxes)
+    static BoardState Board(int rows, int cols, const std::map<int, std::vector<std::string>>& boxes)
     {
-        BoardModel board;
-        board.rows = rows;
-        board.cols = cols;
-        board.slots.resize(static_cast<size_t>(rows * cols));
+        BoardState board = BoardState::Empty(rows, cols);
         for (const auto& [slot, goods] : boxes) {
-            BoardModel::BoxState box = BoardModel::BoxOf(goods);
-            box.slot = slot;
-            board.slots[static_cast<size_t>(slot)].type = BoxType::Default;
-            board.slots[static_cast<size_t>(slot)].box = static_cast<int>(board.boxes.size());
-            board.boxes.push_back(box);
+            board.PutBox(slot, BoardState::BoxOf(goods));
         }
         return board;
     }
@@ -82,9 +75,9 @@ protected:
 TEST_F(BotChoiceTest, PacksAWantedGoodNextToItsPair)
 {
     // Cola pair in the corner; the shelf's Cola must go beside it, not anywhere else.
-    BoardModel board = Board(4, 3, {{0, {"Cola", "Cola"}}, {11, {"Water", "Milk"}}});
-    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardModel::BoxOf({"Milk", "Juice"})},
-                                                {1, BoardModel::BoxOf({"Cola"})}};
+    BoardState board = Board(4, 3, {{0, {"Cola", "Cola"}}, {11, {"Water", "Milk"}}});
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardState::BoxOf({"Milk", "Juice"})},
+                                                {1, BoardState::BoxOf({"Cola"})}};
     MoveChooser::Choice choice = MoveChooser::Choose(board, shelf, {Goal("Cola", 2)});
     EXPECT_EQ(choice.place, 1);
     EXPECT_TRUE(choice.slot == 1 || choice.slot == 3) << choice.slot;
@@ -103,9 +96,9 @@ TEST_F(BotChoiceTest, KeepsTheLastSlotFreeWhenAnotherDropPacks)
         }
     }
     boxes[1] = {"Water", "Water"};
-    BoardModel board = Board(4, 3, boxes);
-    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardModel::BoxOf({"Soda", "Milk"})},
-                                                {2, BoardModel::BoxOf({"Water", "Soda"})}};
+    BoardState board = Board(4, 3, boxes);
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardState::BoxOf({"Soda", "Milk"})},
+                                                {2, BoardState::BoxOf({"Water", "Soda"})}};
     MoveChooser::Choice choice = MoveChooser::Choose(board, shelf, {Goal("Cola", 5)});
     EXPECT_EQ(choice.place, 2);
     EXPECT_EQ(choice.slot, 2);
@@ -117,8 +110,8 @@ TEST_F(BotChoiceTest, ALosingDropIsChosenOnlyWhenEveryDropLoses)
     for (int i = 0; i < 11; ++i) {
         boxes[i] = {"Apple", "Juice"};
     }
-    BoardModel board = Board(4, 3, boxes);
-    std::vector<MoveChooser::ShelfBox> shelf = {{1, BoardModel::BoxOf({"Soda", "Milk"})}};
+    BoardState board = Board(4, 3, boxes);
+    std::vector<MoveChooser::ShelfBox> shelf = {{1, BoardState::BoxOf({"Soda", "Milk"})}};
     MoveChooser::Choice choice = MoveChooser::Choose(board, shelf, {Goal("Cola", 5)});
     EXPECT_EQ(choice.place, 1);
     EXPECT_EQ(choice.slot, 11);

@@ -20,7 +20,9 @@
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/Hint.h"
 #include "game/Hud/PlayerSettings.h"
+#include "game/Level/DropUndo.h"
 #include "game/Level/LevelManager.h"
 #include "game/Tutorial/Tutorial.h"
 
@@ -208,6 +210,8 @@ void Slot::CheckCracked()
 
 void Slot::DragAndDropBox(Box* box, Vector3 pos)
 {
+    DropUndo::BeforeDrop();
+    Hint::OnDrop();
     box->transform->SetPosition(pos);
     Log::Debug("Drag And Drop Box");
     _openPending = false;
@@ -258,6 +262,7 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
     box->PlayAnimation(state);
     engine::Animator* animator = box->GetAnimator();
     if (!animator) {
+        _placing = nullptr;
         co_return;
     }
     // The test uses the state read before the last wait, so the match comes one frame after the
@@ -274,6 +279,7 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
                     tutorial->SetTrigger(2);
                 }
             }
+            _placing = nullptr;
             co_return;
         }
         if (!box) {

@@ -82,6 +82,8 @@ public:
     void PlayHighlightAnimation(float modifier);
     void PlayHighlightAnimationLoop();
     void StopHighlightAnimation();
+    // A dropped box is playing its landing here and has not been matched yet.
+    bool IsLanding() const { return _placing && _placing.Get() == DefaultBox.Get(); }
 
 private:
     void SetColliderEnabled(bool enabled);

@@ -28,6 +28,7 @@
 #include "game/Game/Utils.h"
 #include "game/Hud/CanvasSetterResolution.h"
 #include "game/Hud/GoalUI.h"
+#include "game/Hud/HelpLayout.h"
 #include "game/Hud/HudOrientation.h"
 #include "game/Hud/OptionsLayout.h"
 #include "game/Hud/PauseMenu.h"
@@ -470,6 +471,7 @@ UIManager* HudLayout::Build()
     RectTransform* safeArea = Stretched("SafeArea", canvas);
     safeArea->gameObject->AddComponent<SaveAreaResponsivity>();
     TopBar top = BuildTopBar(safeArea->transform, pause);
+    HelpLayout::Build(safeArea->transform);
     ui->levelText = top.levelText;
     ui->timerText = top.timerText;
     ui->timerIcon = top.timerIcon;
@@ -624,6 +626,7 @@ void HudLayout::ApplyOrientation(Transform* canvas)
     PlacePanels(canvas, wide);
     SizeTutorialHint(canvas, wide);
     PlaceBoostBar(canvas, wide);
+    HelpLayout::Place(canvas, wide);
 }
 
 Prefab HudLayout::GoalWidgetTemplate()

@@ -243,7 +243,8 @@ constexpr StepRow kStepRows[] = {
     {"place", ScenarioStep::Kind::Place, ParseMove}, {"drag", ScenarioStep::Kind::Drag, ParseMove},
     {"tap", ScenarioStep::Kind::Tap, ParseTap},      {"boost", ScenarioStep::Kind::Boost, ParseBoost},
     {"key", ScenarioStep::Kind::Key, ParseKey},      {"levelMove", ScenarioStep::Kind::LevelMove, ParseLevelMove},
-    {"dump", ScenarioStep::Kind::Dump, ParseDump},
+    {"dump", ScenarioStep::Kind::Dump, ParseDump},   {"undo", ScenarioStep::Kind::Undo, ParseReady},
+    {"hint", ScenarioStep::Kind::Hint, ParseReady},
 };
 
 Result<ScenarioStep> ParseStep(const JsonReader& json)

@@ -10,6 +10,7 @@
 #include "game/Board/LiveBoard.h"
 #include "game/Boosts/BoostTypes.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/Hint.h"
 #include "game/Hud/PlayerSettings.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
@@ -141,6 +142,23 @@ Json Settings()
     return out;
 }
 
+// The drop the hint lights while it shows, else null.
+Json ShownHint()
+{
+    const Hint* hint = Hint::Instance();
+    if (!hint || !hint->Shown()) {
+        return Json(nullptr);
+    }
+    const Hint::Move& move = *hint->Shown();
+    Json out = Json::Object();
+    out.Set("shelf", move.shelf);
+    Json to = Json::Array();
+    to.Push(move.row);
+    to.Push(move.col);
+    out.Set("to", std::move(to));
+    return out;
+}
+
 } // namespace
 
 Json StateLine::Build(const std::string& label, const engine::KeyValueStore& store, const std::vector<std::string>& log,
@@ -192,6 +210,7 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     line.Set("boosts", std::move(boosts));
     line.Set("store", Store(store));
     line.Set("settings", Settings());
+    line.Set("hint", ShownHint());
     line.Set("log", Lines(log));
     line.Set("errors", Lines(errors));
     return line;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 
 #include "game/Art/LocalizedFontSetter.h"
 #include "game/Hud/PlayerSettings.h"
@@ -17,6 +18,8 @@ void ShowTerm(LocalizedFontSetter* label, const std::string& key)
         label->SetText(engine::Localization::Main().Translate(key));
     }
 }
+
+constexpr float kUnavailable = 0.5f;
 
 const char* OnOff(bool on)
 {
@@ -86,5 +89,9 @@ void OptionsPanel::Refresh()
     ShowTerm(vibrationValue.Get(), can ? OnOff(PlayerSettings::Vibration()) : "unavailable");
     if (vibrationButton) {
         vibrationButton->interactable = can;
+        // A toggle that does nothing here looks it.
+        if (engine::Graphic* look = vibrationButton->targetGraphic.Get()) {
+            look->color.a = can ? 1.0f : kUnavailable;
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "game/Board/BoardMotion.h"
 #include "game/Board/LiveBoard.h"
 #include "game/Boosts/Boost.h"
+#include "game/Game/GameManager.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
 #include "game/Level/PlayMode.h"
@@ -51,6 +52,10 @@ std::string DropUndo::Refusal() const
     }
     if (engine::Time::timeScale == 0) {
         return "the game is paused";
+    }
+    // The tutorial's hand leads through its drops in order; taking one back would lose its place.
+    if (const GameManager* game = GameManager::Instance(); game && game->playTutorial) {
+        return "the tutorial shows the way";
     }
     if (const UIManager* ui = UIManager::Instance(); ui && ui->IsIntroRunning()) {
         return "the stage is starting";

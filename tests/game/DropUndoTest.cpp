@@ -288,3 +288,12 @@ TEST_F(DropUndoTest, TheHintComesByItselfAfterFifteenIdleSecondsOutsideNormalPla
         EXPECT_EQ(Hint::Instance()->Shown().has_value(), comes);
     }
 }
+
+TEST_F(DropUndoTest, TheTutorialsDropsAreNotTakenBack)
+{
+    Start(nullptr, 0, true);
+    ASSERT_TRUE(Settle());
+    Drop({0, At(1, 1)->row * Board()->numOfCols + At(1, 1)->col});
+    EXPECT_EQ(DropUndo::Instance()->Refusal(), "the tutorial shows the way");
+    EXPECT_FALSE(DropUndo::Instance()->Undo());
+}

@@ -24,6 +24,7 @@ constexpr float kHintY = -305;
 constexpr float kRowUndoX = -315;
 constexpr float kRowHintX = -195;
 constexpr float kGlyphSize = 70;
+constexpr float kBadgeSize = 44;
 
 Image* HelpButton(Transform* safeArea, const std::string& name, const std::string& colour, const std::string& glyph,
                   std::function<void()> onClick)
@@ -58,6 +59,32 @@ Image* HelpButton(Transform* safeArea, const std::string& name, const std::strin
     return image;
 }
 
+// A small round badge on the undo button's corner with the undos left in the stage.
+void AddBadge(DropUndo& undo)
+{
+    Image* button = undo.icon.Get();
+    GameObject* go = GameObject::Create("Badge", button->transform);
+    go->layer = button->gameObject->layer;
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchors({1, 0}, {1, 0});
+    rect->SetSizeDelta({kBadgeSize, kBadgeSize});
+    rect->SetAnchoredPosition({-8, 8});
+    auto* circle = go->AddComponent<Image>();
+    circle->sprite = "circle";
+    circle->color = Color::Hex("#C0392B");
+    circle->raycastTarget = false;
+    GameObject* label = GameObject::Create("Count", go->transform);
+    label->layer = go->layer;
+    label->AddComponent<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->text = "1";
+    text->fontSize = kBadgeSize * 0.8f;
+    text->bestFit = true;
+    text->minFontSize = kBadgeSize * 0.4f;
+    undo.badge = go;
+    undo.badgeText = text;
+}
+
 void Put(Transform* safeArea, const char* name, Vector2 at)
 {
     Transform* t = safeArea ? safeArea->Find(name) : nullptr;
@@ -80,6 +107,7 @@ void HelpLayout::Build(Transform* safeArea)
             undoRef->Undo();
         }
     });
+    AddBadge(*undo);
     hint->icon = HelpButton(safeArea, kHintButton, "#F2B134", "?", [hintRef] {
         if (hintRef) {
             hintRef->Show();

@@ -1,8 +1,10 @@
 #include "game/Level/DropUndo.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include "game/Board/BoardMotion.h"
 #include "game/Board/LiveBoard.h"
@@ -99,8 +101,26 @@ bool DropUndo::Undo()
     return true;
 }
 
+int DropUndo::UndosLeft() const
+{
+    const LevelManager* level = LevelManager::Instance();
+    if (!level || level->CurrentPlayMode() != PlayMode::Normal) {
+        return -1;
+    }
+    return _spentStages.count(level->currentSubLevel) > 0 ? 0 : 1;
+}
+
 void DropUndo::Update()
 {
+    int left = UndosLeft();
+    if (badge && badge->ActiveSelf() != (left >= 0)) {
+        badge->SetActive(left >= 0);
+    }
+    if (badgeText && left >= 0) {
+        if (std::string shown = std::to_string(left); badgeText->text != shown) {
+            badgeText->text = shown;
+        }
+    }
     if (!icon) {
         return;
     }

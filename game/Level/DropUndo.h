@@ -15,8 +15,10 @@
 #include "game/Game/Singleton.h"
 
 namespace engine {
+class GameObject;
 class Image;
-}
+class Text;
+} // namespace engine
 
 class DropUndo : public Singleton<DropUndo> {
 public:
@@ -25,6 +27,9 @@ public:
 
     // The undo button's picture: dimmed while an undo would be refused.
     engine::Ref<engine::Image> icon;
+    // The badge on the button with the undos left in the stage, shown in Normal play only.
+    engine::Ref<engine::GameObject> badge;
+    engine::Ref<engine::Text> badgeText;
 
     // The slot calls it as a shelf box is dropped on it, before the drop changes anything. A drop
     // onto a board still moving cannot be kept whole, so it ends what can be undone.
@@ -37,6 +42,8 @@ public:
     bool Undo();
     // Drops that could be taken back one after another.
     size_t KeptDrops() const { return _kept.size(); }
+    // Undos left in this stage: 0 or 1 in Normal play, -1 for as many as are kept.
+    int UndosLeft() const;
 
     void Update() override;
 

@@ -223,12 +223,19 @@ TEST_F(DropUndoTest, NormalPlayHasOneUndoPerStageTheOtherModesKeepEveryDrop)
             Drop(RandomDrop(rng));
         }
         ASSERT_TRUE(Settle());
+        const bool normal = c.undos == 1;
+        EXPECT_EQ(DropUndo::Instance()->UndosLeft(), normal ? 1 : -1);
         int done = 0;
         while (DropUndo::Instance()->Undo()) {
             ++done;
             ASSERT_TRUE(Settle());
         }
         EXPECT_EQ(done, c.undos);
+        EXPECT_EQ(DropUndo::Instance()->UndosLeft(), normal ? 0 : -1);
+        // The button's badge counts the stage's undo in Normal play only.
+        Frames(1);
+        ASSERT_TRUE(DropUndo::Instance()->badge);
+        EXPECT_EQ(DropUndo::Instance()->badge->ActiveSelf(), normal);
         EXPECT_EQ(DropUndo::Instance()->Refusal(),
                   c.undos == 1 ? "this stage's undo is spent" : "no drop to take back");
     }

@@ -19,10 +19,4 @@ bool Component::IsActiveAndEnabled() const
     return _enabled && gameObject && gameObject->ActiveInHierarchy();
 }
 
-const std::function<void()>* Component::FindMethod(const std::string& name) const
-{
-    auto it = _methods.find(name);
-    return it == _methods.end() ? nullptr : &it->second;
-}
-
 } // namespace engine

@@ -52,29 +52,14 @@ public:
     void StopCoroutine(const CoroutineHandle& handle);
     void StopAllCoroutines();
 
-    // Deferred calls of a registered method by name, on scaled time.
-    void Invoke(const std::string& methodName, float delay);
-    void CancelInvoke(const std::string& methodName);
-    void CancelInvoke();
-    bool IsInvoking(const std::string& methodName) const;
-
-    // The method registered under a name, or null.
-    const std::function<void()>* FindMethod(const std::string& name) const;
+    // Drops every delayed call of this component's methods (engine/timing/DelayedCall.h) not yet run.
+    void CancelDelayedCalls();
 
     template <class T> T* GetComponent() const;
-
-protected:
-    void RegisterMethod(const std::string& name, std::function<void()> method) { _methods[name] = std::move(method); }
-    template <class T> void RegisterMethod(const std::string& name, void (T::*method)())
-    {
-        T* self = static_cast<T*>(this);
-        _methods[name] = [self, method] { (self->*method)(); };
-    }
 
 private:
     friend class World;
     friend class GameObject;
-    std::map<std::string, std::function<void()>> _methods;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

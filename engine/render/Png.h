@@ -1,8 +1,7 @@
 #pragma once
-// Writing and reading PNG files of RGBA images. The writer stores the pixels in uncompressed
-// deflate blocks, so it needs no compression library; the reader understands such files (and
-// any 8-bit RGB/RGBA PNG without compressed blocks), which is what screenshots and their tests
-// need.
+// Writing and reading PNG files of RGBA images, through stb (its image writer and reader) with
+// zlib's deflate and CRC. The reader takes any PNG stb reads, as RGBA, after checking every
+// chunk's checksum; a damaged or foreign file gives the reason.
 #include <string>
 
 #include "engine/core/Result.h"

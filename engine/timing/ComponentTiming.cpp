@@ -21,24 +21,9 @@ void Component::StopAllCoroutines()
     CoroutineRunner::Get().StopAll(this);
 }
 
-void Component::Invoke(const std::string& methodName, float delay)
-{
-    Invoker::Get().Schedule(this, methodName, delay);
-}
-
-void Component::CancelInvoke(const std::string& methodName)
-{
-    Invoker::Get().Cancel(this, &methodName);
-}
-
-void Component::CancelInvoke()
+void Component::CancelDelayedCalls()
 {
     Invoker::Get().Cancel(this, nullptr);
-}
-
-bool Component::IsInvoking(const std::string& methodName) const
-{
-    return Invoker::Get().IsPending(this, methodName);
 }
 
 } // namespace engine

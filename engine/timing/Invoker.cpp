@@ -20,16 +20,12 @@ Invoker& Invoker::Get()
     return *invoker;
 }
 
-void Invoker::Schedule(Component* owner, const std::string& method, float delay)
+void Invoker::Schedule(Component* owner, uint64_t id, const std::function<void()>& run, float delay)
 {
-    if (!owner->FindMethod(method)) {
-        Log::Error("Invoke: " + detail::TypeName(owner) + " has no method '" + method + "'");
-        return;
-    }
     if (!owner->Token()->alive) {
         return;
     }
-    _calls.push_back({owner, owner->Token(), method, Time::time + std::max(0.0f, delay), true});
+    _calls.push_back({owner, owner->Token(), id, run, Time::time + std::max(0.0f, delay), true});
     ++_liveByOwner[owner];
 }
 
@@ -45,25 +41,25 @@ void Invoker::Retire(Call& call)
     }
 }
 
-void Invoker::Cancel(const Component* owner, const std::string* method)
+void Invoker::Cancel(const Component* owner, const uint64_t* id)
 {
     if (!_liveByOwner.contains(owner)) {
         return;
     }
     for (Call& call : _calls) {
-        if (call.live && call.owner == owner && (!method || call.method == *method)) {
+        if (call.live && call.owner == owner && (!id || call.id == *id)) {
             Retire(call);
         }
     }
 }
 
-bool Invoker::IsPending(const Component* owner, const std::string& method) const
+bool Invoker::IsPending(const Component* owner, uint64_t id) const
 {
     if (!_liveByOwner.contains(owner)) {
         return false;
     }
     return std::any_of(_calls.begin(), _calls.end(),
-                       [&](const Call& c) { return c.live && c.owner == owner && c.method == method; });
+                       [&](const Call& c) { return c.live && c.owner == owner && c.id == id; });
 }
 
 void Invoker::DropOwner(const Component* owner)
@@ -88,19 +84,13 @@ void Invoker::Advance()
             continue;
         }
         Component* owner = call.owner;
-        std::string method = call.method;
-        Retire(call); // `call` may dangle from here on: the method can schedule more calls
-        const std::function<void()>* found = owner->FindMethod(method);
-        if (!found) {
-            continue;
-        }
-        // A copy, so a method that registers itself anew does not pull the rug from under itself.
-        std::function<void()> run = *found;
+        // A copy: `call` may dangle from here on, as the call can ask for more calls.
+        std::function<void()> run = std::move(call.run);
+        Retire(call);
         try {
             run();
         } catch (...) {
-            Log::Error("Invoke: '" + method + "' of " + detail::Describe(owner) +
-                       " threw: " + detail::CurrentExceptionText());
+            Log::Error("A delayed call of " + detail::Describe(owner) + " threw: " + detail::CurrentExceptionText());
         }
     }
     std::erase_if(_calls, [](const Call& c) { return !c.live; });

@@ -1,8 +1,9 @@
 #pragma once
-// Deferred calls of components' registered methods by name, on scaled time. Private to the
-// timing subsystem; components reach it through Invoke and CancelInvoke.
+// The queue of delayed calls of components, on scaled time. Private to the timing subsystem;
+// components reach it through DelayedCall and Component::CancelDelayedCalls.
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +17,11 @@ class Invoker {
 public:
     static Invoker& Get();
 
-    void Schedule(Component* owner, const std::string& method, float delay);
-    // Cancels the owner's calls of one method, or all of them when `method` is null.
-    void Cancel(const Component* owner, const std::string* method);
-    bool IsPending(const Component* owner, const std::string& method) const;
+    // `id` tells the DelayedCall that asked; `run` is its call.
+    void Schedule(Component* owner, uint64_t id, const std::function<void()>& run, float delay);
+    // Cancels the owner's calls of one DelayedCall, or all of them when `id` is null.
+    void Cancel(const Component* owner, const uint64_t* id);
+    bool IsPending(const Component* owner, uint64_t id) const;
     void Advance();
     void DropOwner(const Component* owner);
     void Reset();
@@ -28,7 +30,8 @@ private:
     struct Call {
         Component* owner;
         std::shared_ptr<ObjectToken> ownerToken;
-        std::string method;
+        uint64_t id;
+        std::function<void()> run;
         double dueAt; // on Time::time
         bool live;
     };

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/KeyValueStore.h"
 
+#include "game/Audio/GameSounds.h"
+#include "game/Audio/SoundTable.h"
 #include "game/Game/GameManager.h"
 #include "game/Tables/StoreKeys.h"
 
@@ -38,19 +40,14 @@ void AudioManager::SetClipProvider(ClipProvider provider)
 
 const std::vector<std::string>& AudioManager::ClipNames()
 {
-    static const std::vector<std::string> names = {"musicClip",   "buttonClickClip", "stageComplete", "levelUp",
-                                                   "shelfSlide",  "boxDrop",         "boxMatch",      "boxPack",
-                                                   "boostFreeze", "boostBomb",       "boomExplosion"};
-    return names;
+    return GameSounds::Names();
 }
 
 AudioManager::AudioManager()
-    : musicClip(MakeClip("musicClip")), buttonClickClip(MakeClip("buttonClickClip")),
-      stageComplete(MakeClip("stageComplete")), levelUp(MakeClip("levelUp")), shelfSlide(MakeClip("shelfSlide")),
-      boxDrop(MakeClip("boxDrop")), boxMatch(MakeClip("boxMatch")), boxPack(MakeClip("boxPack")),
-      boostFreeze(MakeClip("boostFreeze")), boostBomb(MakeClip("boostBomb")), boomExplosion(MakeClip("boomExplosion")),
-      boxMiss(MakeClip("boxMiss"))
 {
+    for (const SoundRow& row : SoundRows()) {
+        this->*(row.clip) = MakeClip(row.name);
+    }
 }
 
 void AudioManager::Awake()

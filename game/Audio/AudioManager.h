@@ -37,10 +37,12 @@ public:
     // A box dropped where it cannot stand, on its way back to the shelf.
     Clip boxMiss;
 
-    // Where the clips come from, by field name; unset, every clip is a silent one of that name.
+    // Where the clips come from, by name (SoundTable.h names each field's clip); unset, every clip
+    // is a silent one of that name.
     using ClipProvider = std::function<Clip(const std::string& name)>;
     static void SetClipProvider(ClipProvider provider);
-    // The names the manager asks the provider for (a loading screen can have them made early).
+    // The names the manager asks the provider for, in the table's order (a loading screen has
+    // them made early).
     static const std::vector<std::string>& ClipNames();
 
     AudioManager();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+
+#include "game/Audio/SoundTable.h"
 
 using engine::SynthNote;
 using engine::Wave;
@@ -93,7 +93,7 @@ engine::SynthRecipe Music()
     }
     // Silence that pins the clip's length to the loop.
     notes.push_back(Tone(Wave::Sine, GameSounds::kMusicLength - 0.01f, 0.01f, 440, 0.0f));
-    return {"musicClip", notes, 0.55f};
+    return {"", notes, 0.55f};
 }
 
 engine::SynthRecipe ButtonClick()
@@ -101,7 +101,7 @@ engine::SynthRecipe ButtonClick()
     Notes n{Tone(Wave::Sine, 0, 0.06f, 1400, 0.8f, 900, 0.001f, 0.05f),
             Tone(Wave::Triangle, 0, 0.03f, 2800, 0.2f, 0, 0.001f, 0.025f),
             Tone(Wave::Noise, 0, 0.012f, 1, 0.15f, 0, 0.001f, 0.01f)};
-    return {"buttonClickClip", n, 0.6f};
+    return {"", n, 0.6f};
 }
 
 engine::SynthRecipe StageComplete()
@@ -120,7 +120,7 @@ engine::SynthRecipe StageComplete()
     for (int k = 0; k < 5; ++k) {
         Pluck(n, 0.55f + k * 0.07f, 0.25f, Midi(96 + (k % 2 ? 4 : 7)), 0.1f);
     }
-    return {"stageComplete", n, 0.8f};
+    return {"", n, 0.8f};
 }
 
 engine::SynthRecipe LevelUp()
@@ -133,7 +133,7 @@ engine::SynthRecipe LevelUp()
     }
     Pluck(n, 0.34f, 0.5f, Midi(83), 0.45f);
     Pluck(n, 0.34f, 0.5f, Midi(86), 0.3f);
-    return {"levelUp", n, 0.75f};
+    return {"", n, 0.75f};
 }
 
 engine::SynthRecipe ShelfSlide()
@@ -144,7 +144,7 @@ engine::SynthRecipe ShelfSlide()
     for (int k = 0; k < 6; ++k) {
         n.push_back(Tone(Wave::Triangle, 0.05f + k * 0.055f, 0.02f, 700 + 40 * k, 0.18f, 0, 0.001f, 0.015f));
     }
-    return {"shelfSlide", n, 0.6f};
+    return {"", n, 0.6f};
 }
 
 engine::SynthRecipe BoxDrop()
@@ -153,7 +153,7 @@ engine::SynthRecipe BoxDrop()
     Notes n{Tone(Wave::Sine, 0, 0.2f, 170, 1.0f, 60, 0.002f, 0.15f),
             Tone(Wave::Triangle, 0, 0.12f, 95, 0.4f, 55, 0.002f, 0.1f),
             Tone(Wave::Noise, 0, 0.045f, 1, 0.35f, 0, 0.001f, 0.04f)};
-    return {"boxDrop", n, 0.75f};
+    return {"", n, 0.75f};
 }
 
 engine::SynthRecipe BoxMatch()
@@ -161,7 +161,7 @@ engine::SynthRecipe BoxMatch()
     // A short rising pop; it plays at every swap, so it stays light.
     Notes n{Tone(Wave::Sine, 0, 0.09f, 520, 0.8f, 880, 0.003f, 0.06f),
             Tone(Wave::Sine, 0.03f, 0.08f, 1320, 0.25f, 0, 0.003f, 0.07f)};
-    return {"boxMatch", n, 0.55f};
+    return {"", n, 0.55f};
 }
 
 engine::SynthRecipe BoxPack()
@@ -171,7 +171,7 @@ engine::SynthRecipe BoxPack()
             Tone(Wave::Noise, 0, 0.03f, 1, 0.2f, 0, 0.001f, 0.025f)};
     Pluck(n, 0.08f, 0.35f, Midi(84), 0.55f);
     Pluck(n, 0.18f, 0.5f, Midi(91), 0.5f);
-    return {"boxPack", n, 0.8f};
+    return {"", n, 0.8f};
 }
 
 engine::SynthRecipe BoostFreeze()
@@ -183,7 +183,7 @@ engine::SynthRecipe BoostFreeze()
         Pluck(n, k * 0.09f, 0.5f, Midi(bells[k]), 0.35f);
     }
     n.push_back(Tone(Wave::Sine, 0, 0.9f, 2400, 0.1f, 1200, 0.05f, 0.6f));
-    return {"boostFreeze", n, 0.7f};
+    return {"", n, 0.7f};
 }
 
 engine::SynthRecipe BoostBomb()
@@ -195,7 +195,7 @@ engine::SynthRecipe BoostBomb()
     for (int k = 0; k < 8; ++k) {
         n.push_back(Tone(Wave::Noise, 0.03f + k * 0.07f, 0.012f, 1, 0.5f, 0, 0.001f, 0.01f));
     }
-    return {"boostBomb", n, 0.65f};
+    return {"", n, 0.65f};
 }
 
 engine::SynthRecipe BoomExplosion()
@@ -205,7 +205,7 @@ engine::SynthRecipe BoomExplosion()
             Tone(Wave::Sine, 0, 0.8f, 110, 1.0f, 32, 0.003f, 0.7f),
             Tone(Wave::Triangle, 0, 0.5f, 70, 0.5f, 30, 0.003f, 0.45f),
             Tone(Wave::Noise, 0.05f, 0.3f, 1, 0.3f, 0, 0.01f, 0.28f)};
-    return {"boomExplosion", n, 0.9f};
+    return {"", n, 0.9f};
 }
 
 engine::SynthRecipe BoxMiss()
@@ -215,36 +215,36 @@ engine::SynthRecipe BoxMiss()
             Tone(Wave::Square, 0.09f, 0.09f, 165, 0.18f, 140, 0.003f, 0.06f),
             Tone(Wave::Sine, 0, 0.18f, 120, 0.5f, 80, 0.002f, 0.12f),
             Tone(Wave::Noise, 0, 0.03f, 1, 0.15f, 0, 0.001f, 0.025f)};
-    return {"boxMiss", n, 0.6f};
-}
-
-const std::map<std::string, std::function<engine::SynthRecipe()>>& Makers()
-{
-    static const std::map<std::string, std::function<engine::SynthRecipe()>> makers{
-        {"musicClip", Music},
-        {"buttonClickClip", ButtonClick},
-        {"stageComplete", StageComplete},
-        {"levelUp", LevelUp},
-        {"shelfSlide", ShelfSlide},
-        {"boxDrop", BoxDrop},
-        {"boxMatch", BoxMatch},
-        {"boxPack", BoxPack},
-        {"boostFreeze", BoostFreeze},
-        {"boostBomb", BoostBomb},
-        {"boomExplosion", BoomExplosion},
-        {"boxMiss", BoxMiss},
-    };
-    return makers;
+    return {"", n, 0.6f};
 }
 
 } // namespace
+
+const std::vector<SoundRow>& SoundRows()
+{
+    static const std::vector<SoundRow> rows{
+        {"musicClip", &AudioManager::musicClip, Music},
+        {"buttonClickClip", &AudioManager::buttonClickClip, ButtonClick},
+        {"stageComplete", &AudioManager::stageComplete, StageComplete},
+        {"levelUp", &AudioManager::levelUp, LevelUp},
+        {"shelfSlide", &AudioManager::shelfSlide, ShelfSlide},
+        {"boxDrop", &AudioManager::boxDrop, BoxDrop},
+        {"boxMatch", &AudioManager::boxMatch, BoxMatch},
+        {"boxPack", &AudioManager::boxPack, BoxPack},
+        {"boostFreeze", &AudioManager::boostFreeze, BoostFreeze},
+        {"boostBomb", &AudioManager::boostBomb, BoostBomb},
+        {"boomExplosion", &AudioManager::boomExplosion, BoomExplosion},
+        {"boxMiss", &AudioManager::boxMiss, BoxMiss},
+    };
+    return rows;
+}
 
 const std::vector<std::string>& GameSounds::Names()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
-        for (const auto& [name, maker] : Makers()) {
-            out.push_back(name);
+        for (const SoundRow& row : SoundRows()) {
+            out.push_back(row.name);
         }
         return out;
     }();
@@ -253,12 +253,15 @@ const std::vector<std::string>& GameSounds::Names()
 
 std::optional<engine::SynthRecipe> GameSounds::Recipe(const std::string& name)
 {
-    auto it = Makers().find(name);
-    if (it == Makers().end()) {
-        engine::Log::Error("Art: there is no sound named '" + name + "'");
-        return std::nullopt;
+    for (const SoundRow& row : SoundRows()) {
+        if (name == row.name) {
+            engine::SynthRecipe recipe = row.recipe();
+            recipe.name = row.name;
+            return recipe;
+        }
     }
-    return it->second();
+    engine::Log::Error("Art: there is no sound named '" + name + "'");
+    return std::nullopt;
 }
 
 engine::AudioClip GameSounds::Build(const std::string& name)

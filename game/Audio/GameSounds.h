@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, made with the engine's synthesizer: one clip per clip name of AudioManager
-// (its field names: "musicClip", "buttonClickClip", "stageComplete", ...). ArtLibrary::Sound
+// The game's sounds, made with the engine's synthesizer: one clip per row of the sound table
+// (SoundTable.h: "musicClip", "buttonClickClip", "stageComplete", ...). ArtLibrary::Sound
 // caches them; the audio sources play them.
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@ public:
     // Length of the music loop in seconds; the clip ends exactly there so it loops seamlessly.
     static constexpr float kMusicLength = 8.0f;
 
+    // The table's names, in its order.
     static const std::vector<std::string>& Names();
     // A new clip for the name; null (with one error line) for an unknown name.
     static engine::AudioClip Build(const std::string& name);

@@ -212,7 +212,7 @@ engine::Coroutine Box::DestroyAfterAnimation(std::string animationName)
     PlayEffect(&AudioManager::boxPack);
     PlayerSettings::Vibrate(PlayerSettings::kPackVibration);
     if (Slot* s = OwnSlot()) {
-        s->Invoke("CheckCracked", 1);
+        s->checkCrackedLater.After(1);
     }
     PlayAnimation("Packed");
     Ref<engine::Animator> a = GetAnimator();

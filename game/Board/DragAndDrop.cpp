@@ -50,6 +50,52 @@ void DragAndDrop::OnDisable()
     _level = nullptr;
 }
 
+void DragAndDrop::SetToMoved()
+{
+    if (_state == State::Arriving) {
+        _state = State::Resting;
+    }
+}
+
+bool DragAndDrop::IsLifted() const
+{
+    switch (_state) {
+    case State::TapLifted:
+    case State::Dragged:
+    case State::LetGoOfDrag:
+    case State::LetGoOfTap:
+        return true;
+    case State::Arriving:
+    case State::Resting:
+    case State::RestingAfterTap:
+        break;
+    }
+    return false;
+}
+
+bool DragAndDrop::IsClickedSelected() const
+{
+    return _state == State::TapLifted || _state == State::LetGoOfTap || _state == State::RestingAfterTap;
+}
+
+void DragAndDrop::PutDown()
+{
+    if (_state == State::LetGoOfTap || _state == State::TapLifted) {
+        _state = _state == State::TapLifted ? State::Resting : State::RestingAfterTap;
+    } else if (IsLifted()) {
+        _state = State::Resting;
+    }
+}
+
+void DragAndDrop::StartDrag()
+{
+    if (_state == State::TapLifted) {
+        _state = State::Dragged;
+    } else if (_state == State::LetGoOfTap) {
+        _state = State::LetGoOfDrag;
+    }
+}
+
 void DragAndDrop::Start()
 {
     rb = GetComponent<engine::Rigidbody>();
@@ -57,7 +103,7 @@ void DragAndDrop::Start()
 
 void DragAndDrop::FixedUpdate()
 {
-    if (readyToDrag) {
+    if (IsLifted()) {
         Rotate();
     } else {
         Settle();
@@ -88,7 +134,7 @@ void DragAndDrop::Update()
         Reset();
         return;
     }
-    if (!isSelected || !isClickedSelected) {
+    if (_state != State::TapLifted) {
         return;
     }
     Vector3 pointer = engine::Input::MousePosition();
@@ -104,10 +150,10 @@ void DragAndDrop::OnMouseDown()
         Reset();
         return;
     }
-    if (!shelfAnimationOver) {
+    if (!HasArrived()) {
         return;
     }
-    if (isSelected) {
+    if (IsSelected()) {
         // A second press on a selected box only unselects it, where it is.
         Deselect();
         return;
@@ -121,9 +167,7 @@ void DragAndDrop::OnMouseDown()
     // A snap-back does not stop the lift, so its end always marks the box selected.
     engine::Tween::Move(transform, Vector3(p.x, constantDragY, p.z + kLiftForward), kLiftSeconds).OnComplete([self] {
         if (DragAndDrop* d = self.Get()) {
-            d->isSelected = true;
-            d->readyToDrag = true;
-            d->isClickedSelected = true;
+            d->_state = State::TapLifted;
         }
     });
 }
@@ -134,10 +178,10 @@ void DragAndDrop::OnMouseDrag()
         Reset();
         return;
     }
-    if (!shelfAnimationOver || !readyToDrag) {
+    if (!IsLifted()) {
         return;
     }
-    isClickedSelected = false;
+    StartDrag();
     transform->SetPosition(CalculateMouseWorldPosition() + dragOffset);
     float dx = engine::Input::GetAxis("Mouse X");
     float dy = engine::Input::GetAxis("Mouse Y");
@@ -153,13 +197,13 @@ void DragAndDrop::OnMouseUp()
         Reset();
         return;
     }
-    if (!shelfAnimationOver) {
+    if (!HasArrived()) {
         return;
     }
     if (transform->LocalPosition().y < 0) {
         Reset();
     }
-    if (isClickedSelected) {
+    if (IsClickedSelected()) {
         // Selected by a tap: it waits for a tap on a slot.
         return;
     }
@@ -245,7 +289,11 @@ void DragAndDrop::MissFeedback()
 
 void DragAndDrop::Deselect()
 {
-    isSelected = false;
+    if (_state == State::TapLifted) {
+        _state = State::LetGoOfTap;
+    } else if (_state == State::Dragged) {
+        _state = State::LetGoOfDrag;
+    }
     if (Slot* s = lastSlot.Get()) {
         s->StopHighlightAnimation();
     }
@@ -336,7 +384,7 @@ void DragAndDrop::CheckRaycast(Vector3 pos, bool isMouse)
     bool platformTag = false;
     // Only a box that was lifted was really put somewhere; a tap released during the lift is not
     // a miss.
-    bool lifted = readyToDrag;
+    bool lifted = IsLifted();
     if (CastPlatform(pos, isMouse, s, platformTag) && s) {
         if (s->currentBoxType != BoxType::Empty) {
             Reset();
@@ -344,8 +392,7 @@ void DragAndDrop::CheckRaycast(Vector3 pos, bool isMouse)
                 MissFeedback();
             }
         } else {
-            isSelected = false;
-            isClickedSelected = false;
+            _state = State::Resting;
             Box* box = GetComponent<Box>();
             s->DragAndDropBox(box, s->transform->Position() + Vector3(0, constantDragY, 0));
             if (Shelf* shelf = Shelf::Instance()) {
@@ -358,6 +405,6 @@ void DragAndDrop::CheckRaycast(Vector3 pos, bool isMouse)
             MissFeedback();
         }
     }
-    readyToDrag = false;
+    PutDown();
     Deselect();
 }

@@ -16,6 +16,24 @@ class Slot;
 
 class DragAndDrop : public engine::Component {
 public:
+    // Where the box is in its pick-up, one state at a time. "Let go" is a lifted box that a lock
+    // (pause, a boost) or a second press unselected: it keeps its tilt control and stays where it
+    // is until a drag moves it again or a press lifts it anew.
+    enum class State {
+        // On the shelf while it slides in: no input yet.
+        Arriving,
+        // On its place: a press lifts it.
+        Resting,
+        // On its place after a tap-lifted box went back: a release during the next lift casts nothing.
+        RestingAfterTap,
+        // Lifted by a tap: a press on a free slot drops it there.
+        TapLifted,
+        // Lifted and following the pointer: the release drops it where it is.
+        Dragged,
+        LetGoOfDrag,
+        LetGoOfTap,
+    };
+
     // Height to which a pressed box is lifted, and above a slot at which a dropped box is handed over.
     static constexpr float constantDragY = 0.55f;
     static constexpr float kLiftSeconds = 0.1f;
@@ -31,9 +49,8 @@ public:
     static constexpr float kMissShakeDistance = 0.06f;
     static constexpr float kMissShakeSeconds = 0.24f;
 
-    bool readyToDrag = false;
     engine::Ref<Slot> lastSlot;
-    bool shelfAnimationOver = false;
+    // The lock others set (pause, an aimed boost): every input puts the box back.
     bool canDrag = true;
 
     void OnEnable() override;
@@ -45,7 +62,7 @@ public:
     void OnMouseDrag() override;
     void OnMouseUp() override;
 
-    void SetToMoved() { shelfAnimationOver = true; }
+    void SetToMoved();
     void Rotate();
     static float NormalizeAngle(float angle);
     // Back to the shelf place, upright, still and unselected.
@@ -59,15 +76,26 @@ public:
     void CheckRaycast(engine::Vector3 pos, bool isMouse);
     bool IsAtMousePosition() const;
 
-    bool IsSelected() const { return isSelected; }
-    bool IsClickedSelected() const { return isClickedSelected; }
+    State CurrentState() const { return _state; }
+    bool HasArrived() const { return _state != State::Arriving; }
+    // Lifted off its place (its tilt control runs): selected, or let go of in the air.
+    bool IsLifted() const;
+    // Lifted and in the player's hand, by a tap or a drag.
+    bool IsSelected() const { return _state == State::TapLifted || _state == State::Dragged; }
+    // The last lift came from a tap that no drag followed.
+    bool IsClickedSelected() const;
 
 private:
     // A drop that could not land: a short sound and a shake on the shelf place.
     void MissFeedback();
     bool CastPlatform(engine::Vector3 pos, bool isMouse, Slot*& slot, bool& platformTag) const;
 
-    bool isSelected = false;
+    // The box goes back onto its place: the lift is over.
+    void PutDown();
+    // A drag took over from a tap.
+    void StartDrag();
+
+    State _state = State::Arriving;
     engine::Ref<engine::Rigidbody> rb;
     static constexpr float rotationSpeed = 30;
     static constexpr float clampXMin = -5;
@@ -78,7 +106,6 @@ private:
     static constexpr float returnTorque = 2.5f;
     engine::Vector3 offset;
     static constexpr engine::Vector3 dragOffset{0, 0, 0.15f};
-    bool isClickedSelected = false;
 
     // The three subscriptions of OnEnable, removed exactly by OnDisable.
     engine::Ref<Shelf> _shelf;

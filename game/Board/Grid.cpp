@@ -42,10 +42,7 @@ constexpr float kSphereGrowSeconds = 0.1f;
 
 } // namespace
 
-Grid::Grid()
-{
-    RegisterMethod("FailedLevel", &Grid::FailedLevel);
-}
+Grid::Grid() = default;
 
 void Grid::Start()
 {
@@ -192,7 +189,7 @@ void Grid::DestroySurroundingBoxes(int row, int col)
         }
         case BoxType::Openable:
             s->currentBoxType = BoxType::Default;
-            s->Invoke("SetDefaultBox", kBlastOpenDelay);
+            s->setDefaultBoxLater.After(kBlastOpenDelay);
             s->PlayOpenAnimation();
             break;
         case BoxType::Destructible:

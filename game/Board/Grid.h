@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/timing/DelayedCall.h"
 
 #include "game/Board/BoxType.h"
 #include "game/Game/Singleton.h"
@@ -22,6 +23,8 @@ public:
     std::vector<engine::Ref<Slot>> slots;
     // Where the HUD puts the stage panel.
     engine::Ref<engine::GameObject> uiHook;
+    // The lost level, a while after the board filled up.
+    engine::DelayedCall failedLevelLater{this, &Grid::FailedLevel};
 
     // Seconds from a full board to the lost level.
     static constexpr float kFailDelay = 2;

@@ -180,7 +180,7 @@ BoardState LiveBoard::Capture()
 engine::Result<void> LiveBoard::RestoreBoard(Grid& grid, const BoardState& state)
 {
     ENGINE_TRY(CheckBoard(grid, state));
-    grid.CancelInvoke();
+    grid.CancelDelayedCalls();
     for (size_t i = 0; i < state.slots.size(); ++i) {
         if (Slot* slot = grid.slots[i].Get()) {
             RestoreSlot(*slot, state, state.slots[i]);

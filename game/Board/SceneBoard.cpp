@@ -144,7 +144,7 @@ void SceneBoard::ClearObstacle(Slot* slot)
 void SceneBoard::BoardFull()
 {
     if (_grid) {
-        _grid->Invoke("FailedLevel", Grid::kFailDelay);
+        _grid->failedLevelLater.After(Grid::kFailDelay);
     }
     engine::Log::Debug("Grid is full");
 }

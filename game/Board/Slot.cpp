@@ -46,16 +46,7 @@ constexpr float kPulseDepth = 0.05f;
 
 } // namespace
 
-Slot::Slot()
-{
-    RegisterMethod("CheckCracked", &Slot::CheckCracked);
-    RegisterMethod("SetMesh", &Slot::SetMesh);
-    RegisterMethod("SetBoxType", &Slot::SetBoxType);
-    RegisterMethod("CheckMatchOpenable", &Slot::CheckMatchOpenable);
-    RegisterMethod("SetDefaultBox", &Slot::SetDefaultBox);
-    // A timed sequence started by name: the box goes through _placing.
-    RegisterMethod("PlaceBox", [this] { StartCoroutine(PlaceBox(_placing)); });
-}
+Slot::Slot() = default;
 
 void Slot::Start()
 {
@@ -115,7 +106,7 @@ void Slot::SetNewSlotType(int level)
 
 void Slot::RestorePlatform(SlotType type, int level)
 {
-    CancelInvoke();
+    CancelDelayedCalls();
     StopAllCoroutines();
     StopHighlightAnimation();
     isCracked = false;
@@ -204,7 +195,7 @@ void Slot::CheckCracked()
         animator->SetEnabled(true);
         animator->Play("Cracked");
     }
-    Invoke("SetMesh", kHoleMeshDelay);
+    _setMeshLater.After(kHoleMeshDelay);
     isCracked = false;
 }
 
@@ -216,10 +207,7 @@ void Slot::DragAndDropBox(Box* box, Vector3 pos)
     Log::Debug("Drag And Drop Box");
     _openPending = false;
     CreateBox(box);
-    _placing = box;
-    if (const auto* start = FindMethod("PlaceBox")) {
-        (*start)();
-    }
+    StartCoroutine(PlaceBox(box));
 }
 
 void Slot::CreateBox(Box* box)
@@ -323,8 +311,8 @@ void Slot::PlayOpenAnimation()
         OpenableBox->PlayAnimation("Clear");
     }
     _openPending = true;
-    Invoke("SetBoxType", kOpenDelay);
-    Invoke("CheckMatchOpenable", kOpenDelay);
+    _setBoxTypeLater.After(kOpenDelay);
+    checkMatchOpenableLater.After(kOpenDelay);
 }
 
 void Slot::CheckMatchOpenable()

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/timing/Coroutine.h"
+#include "engine/timing/DelayedCall.h"
 
 #include "game/Board/BoxType.h"
 #include "game/Board/SlotType.h"
@@ -48,6 +49,12 @@ public:
     float startScale = 1;
     // Broke under a box whose crack animation has not started yet.
     bool isCracked = false;
+    // The crack of a broken platform, once the box that broke it has had its moment.
+    engine::DelayedCall checkCrackedLater{this, &Slot::CheckCracked};
+    // The match of a box that a knock opened, once its opening has played.
+    engine::DelayedCall checkMatchOpenableLater{this, &Slot::CheckMatchOpenable};
+    // The new box of goods of a closed box that a blast opened.
+    engine::DelayedCall setDefaultBoxLater{this, &Slot::SetDefaultBox};
 
     // A cracking platform breaks when a box lands on it at this level.
     static constexpr int kBreakLevel = 5;
@@ -90,8 +97,9 @@ private:
     engine::Animator* SlotAnimator() const;
     static void SetBoxMaterials(Box* box, const Materials& materials);
 
-    // The box the named start of "PlaceBox" hands to the sequence.
-    engine::Ref<Box> _placing;
+    // The hole's mesh once the broken platform has sunk; the opened box's looks once it opened.
+    engine::DelayedCall _setMeshLater{this, &Slot::SetMesh};
+    engine::DelayedCall _setBoxTypeLater{this, &Slot::SetBoxType};
     // An opening whose match is still to come; a drop onto the slot means the opened box is
     // already gone (blasted or packed), and the dropped box matches when it lands.
     bool _openPending = false;

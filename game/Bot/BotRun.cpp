@@ -46,7 +46,7 @@ constexpr float kUntimedLimitSeconds = 1800;
 // way out.
 bool BoardSettled(const Grid& grid)
 {
-    if (grid.IsInvoking("FailedLevel")) {
+    if (grid.failedLevelLater.IsPending()) {
         return false;
     }
     if (const Boost* bomb = Boost::Find(Enums::Boosts::Bomb);
@@ -54,7 +54,7 @@ bool BoardSettled(const Grid& grid)
         return false;
     }
     for (const engine::Ref<Slot>& slot : grid.slots) {
-        if (slot && (slot->IsInvoking("CheckMatchOpenable") || slot->IsInvoking("SetDefaultBox"))) {
+        if (slot && (slot->checkMatchOpenableLater.IsPending() || slot->setDefaultBoxLater.IsPending())) {
             return false;
         }
     }

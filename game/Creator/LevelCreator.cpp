@@ -102,10 +102,7 @@ engine::Result<void> BoardShown(const Grid* board, int32_t cols, int32_t rows, E
 
 } // namespace
 
-LevelCreator::LevelCreator()
-{
-    RegisterMethod("InstantiateGrid", &LevelCreator::InstantiateGrid);
-}
+LevelCreator::LevelCreator() = default;
 
 LevelCreator::~LevelCreator()
 {
@@ -138,8 +135,8 @@ void LevelCreator::GenerateGrid()
         engine::Destroy(gridContainer->transform->GetChild(0)->gameObject);
     }
     // Only the last request builds: two boards at once would fight over the one Grid.
-    CancelInvoke("InstantiateGrid");
-    Invoke("InstantiateGrid", kGridDelay);
+    _instantiateGridLater.Cancel();
+    _instantiateGridLater.After(kGridDelay);
 }
 
 void LevelCreator::InstantiateGrid()

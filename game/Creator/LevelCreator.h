@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Result.h"
+#include "engine/timing/DelayedCall.h"
 
 #include "game/Board/BoxType.h"
 #include "game/Board/Item.h"
@@ -130,6 +131,7 @@ public:
     static std::string LevelFilePath(int32_t number);
 
 private:
+    engine::DelayedCall _instantiateGridLater{this, &LevelCreator::InstantiateGrid};
     void LoadLevel();
     void InstantiateGrid();
     void SetLevelData(const std::vector<Slot*>& slots);

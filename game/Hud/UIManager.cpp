@@ -77,12 +77,7 @@ void PlayEffect(AudioManager::Clip AudioManager::*clip)
 
 } // namespace
 
-UIManager::UIManager()
-{
-    RegisterMethod<UIManager>("UpdateSublevel", &UIManager::UpdateSublevel);
-    RegisterMethod<UIManager>("ShowStage", &UIManager::ShowStage);
-    RegisterMethod<UIManager>("WinScreen", &UIManager::WinScreen);
-}
+UIManager::UIManager() = default;
 
 namespace {
 
@@ -262,7 +257,7 @@ void UIManager::ShowStage()
     }
     const double shown = engine::Time::time - _lastLanding;
     if (shown < kCheckmarkShow - 1e-4) {
-        Invoke("ShowStage", static_cast<float>(kCheckmarkShow - shown));
+        _showStageLater.After(static_cast<float>(kCheckmarkShow - shown));
         return;
     }
     StopLowTimeWarning();
@@ -641,7 +636,7 @@ engine::Coroutine UIManager::FlyTrail(Ref<engine::GameObject> trail, Goal goal, 
     }
     if (--_trailsInFlight == 0 && _stageWaiting) {
         _stageWaiting = false;
-        Invoke("ShowStage", kCheckmarkShow);
+        _showStageLater.After(kCheckmarkShow);
     }
 }
 
@@ -670,7 +665,7 @@ void UIManager::EndGame(bool hasWon)
         Tell(line);
     }
     if (hasWon) {
-        Invoke("WinScreen", kWinScreenDelay);
+        _winScreenLater.After(kWinScreenDelay);
         return;
     }
     LevelManager* level = LevelManager::Instance();

@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/timing/Coroutine.h"
+#include "engine/timing/DelayedCall.h"
 
 #include "game/Game/Singleton.h"
 #include "game/Game/Utils.h"
@@ -87,6 +88,8 @@ public:
     engine::Ref<engine::GameObject> stagePanel;
     engine::Ref<engine::GameObject> debugText;
     std::vector<engine::Ref<GoalUI>> goalUIs;
+    // The next stage's goals and strip, a while after the stage before was met.
+    engine::DelayedCall updateSublevelLater{this, &UIManager::UpdateSublevel};
 
     UIManager();
 
@@ -128,7 +131,7 @@ public:
     // From a stage update until its goal panel sequence has ended, including the wait for the
     // last stage's trails (IsStagePending).
     bool IsIntroRunning() const { return introRunning || IsStagePending(); }
-    bool IsStagePending() const { return _stageWaiting || IsInvoking("ShowStage"); }
+    bool IsStagePending() const { return _stageWaiting || _showStageLater.IsPending(); }
     // True while the freeze pulse runs on the blue frame.
     bool IsFreezePulseOn() const { return _freezePulse; }
 
@@ -198,4 +201,6 @@ private:
     bool _freezePulse = false;
     // The line last told, so a loss told every frame is heard once.
     std::string _lastTold;
+    engine::DelayedCall _showStageLater{this, &UIManager::ShowStage};
+    engine::DelayedCall _winScreenLater{this, &UIManager::WinScreen};
 };

@@ -188,7 +188,7 @@ void LevelManager::LoadCurrentSubLevel()
     UIManager* ui = UIManager::Instance();
     if (ui) {
         ui->UpdateBar(currentSubLevel, 0);
-        ui->Invoke("UpdateSublevel", currentSubLevel == 0 ? 0.0f : kLaterStageDelay);
+        ui->updateSublevelLater.After(currentSubLevel == 0 ? 0.0f : kLaterStageDelay);
     }
 }
 

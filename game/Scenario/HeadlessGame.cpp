@@ -13,12 +13,12 @@ bool HeadlessGame::ShelfTakesInput()
     if (!shelf || shelf->ShelfBoxes().empty() || shelf->IsSliding() || engine::Time::timeScale != 1) {
         return false;
     }
-    if (UIManager* ui = UIManager::Instance(); ui && (ui->IsInvoking("UpdateSublevel") || ui->IsIntroRunning())) {
+    if (UIManager* ui = UIManager::Instance(); ui && (ui->updateSublevelLater.IsPending() || ui->IsIntroRunning())) {
         return false;
     }
     for (const engine::Ref<Box>& box : shelf->ShelfBoxes()) {
         const DragAndDrop* drag = box ? box->GetComponent<DragAndDrop>() : nullptr;
-        if (!drag || !drag->shelfAnimationOver || !drag->canDrag) {
+        if (!drag || !drag->HasArrived() || !drag->canDrag) {
             return false;
         }
     }

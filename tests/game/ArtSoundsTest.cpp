@@ -2,7 +2,13 @@
 
 #include "ArtTestSupport.h"
 
+#include "engine/core/GameObject.h"
+
+#include "game/Art/ArtLibrary.h"
+#include "game/Audio/AudioManager.h"
 #include "game/Audio/GameSounds.h"
+#include "game/Audio/SoundTable.h"
+#include "game/Startup/GamePreloader.h"
 
 using arttest::ArtTest;
 
@@ -71,4 +77,28 @@ TEST_F(ArtSoundsTest, AnUnknownClipNameGivesNothingAndOneErrorLine)
     EXPECT_EQ(Art().Sound("kazoo"), nullptr);
     ASSERT_EQ(log.ErrorLines().size(), 1u);
     EXPECT_NE(log.ErrorLines()[0].find("kazoo"), std::string::npos);
+}
+
+// The loading screen makes every sound of the table ahead, the miss of a dropped box among them,
+// and the audio manager then plays the very clips it made.
+TEST_F(ArtSoundsTest, ThePreloaderMakesEverySoundTheAudioManagerHolds)
+{
+    Art().Clear();
+    GamePreloader preloader;
+    for (int i = 0; i < 10000 && preloader.Step(1.0); ++i) {
+    }
+    ASSERT_TRUE(preloader.Done());
+    EXPECT_TRUE(Art().HasSound("boxMiss"));
+    // As the program sets it up; the other tests play silent clips.
+    AudioManager::SetClipProvider([](const std::string& name) { return ArtLibrary::Get().Sound(name); });
+    engine::GameObject* holder = engine::GameObject::Create("audio");
+    AudioManager* audio = holder->AddComponent<AudioManager>();
+    for (const SoundRow& row : SoundRows()) {
+        EXPECT_TRUE(Art().HasSound(row.name)) << row.name;
+        const AudioManager::Clip& clip = audio->*(row.clip);
+        ASSERT_TRUE(clip) << row.name;
+        EXPECT_EQ(clip->name, row.name);
+        EXPECT_FALSE(clip->samples.empty()) << row.name << " is silent";
+    }
+    AudioManager::SetClipProvider(nullptr);
 }

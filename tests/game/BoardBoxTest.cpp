@@ -20,6 +20,12 @@ struct CountCase {
     int count;
 };
 
+// Case names read as the case: "ABA_A_2" (goods, good, count).
+void PrintTo(const CountCase& c, std::ostream* os)
+{
+    *os << c.goods << "_" << c.good << "_" << c.count;
+}
+
 class BoardCountTest : public BoardTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(BoardCountTest, CountsOneGood)
@@ -33,13 +39,19 @@ TEST_P(BoardCountTest, CountsOneGood)
 INSTANTIATE_TEST_SUITE_P(Goods, BoardCountTest,
                          ::testing::Values(CountCase{"ABA", 'A', 2}, CountCase{"ABA", 'B', 1}, CountCase{"ABA", 'C', 0},
                                            CountCase{"AAA", 'A', 3}, CountCase{"BAA", 'A', 2}, CountCase{"AEE", 'E', 2},
-                                           CountCase{"ABC", 'E', 0}));
+                                           CountCase{"ABC", 'E', 0}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 struct PlaceCase {
     std::string goods;
     char good;
     int place;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.goods << "_" << c.good << "_" << (c.place < 0 ? "none" : std::to_string(c.place));
+}
 
 class BoardFindSlotTest : public BoardTest, public ::testing::WithParamInterface<PlaceCase> {};
 
@@ -56,12 +68,18 @@ TEST_P(BoardFindSlotTest, FindsTheReceivingPlace)
 INSTANTIATE_TEST_SUITE_P(Goods, BoardFindSlotTest,
                          ::testing::Values(PlaceCase{"AXA", 'A', -1}, PlaceCase{"BEA", 'A', 1},
                                            PlaceCase{"BCA", 'A', 0}, PlaceCase{"XBA", 'A', 1},
-                                           PlaceCase{"AAA", 'A', -1}, PlaceCase{"ABE", 'E', 2}));
+                                           PlaceCase{"AAA", 'A', -1}, PlaceCase{"ABE", 'E', 2}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 struct FillCase {
     std::string before, after;
     int swaps;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os)
+{
+    *os << c.before << "_to_" << c.after;
+}
 
 class BoardFillEmptySpaceTest : public BoardTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -82,7 +100,8 @@ TEST_P(BoardFillEmptySpaceTest, ClosesGapsTowardsPlaceZero)
 INSTANTIATE_TEST_SUITE_P(Goods, BoardFillEmptySpaceTest,
                          ::testing::Values(FillCase{"EAE", "AEE", 1}, FillCase{"EAB", "ABE", 2},
                                            FillCase{"EEA", "AEE", 1}, FillCase{"ABE", "ABE", 0},
-                                           FillCase{"EEE", "EEE", 0}, FillCase{"AEB", "ABE", 1}));
+                                           FillCase{"EEE", "EEE", 0}, FillCase{"AEB", "ABE", 1}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // One good moves between two neighbours at once, through the box's and the board's own operations.
 struct MoveCase {
@@ -156,7 +175,7 @@ TEST_F(BoardTest, AFullBoardFailsTheLevelOnlyWhenFull)
 {
     StartLevel();
     grid->CheckIfGridIsFull();
-    EXPECT_FALSE(grid->IsInvoking("FailedLevel")) << "free slots";
+    EXPECT_FALSE(grid->failedLevelLater.IsPending()) << "free slots";
     for (int row = 0; row < grid->numOfRows; ++row) {
         for (int col = 0; col < grid->numOfCols; ++col) {
             Put(row, col, "ABC");
@@ -164,7 +183,7 @@ TEST_F(BoardTest, AFullBoardFailsTheLevelOnlyWhenFull)
     }
     Frames(1);
     grid->CheckIfGridIsFull();
-    EXPECT_TRUE(grid->IsInvoking("FailedLevel"));
+    EXPECT_TRUE(grid->failedLevelLater.IsPending());
 }
 
 TEST_F(BoardTest, SmallQueriesOfABox)
@@ -278,7 +297,7 @@ TEST_F(BoardTest, PackSequencePlaysThenClears)
     Box* p = Drop(1, 1, "AAB");
     engine::Ref<Box> ref = p;
     SecondsUntil([&] { return p->isPacked; });
-    EXPECT_TRUE(At(1, 1)->IsInvoking("CheckCracked"));
+    EXPECT_TRUE(At(1, 1)->checkCrackedLater.IsPending());
     log->Clear();
     // The clear starts when the pack clip ends (it holds the flaps open until the goods have
     // landed) and takes 0.3 s + 2 × 0.5 s.

@@ -14,6 +14,11 @@ struct FramingCase {
     int width, height;
 };
 
+void PrintTo(const FramingCase& c, std::ostream* os)
+{
+    *os << c.size << "_" << c.width << "x" << c.height;
+}
+
 class BoardFramingTest : public LevelSceneTest, public ::testing::WithParamInterface<FramingCase> {};
 } // namespace
 
@@ -51,7 +56,4 @@ INSTANTIATE_TEST_SUITE_P(
                       FramingCase{"Grid_3x6", 6, 3, 1080, 1920}, FramingCase{"Grid_4x6", 6, 4, 1080, 1920},
                       FramingCase{"Grid_4x6", 6, 4, 1080, 2400}, FramingCase{"Grid_4x6", 6, 4, 1536, 2048},
                       FramingCase{"Grid_4x5", 5, 4, 540, 960}),
-    [](const auto& info) {
-        return std::string(info.param.size) + "_" + std::to_string(info.param.width) + "x" +
-               std::to_string(info.param.height);
-    });
+    [](const auto& info) { return ::testing::PrintToString(info.param); });

@@ -170,7 +170,7 @@ TEST_F(BoardTest, PackKnocksOpenableAndDestructibleNeighbours)
     float shown = SecondsUntil([&] { return !openable->OpenableBox->gameObject->ActiveSelf(); });
     EXPECT_NEAR(shown, 1.5f, kSlack);
     EXPECT_TRUE(openable->DefaultBox->gameObject->ActiveSelf());
-    EXPECT_FALSE(openable->IsInvoking("CheckMatchOpenable"));
+    EXPECT_FALSE(openable->checkMatchOpenableLater.IsPending());
     EXPECT_FALSE(obstacle);
     EXPECT_TRUE(At(0, 0)->DestructibleBox->gameObject->ActiveSelf());
 }

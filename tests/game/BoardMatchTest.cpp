@@ -16,6 +16,11 @@ struct MatchCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const std::vector<std::string> kDropOnly = {"Drag And Drop Box"};
 
 const MatchCase kCases[] = {

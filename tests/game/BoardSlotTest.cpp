@@ -1,4 +1,6 @@
 // A slot's box types, platforms and cracks, its random boxes, drops and highlights.
+#include <cctype>
+
 #include "BoardFixture.h"
 
 #include "engine/core/Layers.h"
@@ -46,6 +48,17 @@ struct LetterCase {
     std::string shown;
 };
 
+// "Letter_D"; a letter that is no name character is named by its code.
+void PrintTo(const LetterCase& c, std::ostream* os)
+{
+    *os << "Letter_";
+    if (std::isalnum(static_cast<unsigned char>(c.letter))) {
+        *os << c.letter;
+    } else {
+        *os << static_cast<int>(c.letter);
+    }
+}
+
 class BoardLetterTest : public BoardTest, public ::testing::WithParamInterface<LetterCase> {};
 
 // The slot comes from the template, whose type is a box of goods, so 'N' keeps that.
@@ -67,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Letters, BoardLetterTest,
                                            LetterCase{'O', BoxType::Openable, "O"},
                                            LetterCase{'X', BoxType::Destructible, "X"},
                                            LetterCase{'N', BoxType::Default, "D"},
-                                           LetterCase{'?', BoxType::Default, "D"}));
+                                           LetterCase{'?', BoxType::Default, "D"}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 struct LevelCase {
     int level;
@@ -76,6 +90,12 @@ struct LevelCase {
     std::string mesh;
     bool collider;
 };
+
+// "Level_minus2", "Level_3".
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << "Level_" << (c.level < 0 ? "minus" + std::to_string(-c.level) : std::to_string(c.level));
+}
 
 class BoardPlatformTest : public BoardTest, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -101,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, BoardPlatformTest,
                                            LevelCase{-2, SlotType::EMPTY, -2, "Platform_Hole", false},
                                            LevelCase{0, SlotType::DESTRUCTIBLE, 0, "Platform_Crack0", true},
                                            LevelCase{3, SlotType::DESTRUCTIBLE, 3, "Platform_Crack3", true},
-                                           LevelCase{-7, SlotType::DESTRUCTIBLE, 0, "Platform_Crack0", true}));
+                                           LevelCase{-7, SlotType::DESTRUCTIBLE, 0, "Platform_Crack0", true}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 std::string PlacedState(Box* box)
 {

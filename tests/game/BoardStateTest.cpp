@@ -92,7 +92,7 @@ protected:
         for (int i = 0; i < 300 && Packing(); ++i) {
             Frames(1);
         }
-        return !level->Outcome() && !Board()->IsInvoking("FailedLevel") && UntilReady();
+        return !level->Outcome() && !Board()->failedLevelLater.IsPending() && UntilReady();
     }
 
     bool Packing() const

@@ -106,7 +106,7 @@ TEST_P(DragSnapBackTest, ReleaseWhereNoFreeSlotIsSendsTheBoxBack)
     DragTo(box, target);
     ExpectOnShelf(box, 1);
     EXPECT_FALSE(Drag(box)->IsSelected());
-    EXPECT_FALSE(Drag(box)->readyToDrag);
+    EXPECT_FALSE(Drag(box)->IsLifted());
     EXPECT_EQ(At(1, 0)->DefaultBox->items[0]->ID, "Cola") << "the box standing there is untouched";
     EXPECT_EQ(shelf->ShelfBoxes().size(), 3u);
 }
@@ -227,7 +227,7 @@ TEST_F(DragAndDropTest, SecondTapOnTheBoxUnselectsItWhereItIs)
     Tap(ScreenOf(box->transform->Position()));
     Frames(3);
     EXPECT_FALSE(Drag(box)->IsSelected());
-    EXPECT_TRUE(Drag(box)->readyToDrag) << "its tilt control keeps running";
+    EXPECT_TRUE(Drag(box)->IsLifted()) << "its tilt control keeps running";
     EXPECT_NEAR(box->transform->Position().y, DragAndDrop::constantDragY, 1e-3f) << "it stays lifted";
     Tap(ScreenOf(At(2, 2)->transform->Position()));
     EXPECT_EQ(At(2, 2)->currentBoxType, BoxType::Empty) << "an unselected box ignores taps on slots";
@@ -257,7 +257,7 @@ TEST_F(DragAndDropTest, BoxesIgnoreInputWhileTheShelfSlidesIn)
     Frames(1);
     Box* box = Place(0);
     ASSERT_NE(box, nullptr);
-    ASSERT_FALSE(Drag(box)->shelfAnimationOver);
+    ASSERT_FALSE(Drag(box)->HasArrived());
     engine::Vector3 p = ScreenOf(box->transform->Position());
     engine::InputSimulator::PointerDown(p.x, p.y);
     Frames(3);

@@ -274,6 +274,11 @@ struct StageCountCase {
     int stages;
 };
 
+void PrintTo(const StageCountCase& c, std::ostream* os)
+{
+    *os << c.stages;
+}
+
 class HudStageStripTest : public HudTest, public ::testing::WithParamInterface<StageCountCase> {};
 
 TEST_P(HudStageStripTest, TheStripShowsOneMarkerPerStageCentred)

@@ -20,6 +20,11 @@ struct ScreenSize {
     int width, height;
 };
 
+void PrintTo(const ScreenSize& s, std::ostream* os)
+{
+    *os << s.width << "x" << s.height;
+}
+
 bool Inside(engine::Rect inner, engine::Rect outer, float slack)
 {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.xMax() <= outer.xMax() + slack &&

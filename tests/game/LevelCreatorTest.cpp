@@ -38,6 +38,11 @@ struct SizeCase {
     int rows;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << EnumNames::Name(c.size);
+}
+
 class LevelCreatorBoardTest : public LevelCreatorTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(LevelCreatorBoardTest, ShowsOneBoardOfTheSizeWithPressableSlots)
@@ -270,6 +275,11 @@ struct RefusalCase {
     std::string names; // what the one line must name
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LevelCreatorRefusalTest : public LevelCreatorTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(LevelCreatorRefusalTest, InvalidSettingsWriteNothingAndChangeNothing)
@@ -445,6 +455,11 @@ struct BadFileCase {
     std::string text; // empty: no file at all
     std::string names;
 };
+
+void PrintTo(const BadFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LevelCreatorBadFileTest : public LevelCreatorTest, public ::testing::WithParamInterface<BadFileCase> {};
 

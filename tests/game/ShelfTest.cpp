@@ -23,7 +23,7 @@ protected:
     int Slides() const { return AudioManager::Instance()->CountPlayed(AudioManager::Instance()->shelfSlide); }
 
     std::vector<engine::Ref<Box>> Boxes() const { return shelf->ShelfBoxes(); }
-    static bool Draggable(const Box* box) { return box->GetComponent<DragAndDrop>()->shelfAnimationOver; }
+    static bool Draggable(const Box* box) { return box->GetComponent<DragAndDrop>()->HasArrived(); }
 
     // A shelf box handed to a free slot, as a valid drop does.
     void Take(Box* box, int row, int col)

@@ -19,6 +19,7 @@
 #include "engine/render/RenderPreload.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/timing/Coroutine.h"
+#include "engine/timing/DelayedCall.h"
 #include "engine/timing/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -46,12 +47,11 @@ struct Left {
 // Counts frames in a coroutine and in a deferred call of its own, so either one left running shows.
 struct Ticker : Component {
     int* ticks = nullptr;
-    Ticker()
+    DelayedCall tick{this, &Ticker::Tick};
+    void Tick()
     {
-        RegisterMethod("Tick", [this] {
-            ++*ticks;
-            Invoke("Tick", 0);
-        });
+        ++*ticks;
+        tick.After(0);
     }
 };
 
@@ -196,7 +196,7 @@ std::vector<Service> Services(Left& left)
              auto* ticker = GameObject::Create("ticker")->AddComponent<Ticker>();
              ticker->ticks = &left.ticks;
              ticker->StartCoroutine(CountFrames(left.ticks));
-             ticker->Invoke("Tick", 0);
+             ticker->tick.After(0);
          },
          [&left] { return StandsStill(left.ticks); }},
     };

@@ -66,7 +66,7 @@ std::string HandMadePng(int w, int h, int colourType, const std::string& scanlin
 
 TEST(RenderPngTest, WrittenImagesReadBackExactly)
 {
-    // Small, odd-sized, and big enough to need several stored blocks.
+    // Small, odd-sized, and big enough for rows of every filter.
     for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{300, 200}}) {
         RgbaImage img = Pattern(w, h);
         Result<std::string> bytes = Png::Encode(img);
@@ -131,9 +131,10 @@ TEST(RenderPngTest, BrokenFilesGiveOneClearReason)
         {"hello", "not a PNG"},
         {good.substr(0, 40), "ends inside"},
         {badCrc, "bad checksum in chunk IHDR"},
-        {HandMadePng(1, 1, 3, std::string("\0\0", 2)), "8-bit RGB or RGBA"},
-        {HandMadePng(2, 1, 6, std::string("\0abcd", 5)), "wrong size"},
-        {HandMadePng(1, 1, 2, std::string("\x07xyz", 4)), "unknown row filter 7"},
+        // Past the chunks, the reasons are the reader's (stb's).
+        {HandMadePng(1, 1, 3, std::string("\0\0", 2)), "pixels cannot be read (no PLTE)"},
+        {HandMadePng(2, 1, 6, std::string("\0abcd", 5)), "pixels cannot be read (not enough pixels)"},
+        {HandMadePng(1, 1, 2, std::string("\x07xyz", 4)), "pixels cannot be read (invalid filter)"},
     };
     for (auto& c : cases) {
         std::string error = Png::Decode(c.bytes).Message();

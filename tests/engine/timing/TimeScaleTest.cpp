@@ -21,10 +21,8 @@ Coroutine WaitReal(bool& done)
 class Pinger : public Host {
 public:
     bool pinged = false;
-    Pinger()
-    {
-        RegisterMethod("Ping", [this] { pinged = true; });
-    }
+    DelayedCall ping{this, &Pinger::Ping};
+    void Ping() { pinged = true; }
 };
 } // namespace
 
@@ -38,7 +36,7 @@ TEST_F(TimingTest, TimeScaleZeroStopsScaledWorkOnly)
     bool scaledWait = false, realWait = false;
     host->StartCoroutine(WaitScaled(scaledWait));
     host->StartCoroutine(WaitReal(realWait));
-    host->Invoke("Ping", 0.5f);
+    host->ping.After(0.5f);
     bool scaledDone = false, realDone = false;
     Tween::LocalMoveX(scaled, 1, 0.5f).SetEase(Ease::Linear).OnComplete([&] { scaledDone = true; });
     Tween::LocalMoveX(real, 1, 0.5f).SetEase(Ease::Linear).SetIgnoreTimeScale().OnComplete([&] { realDone = true; });

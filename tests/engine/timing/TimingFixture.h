@@ -6,6 +6,7 @@
 #include "engine/app/EngineReset.h"
 #include "engine/core/Engine.h"
 #include "engine/timing/Coroutine.h"
+#include "engine/timing/DelayedCall.h"
 #include "engine/timing/Tween.h"
 
 // Every timing test starts from an empty world at frame 0 and ends by clearing it. Clearing
@@ -24,11 +25,10 @@ protected:
     static int Frame() { return static_cast<int>(engine::Time::frameCount); }
 };
 
-// A component to hang coroutines, named methods and tweened values on. It writes its Update and
+// A component to hang coroutines, delayed calls and tweened values on. It writes its Update and
 // LateUpdate into `trace`, so tests can see where in the frame timed work ran.
 class Host : public engine::Component {
 public:
-    using engine::Component::RegisterMethod;
     std::vector<std::string>* trace = nullptr;
     float value = 0;
     engine::Vector2 size;

@@ -72,6 +72,11 @@ struct Case {
     float minWidth; // pixels
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GoodsOnScreenGlTest : public LevelSceneTest, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override

@@ -1,3 +1,5 @@
+#include "engine/timing/DelayedCall.h"
+
 #include <string>
 #include <vector>
 
@@ -13,19 +15,21 @@ using Trace = std::vector<std::string>;
 class Caller : public Host {
 public:
     std::vector<int> pings, pongs;
-    Caller()
+    DelayedCall ping{this, &Caller::Ping};
+    DelayedCall pong{this, &Caller::Pong};
+    DelayedCall again{this, &Caller::Again};
+
+    void Ping()
     {
-        RegisterMethod("Ping", [this] {
-            pings.push_back(Frame());
-            Note("ping");
-        });
-        RegisterMethod<Caller>("Pong", &Caller::Pong);
-        RegisterMethod("Again", [this] {
-            Invoke("Again", 0);
-            pings.push_back(Frame());
-        });
+        pings.push_back(Frame());
+        Note("ping");
     }
     void Pong() { pongs.push_back(Frame()); }
+    void Again()
+    {
+        again.After(0);
+        pings.push_back(Frame());
+    }
     static int Frame() { return static_cast<int>(Time::frameCount); }
 };
 } // namespace
@@ -41,11 +45,11 @@ TEST_F(TimingTest, DeferredCallRunsOnceItsDelayHasPassed)
         SCOPED_TRACE(c.delay);
         engine::ResetEngine();
         auto* caller = GameObject::Create("caller")->AddComponent<Caller>();
-        caller->Invoke("Ping", c.delay);
-        EXPECT_TRUE(caller->IsInvoking("Ping"));
+        caller->ping.After(c.delay);
+        EXPECT_TRUE(caller->ping.IsPending());
         Frames(100);
         EXPECT_EQ(caller->pings, std::vector<int>{c.frame});
-        EXPECT_FALSE(caller->IsInvoking("Ping"));
+        EXPECT_FALSE(caller->ping.IsPending());
     }
 }
 
@@ -54,42 +58,42 @@ TEST_F(TimingTest, DeferredCallRunsInTheTimedWorkStep)
     Trace trace;
     auto* caller = GameObject::Create("caller")->AddComponent<Caller>();
     caller->trace = &trace;
-    caller->Invoke("Ping", 1.0f / 60);
+    caller->ping.After(1.0f / 60);
     Frames(1);
     EXPECT_EQ(trace, (Trace{"update@1", "ping@1", "late@1"}));
 }
 
-TEST_F(TimingTest, CancelInvokeByNameAndAll)
+TEST_F(TimingTest, CancelOneDelayedCallOrAllOfTheComponent)
 {
     auto* caller = GameObject::Create("caller")->AddComponent<Caller>();
-    caller->Invoke("Ping", 0.2f);
-    caller->Invoke("Ping", 0.4f);
-    caller->Invoke("Pong", 0.2f);
-    caller->CancelInvoke("Ping");
-    EXPECT_FALSE(caller->IsInvoking("Ping"));
-    EXPECT_TRUE(caller->IsInvoking("Pong"));
+    caller->ping.After(0.2f);
+    caller->ping.After(0.4f);
+    caller->pong.After(0.2f);
+    caller->ping.Cancel();
+    EXPECT_FALSE(caller->ping.IsPending());
+    EXPECT_TRUE(caller->pong.IsPending());
     Frames(30);
     EXPECT_TRUE(caller->pings.empty());
     EXPECT_EQ(caller->pongs, std::vector<int>{12});
 
-    caller->Invoke("Ping", 0.2f);
-    caller->Invoke("Pong", 0.2f);
-    caller->CancelInvoke();
-    EXPECT_FALSE(caller->IsInvoking("Ping"));
-    EXPECT_FALSE(caller->IsInvoking("Pong"));
+    caller->ping.After(0.2f);
+    caller->pong.After(0.2f);
+    caller->CancelDelayedCalls();
+    EXPECT_FALSE(caller->ping.IsPending());
+    EXPECT_FALSE(caller->pong.IsPending());
     Frames(30);
     EXPECT_TRUE(caller->pings.empty());
     EXPECT_EQ(caller->pongs.size(), 1u);
 }
 
-TEST_F(TimingTest, DeferredCallsOfTheSameNameAllRunAndOthersAreUntouched)
+TEST_F(TimingTest, EveryCallAskedForRunsAndOtherComponentsAreUntouched)
 {
     auto* a = GameObject::Create("a")->AddComponent<Caller>();
     auto* b = GameObject::Create("b")->AddComponent<Caller>();
-    a->Invoke("Ping", 0.1f);
-    a->Invoke("Ping", 0.2f);
-    b->Invoke("Ping", 0.1f);
-    b->CancelInvoke("Ping");
+    a->ping.After(0.1f);
+    a->ping.After(0.2f);
+    b->ping.After(0.1f);
+    b->ping.Cancel();
     Frames(20);
     EXPECT_EQ(a->pings, (std::vector<int>{6, 12}));
     EXPECT_TRUE(b->pings.empty());
@@ -102,9 +106,9 @@ TEST_F(TimingTest, DeferredCallGoesOnWhileDisabledButNotAfterDestruction)
     auto* inactive = GameObject::Create("inactive")->AddComponent<Caller>();
     GameObject* doomed = GameObject::Create("doomed");
     auto* destroyed = doomed->AddComponent<Caller>();
-    disabled->Invoke("Ping", 0.1f);
-    inactive->Invoke("Ping", 0.1f);
-    destroyed->Invoke("Ping", 0.1f);
+    disabled->ping.After(0.1f);
+    inactive->ping.After(0.1f);
+    destroyed->ping.After(0.1f);
     disabled->SetEnabled(false);
     inactive->gameObject->SetActive(false);
     Destroy(doomed);
@@ -118,21 +122,29 @@ TEST_F(TimingTest, DeferredCallGoesOnWhileDisabledButNotAfterDestruction)
 TEST_F(TimingTest, DeferredCallScheduledByADeferredCallWaitsForTheNextFrame)
 {
     auto* caller = GameObject::Create("caller")->AddComponent<Caller>();
-    caller->Invoke("Again", 0);
+    caller->again.After(0);
     Frames(3);
     EXPECT_EQ(caller->pings, (std::vector<int>{1, 2, 3}));
-    caller->CancelInvoke("Again");
+    caller->again.Cancel();
     Frames(2);
     EXPECT_EQ(caller->pings.size(), 3u);
 }
 
-TEST_F(TimingTest, UnregisteredMethodNameGivesOneErrorLineAndSchedulesNothing)
+TEST_F(TimingTest, ACallThatThrowsGivesOneErrorLineAndTheOthersStillRun)
 {
-    auto* caller = GameObject::Create("caller")->AddComponent<Caller>();
+    struct Thrower : Host {
+        DelayedCall fail{this, &Thrower::Fail};
+        DelayedCall after{this, &Thrower::After};
+        bool ran = false;
+        void Fail() { throw std::runtime_error("no mesh"); }
+        void After() { ran = true; }
+    };
+    auto* thrower = GameObject::Create("thrower")->AddComponent<Thrower>();
     LogCapture log;
-    caller->Invoke("SetMesh", 0.5f);
-    EXPECT_EQ(log.ErrorLines(), std::vector<std::string>{"Invoke: Caller has no method 'SetMesh'"});
-    EXPECT_FALSE(caller->IsInvoking("SetMesh"));
-    Frames(40);
-    EXPECT_EQ(log.ErrorLines().size(), 1u);
+    thrower->fail.After(0.1f);
+    thrower->after.After(0.1f);
+    Frames(10);
+    EXPECT_EQ(log.ErrorLines(), std::vector<std::string>{"A delayed call of Thrower on 'thrower' threw: no mesh"});
+    EXPECT_TRUE(thrower->ran);
+    EXPECT_FALSE(thrower->fail.IsPending());
 }

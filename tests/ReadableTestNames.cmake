@@ -1,0 +1,23 @@
+# Fails when a test program lists a parameterized case by the bytes of its parameter: such a
+# name is unreadable and, where the parameter holds a pointer, differs between two builds.
+# A parameter type gets a PrintTo beside it. Run with -DPROGRAMS="a;b;...".
+set(bad "")
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${program} --gtest_list_tests OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${program} --gtest_list_tests failed (${status})")
+  endif()
+  set(suite "")
+  string(REPLACE "\n" ";" lines "${listed}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ].*)$")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  ([^ ]+).*-byte object <")
+      list(APPEND bad "${suite}${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " shown)
+  message(FATAL_ERROR "parameters named by their bytes (give the parameter type a PrintTo):\n  ${shown}")
+endif()

@@ -12,16 +12,10 @@
 #include "game/Shelf/Shelf.h"
 
 namespace {
-// The deferred steps of a slot that change what it holds: a knock's opening and match, a new box
-// after a blast, a crack after a pack, a new box type.
-constexpr const char* kSlotSteps[] = {"CheckMatchOpenable", "SetDefaultBox", "CheckCracked", "SetMesh", "SetBoxType"};
-
 std::string SlotMotion(const Slot& slot)
 {
-    for (const char* step : kSlotSteps) {
-        if (slot.IsInvoking(step)) {
-            return "a box is still to open or crack";
-        }
+    if (slot.HasPendingSteps()) {
+        return "a box is still to open or crack";
     }
     if (slot.IsLanding()) {
         return "a box is landing";

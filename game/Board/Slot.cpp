@@ -207,6 +207,7 @@ void Slot::DragAndDropBox(Box* box, Vector3 pos)
     Log::Debug("Drag And Drop Box");
     _openPending = false;
     CreateBox(box);
+    _placing = box;
     StartCoroutine(PlaceBox(box));
 }
 

@@ -304,3 +304,30 @@ TEST_F(DropUndoTest, TheTutorialsDropsAreNotTakenBack)
     EXPECT_EQ(DropUndo::Instance()->Refusal(), "the tutorial shows the way");
     EXPECT_FALSE(DropUndo::Instance()->Undo());
 }
+
+TEST_F(DropUndoTest, AnUndoTakesBackTheDropThatFilledTheBoard)
+{
+    auto record = Record(R"({"level": 7, "gridSize": "Grid_3x4", "gridSlots": "DDDDDDDDDDDE",
+        "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
+        "subLevels": [{"time": 300, "goals": [{"itemID": "Cola", "count": 30}]}],
+        "itemsTypesInLevel": ["Drink", "RawFood"], "maxItemsInLevel": 6})");
+    bool rescued = false;
+    for (uint64_t seed = 1; seed <= 30 && !rescued; ++seed) {
+        NewLevel(record, seed, "normal");
+        if (!Settle() || !LiveBoard::Capture().CanTake(11)) {
+            continue;
+        }
+        Drop({0, 11});
+        Seconds(1);
+        if (!Board()->failedLevelLater.IsPending()) {
+            continue;
+        }
+        // The loss shows 2 s after the full board: there is time to take the drop back.
+        ASSERT_TRUE(DropUndo::Instance()->Undo()) << DropUndo::Instance()->Refusal();
+        Seconds(3);
+        EXPECT_FALSE(level->Outcome());
+        EXPECT_TRUE(LiveBoard::Capture().CanTake(11));
+        rescued = true;
+    }
+    EXPECT_TRUE(rescued);
+}

@@ -358,6 +358,8 @@ void LevelManager::RestoreStage(int stage, const std::vector<Goal>& goals, float
     ui->UpdateTimer(timeLeft);
     ui->UpdateBar(currentSubLevel, CalculateProgress());
     if (newStage) {
+        // As at a stage's start: the clock waits for the stage's goal panel to end.
+        isPausedTime = true;
         ui->UpdateSublevel();
         return;
     }

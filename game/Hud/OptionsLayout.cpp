@@ -19,7 +19,7 @@ namespace {
 const Vector2 kCentre{0.5f, 0.5f};
 // The rows, evenly spaced from the title down to the back button.
 constexpr float kStep = 160;
-constexpr int kRows = 6;
+constexpr int kRows = 7;
 constexpr float kPanelWidth = 860;
 constexpr float kPanelHeight = kStep * kRows + 40;
 constexpr float RowY(int row)
@@ -35,6 +35,10 @@ constexpr float kBodyFontSize = 50;
 constexpr float kButtonFontSize = 56;
 constexpr float kMinFontShare = 0.45f;
 constexpr const char* kBodyColour = "#373737";
+constexpr float kNoteFontSize = 40;
+constexpr const char* kNoteColour = "#6B5B45";
+// The note sits close under the row it explains.
+constexpr float kNoteLift = 30;
 
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 position, Vector2 size)
 {
@@ -138,12 +142,15 @@ OptionsPanel* OptionsLayout::Build(Transform* canvas, Transform* pausePanel, flo
     };
     Transform* rows = panel->transform;
     options->modeValue = Row(rows, 1, "PlayMode", "play_mode", call(&OptionsPanel::NextMode));
-    options->motionValue = Row(rows, 2, "ReducedMotion", "reduced_motion", call(&OptionsPanel::ToggleReducedMotion));
-    options->textSizeValue = Row(rows, 3, "TextSize", "text_size", call(&OptionsPanel::NextTextSize));
+    // What the chosen mode does to the clock, in a line under it.
+    options->modeNote = AddLabel(Element("PlayModeNote", rows, {0, RowY(2) + kNoteLift}, {kPanelWidth - 80, 120}), "",
+                                 kNoteFontSize, Color::Hex(kNoteColour), false);
+    options->motionValue = Row(rows, 3, "ReducedMotion", "reduced_motion", call(&OptionsPanel::ToggleReducedMotion));
+    options->textSizeValue = Row(rows, 4, "TextSize", "text_size", call(&OptionsPanel::NextTextSize));
     Button* vibration = nullptr;
-    options->vibrationValue = Row(rows, 4, "Vibration", "vibration", call(&OptionsPanel::ToggleVibration), &vibration);
+    options->vibrationValue = Row(rows, 5, "Vibration", "vibration", call(&OptionsPanel::ToggleVibration), &vibration);
     options->vibrationButton = vibration;
-    AddButton("BackButton", rows, {0, RowY(5)}, {buttonWidth, 130}, "back", Color::Hex("#5FD16E"),
+    AddButton("BackButton", rows, {0, RowY(6)}, {buttonWidth, 130}, "back", Color::Hex("#5FD16E"),
               call(&OptionsPanel::Close));
     screenObject->SetActive(false);
 

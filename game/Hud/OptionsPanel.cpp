@@ -79,6 +79,7 @@ void OptionsPanel::ToggleVibration()
 void OptionsPanel::Refresh()
 {
     ShowTerm(modeValue.Get(), std::string("mode_") + PlayModes::Name(PlayerSettings::Mode()));
+    ShowTerm(modeNote.Get(), std::string("mode_") + PlayModes::Name(PlayerSettings::Mode()) + "_note");
     ShowTerm(motionValue.Get(), OnOff(PlayerSettings::ReducedMotion()));
     if (LocalizedFontSetter* size = textSizeValue.Get()) {
         // A number, the same in every language; no term to translate.

@@ -15,6 +15,8 @@ class OptionsPanel : public engine::Component {
 public:
     engine::Ref<engine::GameObject> screen;
     engine::Ref<LocalizedFontSetter> modeValue;
+    // A line saying what the chosen mode does.
+    engine::Ref<LocalizedFontSetter> modeNote;
     engine::Ref<LocalizedFontSetter> motionValue;
     engine::Ref<LocalizedFontSetter> textSizeValue;
     engine::Ref<LocalizedFontSetter> vibrationValue;

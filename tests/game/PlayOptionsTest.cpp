@@ -73,6 +73,8 @@ TEST_F(PlayOptionsTest, TheModeChangesTheClockAtOnceAndTheStarsGoToTheEasiestMod
     NamedButton("PlayModeButton")->Click();
     EXPECT_EQ(Committed(*store, "playMode"), "relaxed");
     EXPECT_EQ(Shown("PlayModeButton"), "Relaxed");
+    Text* note = GameObject::Find("PlayModeNote")->GetComponent<Text>();
+    EXPECT_EQ(note->text, "Every stage has twice the time");
     EXPECT_FLOAT_EQ(level->timeLeft, 2 * before);
 
     NamedButton("PlayModeButton")->Click();

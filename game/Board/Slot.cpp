@@ -19,6 +19,7 @@
 #include "game/Board/BoxTypes.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
+#include "game/Board/SceneBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Level/LevelManager.h"
 #include "game/Tutorial/Tutorial.h"
@@ -252,7 +253,8 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
     while (true) {
         if (info.IsName(state) && info.normalizedTime >= 1) {
             if (Grid* grid = Grid::Instance()) {
-                grid->FindMatch(box.Get());
+                SceneBoard board(grid);
+                SceneRules(board).FindMatch(box.Get());
             }
             GameManager* game = GameManager::Instance();
             if (game && game->playTutorial) {
@@ -317,7 +319,8 @@ void Slot::CheckMatchOpenable()
         return;
     }
     if (Grid* grid = Grid::Instance()) {
-        grid->FindMatch(DefaultBox.Get());
+        SceneBoard board(grid);
+        SceneRules(board).FindMatch(DefaultBox.Get());
     }
 }
 

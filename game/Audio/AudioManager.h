@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game's sounds through two sources of the scene, music and effects, and keeps their
-// two volumes (0 to 1) in the player's store. Every effect of the game goes through PlayEffect.
+// Plays the game's sounds (its clip fields, GameClips) through two sources of the scene, music and
+// effects, and keeps their two volumes (0 to 1) in the player's store. Every effect of the game goes through
+// PlayEffect.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,13 +9,14 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 
+#include "game/Audio/GameClips.h"
 #include "game/Game/Singleton.h"
 
 namespace engine {
 class AudioSource;
 }
 
-class AudioManager : public Singleton<AudioManager> {
+class AudioManager : public Singleton<AudioManager>, public GameClips {
 public:
     using Clip = engine::AudioClip;
 
@@ -22,20 +24,6 @@ public:
     engine::Ref<engine::AudioSource> effectsSource;
     float musicVolume = 1;
     float effectsVolume = 1;
-
-    Clip musicClip;
-    Clip buttonClickClip;
-    Clip stageComplete;
-    Clip levelUp;
-    Clip shelfSlide;
-    Clip boxDrop;
-    Clip boxMatch;
-    Clip boxPack;
-    Clip boostFreeze;
-    Clip boostBomb;
-    Clip boomExplosion;
-    // A box dropped where it cannot stand, on its way back to the shelf.
-    Clip boxMiss;
 
     // Where the clips come from, by name (SoundTable.h names each field's clip); unset, every clip
     // is a silent one of that name.

@@ -223,18 +223,18 @@ engine::SynthRecipe BoxMiss()
 const std::vector<SoundRow>& SoundRows()
 {
     static const std::vector<SoundRow> rows{
-        {"musicClip", &AudioManager::musicClip, Music},
-        {"buttonClickClip", &AudioManager::buttonClickClip, ButtonClick},
-        {"stageComplete", &AudioManager::stageComplete, StageComplete},
-        {"levelUp", &AudioManager::levelUp, LevelUp},
-        {"shelfSlide", &AudioManager::shelfSlide, ShelfSlide},
-        {"boxDrop", &AudioManager::boxDrop, BoxDrop},
-        {"boxMatch", &AudioManager::boxMatch, BoxMatch},
-        {"boxPack", &AudioManager::boxPack, BoxPack},
-        {"boostFreeze", &AudioManager::boostFreeze, BoostFreeze},
-        {"boostBomb", &AudioManager::boostBomb, BoostBomb},
-        {"boomExplosion", &AudioManager::boomExplosion, BoomExplosion},
-        {"boxMiss", &AudioManager::boxMiss, BoxMiss},
+        {"musicClip", &GameClips::musicClip, Music},
+        {"buttonClickClip", &GameClips::buttonClickClip, ButtonClick},
+        {"stageComplete", &GameClips::stageComplete, StageComplete},
+        {"levelUp", &GameClips::levelUp, LevelUp},
+        {"shelfSlide", &GameClips::shelfSlide, ShelfSlide},
+        {"boxDrop", &GameClips::boxDrop, BoxDrop},
+        {"boxMatch", &GameClips::boxMatch, BoxMatch},
+        {"boxPack", &GameClips::boxPack, BoxPack},
+        {"boostFreeze", &GameClips::boostFreeze, BoostFreeze},
+        {"boostBomb", &GameClips::boostBomb, BoostBomb},
+        {"boomExplosion", &GameClips::boomExplosion, BoomExplosion},
+        {"boxMiss", &GameClips::boxMiss, BoxMiss},
     };
     return rows;
 }

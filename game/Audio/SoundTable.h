@@ -10,7 +10,7 @@
 
 struct SoundRow {
     const char* name;
-    AudioManager::Clip AudioManager::*clip;
+    AudioManager::Clip GameClips::*clip;
     engine::SynthRecipe (*recipe)();
 };
 

@@ -19,6 +19,7 @@
 #include "game/Board/BoxTypes.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
+#include "game/Board/SceneBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/Hint.h"
 #include "game/Hud/PlayerSettings.h"
@@ -260,7 +261,8 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
     while (true) {
         if (info.IsName(state) && info.normalizedTime >= 1) {
             if (Grid* grid = Grid::Instance()) {
-                grid->FindMatch(box.Get());
+                SceneBoard board(grid);
+                SceneRules(board).FindMatch(box.Get());
             }
             GameManager* game = GameManager::Instance();
             if (game && game->playTutorial) {
@@ -326,7 +328,8 @@ void Slot::CheckMatchOpenable()
         return;
     }
     if (Grid* grid = Grid::Instance()) {
-        grid->FindMatch(DefaultBox.Get());
+        SceneBoard board(grid);
+        SceneRules(board).FindMatch(DefaultBox.Get());
     }
 }
 

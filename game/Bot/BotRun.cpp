@@ -19,6 +19,7 @@
 #include "game/Board/LiveBoard.h"
 #include "game/Board/Slot.h"
 #include "game/Boosts/Boost.h"
+#include "game/Boosts/BoostTypes.h"
 #include "game/Bot/MoveChooser.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
@@ -42,16 +43,18 @@ constexpr float kSlackSeconds = 60;
 constexpr float kFreezeBelow = 20;
 constexpr float kUntimedLimitSeconds = 1800;
 
-// No knock's box is still to open and match, no bomb is on its way, and the level is not on its
-// way out.
+// No knock's box is still to open and match, no aimed boost is picking or on its way, and the
+// level is not on its way out.
 bool BoardSettled(const Grid& grid)
 {
     if (grid.failedLevelLater.IsPending()) {
         return false;
     }
-    if (const Boost* bomb = Boost::Find(Enums::Boosts::Bomb);
-        bomb && (bomb->IsBombSelected() || bomb->IsBombFlying())) {
-        return false;
+    for (const BoostTypeRow& row : kBoostTypeRows) {
+        const Boost* aimed = row.land ? Boost::Find(row.type) : nullptr;
+        if (aimed && (aimed->IsBombSelected() || aimed->IsBombFlying())) {
+            return false;
+        }
     }
     for (const engine::Ref<Slot>& slot : grid.slots) {
         if (slot && (slot->checkMatchOpenableLater.IsPending() || slot->setDefaultBoxLater.IsPending())) {

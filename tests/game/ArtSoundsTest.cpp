@@ -83,6 +83,8 @@ TEST_F(ArtSoundsTest, AnUnknownClipNameGivesNothingAndOneErrorLine)
 // and the audio manager then plays the very clips it made.
 TEST_F(ArtSoundsTest, ThePreloaderMakesEverySoundTheAudioManagerHolds)
 {
+    // Every clip field has its row: a field without one would stay unset and never sound.
+    EXPECT_EQ(sizeof(GameClips) / sizeof(AudioManager::Clip), SoundRows().size());
     Art().Clear();
     GamePreloader preloader;
     for (int i = 0; i < 10000 && preloader.Step(1.0); ++i) {

@@ -130,6 +130,7 @@ void AddOptions(CLI::App& cli, CommandLine& line)
     bot->add_option("--jobs", botArgs.options.jobs, "Worker processes (default: the number of cores)");
     bot->add_option("--pace", botArgs.options.pace, "Least game seconds between two drops (default 2.0)");
     bot->add_flag("--boosts", botArgs.options.boosts, "Let the bot use the unlocked boosts");
+    bot->add_option("--mode", botArgs.mode, "Play mode: normal, relaxed (stage times x 2) or untimed (default normal)");
     bot->add_option("--csv", botArgs.csv, "Write the table as CSV to this file");
     bot->add_option("--chart", botArgs.chart, "Write the win-rate chart as SVG to this file");
     bot->footer("The program's --seed S (default 1), --assets DIR and --verbose (a line per drop) apply too.");

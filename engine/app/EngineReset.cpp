@@ -11,6 +11,7 @@
 #include "engine/render/RenderPreload.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/timing/Timing.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ void ResetEngine()
     ResetApplication();
     RenderSettings::Reset();
     RenderPreload::Clear();
+    Text::sizeScale = 1;
     AudioDevice::StopAllVoices();
     AudioDevice::ClearPlayed();
 }

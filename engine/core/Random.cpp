@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <cstddef>
+
 namespace engine {
 
 namespace {
@@ -29,6 +31,18 @@ void Random::InitState(uint64_t seed)
     uint64_t x = seed;
     for (auto& s : state) {
         s = SplitMix(x);
+    }
+}
+
+Random::State Random::GetState()
+{
+    return {state[0], state[1], state[2], state[3]};
+}
+
+void Random::SetState(const State& saved)
+{
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        state[i] = saved[i];
     }
 }
 

@@ -5,12 +5,14 @@
 
 namespace engine {
 
+float Text::sizeScale = 1;
+
 std::vector<TextRun> Text::Runs() const
 {
     if (!richText) {
-        return {TextRun{text, color, fontSize, false, ""}};
+        return {TextRun{text, color, ShownSize(), false, ""}};
     }
-    return ParseRichText(text, color, fontSize);
+    return ParseRichText(text, color, ShownSize());
 }
 
 std::vector<TextRun> Text::ParseRichText(const std::string& text, Color color, float size)

@@ -36,6 +36,12 @@ public:
 
     Text() { raycastTarget = false; }
 
+    // One factor on every label's size, for players who want larger text (1 as designed). Best
+    // fit still shrinks a label that would not fit its rectangle, down to its own minFontSize.
+    static float sizeScale;
+    // The size the label is laid out at: fontSize times sizeScale.
+    float ShownSize() const { return fontSize * sizeScale; }
+
     // The runs to draw: the whole text in one look without rich text, else split at its tags.
     // Unknown or malformed tags are drawn as they are written.
     std::vector<TextRun> Runs() const;

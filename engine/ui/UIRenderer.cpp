@@ -156,13 +156,13 @@ struct CachedLayout {
 
     bool FitMatches(const Text& t, Vector2 rectSize) const
     {
-        return fitKnown && text == t.text && richText == t.richText && fontSize == t.fontSize && font == t.font.get() &&
-               size == rectSize && minFontSize == t.minFontSize;
+        return fitKnown && text == t.text && richText == t.richText && fontSize == t.ShownSize() &&
+               font == t.font.get() && size == rectSize && minFontSize == t.minFontSize;
     }
 
     bool Matches(const Text& t, Color opaque, Vector2 rectSize) const
     {
-        return text == t.text && richText == t.richText && fontSize == t.fontSize && color == opaque &&
+        return text == t.text && richText == t.richText && fontSize == t.ShownSize() && color == opaque &&
                font == t.font.get() && size == rectSize && alignment == t.alignment && bestFit == t.bestFit &&
                minFontSize == t.minFontSize;
     }
@@ -228,7 +228,7 @@ struct UIRenderer::Impl {
         bool fitStays = text.bestFit && c.FitMatches(text, rectSize);
         c.text = text.text;
         c.richText = text.richText;
-        c.fontSize = text.fontSize;
+        c.fontSize = text.ShownSize();
         c.color = opaque;
         c.font = text.font.get();
         c.size = rectSize;
@@ -237,12 +237,12 @@ struct UIRenderer::Impl {
         c.minFontSize = text.minFontSize;
         std::vector<TextRun>& runs = c.runs;
         if (text.richText) {
-            Text::ParseRichText(text.text, opaque, text.fontSize, runs);
+            Text::ParseRichText(text.text, opaque, text.ShownSize(), runs);
         } else {
             runs.resize(1);
             runs[0].text = text.text;
             runs[0].color = opaque;
-            runs[0].size = text.fontSize;
+            runs[0].size = text.ShownSize();
             runs[0].bold = false;
             runs[0].sprite.clear();
         }

@@ -28,6 +28,7 @@
 #include "game/Board/GridSizes.h"
 #include "game/Board/Slot.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/PlayerSettings.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -50,7 +51,7 @@ engine::Prefab ClearParticles()
         // The effect takes itself away once its last particle has died.
         burst->main.stopAction = engine::ParticleSystemStopAction::Destroy;
         burst->emission.rateOverTime = 0;
-        burst->emission.bursts = {{0, 18}};
+        burst->emission.bursts = {{0, PlayerSettings::Particles(18)}};
         burst->main.startColor = engine::Color::Hex("#FFE9A8");
         burst->main.startColor2 = engine::Color::Hex("#FFB347");
         burst->sizeOverLifetime.enabled = true;

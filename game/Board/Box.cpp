@@ -14,6 +14,7 @@
 #include "game/Board/Item.h"
 #include "game/Board/SceneBoard.h"
 #include "game/Board/Slot.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Level/LevelManager.h"
 
 using engine::Log;
@@ -160,9 +161,11 @@ void Box::MoveItem(Item* item1, Box* box2, int index2)
     t->SetParent(box2->slots[index2]->transform, true);
     // Up and then down into the new place; the data below changes at once.
     Ref<Transform> moving = t;
-    Tween::LocalMove(t, t->LocalPosition() + Vector3(0, kHopHeight, 0), kHopHalf).OnComplete([moving] {
+    float share = PlayerSettings::MotionShare();
+    float half = kHopHalf * share;
+    Tween::LocalMove(t, t->LocalPosition() + Vector3(0, kHopHeight * share, 0), half).OnComplete([moving, half] {
         if (moving) {
-            Tween::LocalMove(moving.Get(), Vector3::Zero(), kHopHalf);
+            Tween::LocalMove(moving.Get(), Vector3::Zero(), half);
         }
     });
     t->SetLocalScale(Vector3::One());
@@ -207,6 +210,7 @@ void Box::CanBePacked()
 engine::Coroutine Box::DestroyAfterAnimation(std::string animationName)
 {
     PlayEffect(&AudioManager::boxPack);
+    PlayerSettings::Vibrate(PlayerSettings::kPackVibration);
     if (Slot* s = OwnSlot()) {
         s->checkCrackedLater.After(1);
     }

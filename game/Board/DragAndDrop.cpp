@@ -18,6 +18,7 @@
 #include "game/Board/BoxType.h"
 #include "game/Board/DragAim.h"
 #include "game/Board/Slot.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
 
@@ -276,6 +277,11 @@ void DragAndDrop::MissFeedback(Vector3 from)
     // Back at its place and upright already (the snap-back); seen flying there from the miss.
     engine::Transform* t = transform;
     engine::Tween::Kill(t);
+    // Reduced motion keeps the sound and puts the box back without the flight.
+    if (PlayerSettings::ReducedMotion()) {
+        t->SetLocalPosition(Vector3::Zero());
+        return;
+    }
     t->SetPosition(from);
     engine::Tween::LocalMove(t, Vector3::Zero(), kMissShakeSeconds).SetEase(engine::Ease::OutQuad);
 }

@@ -19,7 +19,11 @@
 #include "game/Board/BoxTypes.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
+#include "game/Board/SceneBoard.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/Hint.h"
+#include "game/Hud/PlayerSettings.h"
+#include "game/Level/DropUndo.h"
 #include "game/Level/LevelManager.h"
 #include "game/Tutorial/Tutorial.h"
 
@@ -202,10 +206,13 @@ void Slot::CheckCracked()
 
 void Slot::DragAndDropBox(Box* box, Vector3 pos)
 {
+    DropUndo::BeforeDrop();
+    Hint::OnDrop();
     box->transform->SetPosition(pos);
     Log::Debug("Drag And Drop Box");
     _openPending = false;
     CreateBox(box);
+    _placing = box;
     StartCoroutine(PlaceBox(box));
 }
 
@@ -242,12 +249,14 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayEffect(audio->boxDrop);
     }
+    PlayerSettings::Vibrate(PlayerSettings::kDropVibration);
     if (!box) {
         co_return;
     }
     box->PlayAnimation(state);
     engine::Animator* animator = box->GetAnimator();
     if (!animator) {
+        _placing = nullptr;
         co_return;
     }
     // The test uses the state read before the last wait, so the match comes one frame after the
@@ -256,7 +265,8 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
     while (true) {
         if (info.IsName(state) && info.normalizedTime >= 1) {
             if (Grid* grid = Grid::Instance()) {
-                grid->FindMatch(box.Get());
+                SceneBoard board(grid);
+                SceneRules(board).FindMatch(box.Get());
             }
             GameManager* game = GameManager::Instance();
             if (game && game->playTutorial) {
@@ -264,6 +274,7 @@ engine::Coroutine Slot::PlaceBox(Ref<Box> box)
                     tutorial->BoxRested();
                 }
             }
+            _placing = nullptr;
             co_return;
         }
         if (!box) {
@@ -321,7 +332,8 @@ void Slot::CheckMatchOpenable()
         return;
     }
     if (Grid* grid = Grid::Instance()) {
-        grid->FindMatch(DefaultBox.Get());
+        SceneBoard board(grid);
+        SceneRules(board).FindMatch(DefaultBox.Get());
     }
 }
 

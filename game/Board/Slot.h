@@ -89,6 +89,15 @@ public:
     void PlayHighlightAnimation(float modifier);
     void PlayHighlightAnimationLoop();
     void StopHighlightAnimation();
+    // A dropped box is playing its landing here and has not been matched yet.
+    bool IsLanding() const { return _placing && _placing.Get() == DefaultBox.Get(); }
+    // A delayed step that changes what the slot holds is still to come: a knock's opening and
+    // match, a new box after a blast, a crack, a hole's mesh, a new box type.
+    bool HasPendingSteps() const
+    {
+        return checkCrackedLater.IsPending() || checkMatchOpenableLater.IsPending() || setDefaultBoxLater.IsPending() ||
+               _setMeshLater.IsPending() || _setBoxTypeLater.IsPending();
+    }
 
 private:
     void SetColliderEnabled(bool enabled);
@@ -101,4 +110,6 @@ private:
     // An opening whose match is still to come; a drop onto the slot means the opened box is
     // already gone (blasted or packed), and the dropped box matches when it lands.
     bool _openPending = false;
+    // The box whose landing plays here until it is matched.
+    engine::Ref<Box> _placing;
 };

@@ -241,6 +241,19 @@ void Boost::Update()
     }
 }
 
+void Boost::GiveBack(int charges)
+{
+    if (charges == count || charges < 0) {
+        return;
+    }
+    count = charges;
+    SaveBoost();
+    if (isUnlocked) {
+        SetShown(adImg.Get(), false);
+        UpdateCount();
+    }
+}
+
 void Boost::ClickBoost()
 {
     if (isBoostInUse) {

@@ -67,6 +67,9 @@ public:
 
     // Uses one charge when the boost is unlocked, has one and no boost is being aimed.
     void ClickBoost();
+    // Sets the charges back to what they were before a use that an undo takes back, stored as a
+    // use stores them.
+    void GiveBack(int charges);
 
     bool IsBombSelected() const { return isBombSelected; }
     bool IsBoostInUse() const { return isBoostInUse; }

@@ -17,6 +17,7 @@
 #include "game/Boosts/Boost.h"
 #include "game/Boosts/BoostBarFit.h"
 #include "game/Boosts/BoostTypes.h"
+#include "game/Hud/PlayerSettings.h"
 
 using namespace engine;
 
@@ -112,7 +113,7 @@ GameObject* Explosion()
     burst->main.gravityModifier = 0.5f;
     burst->main.simulationSpace = ParticleSystemSimulationSpace::World;
     burst->emission.rateOverTime = 0;
-    burst->emission.bursts = {{0, 40}};
+    burst->emission.bursts = {{0, PlayerSettings::Particles(40)}};
     burst->shape.shapeType = ParticleSystemShapeType::Hemisphere;
     burst->shape.radius = 0.4f;
     burst->sizeOverLifetime.enabled = true;

@@ -91,6 +91,12 @@ bool CheckArguments(BotCommand::Arguments& a, std::ostream& err)
             return false;
         }
     }
+    if (std::optional<PlayMode> mode = PlayModes::FromName(a.mode)) {
+        a.options.mode = *mode;
+    } else {
+        err << "crate-sort bot: --mode must be normal, relaxed or untimed\n";
+        return false;
+    }
     if (a.options.runs < 1) {
         err << "crate-sort bot: --runs must be at least 1\n";
         return false;
@@ -156,6 +162,9 @@ private:
 // The table on out, then the CSV and the chart where they were asked for.
 int WriteReport(const BotCommand::Arguments& a, const BotReport& report, std::ostream& out, std::ostream& err)
 {
+    if (a.options.mode != PlayMode::Normal) {
+        out << "mode " << PlayModes::Name(a.options.mode) << '\n';
+    }
     for (const LevelReport& level : report.levels) {
         out << BotTable::LevelLine(level) << '\n';
     }

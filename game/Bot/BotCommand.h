@@ -18,6 +18,8 @@ public:
         std::string levels;
         std::string csv;
         std::string chart;
+        // "normal", "relaxed" or "untimed".
+        std::string mode = "normal";
         BotOptions options;
     };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Level/PlayMode.h"
+
 class LevelData;
 struct BotProgress;
 
@@ -21,6 +23,8 @@ struct BotOptions {
     float pace = 2.0f;
     bool boosts = false;
     bool lookahead = true;
+    // The clock the levels are played on, as a player who chose that mode has it.
+    PlayMode mode = PlayMode::Normal;
     bool verbose = false;
     // Records to play instead of the assets' records of the same level number (the level
     // creator plays the level it edits); a level listed in neither comes from the assets.

@@ -41,6 +41,7 @@ constexpr int kLandingFrames = 30;
 // Beyond the stages' own time: intros, the end screen's delay, freezes.
 constexpr float kSlackSeconds = 60;
 constexpr float kFreezeBelow = 20;
+constexpr float kUntimedLimitSeconds = 1800;
 
 // No knock's box is still to open and match, no aimed boost is picking or on its way, and the
 // level is not on its way out.
@@ -231,13 +232,18 @@ RunResult BotRun::Play()
     bool tutorial = _record->level == -1;
     store.SetInt(StoreKeys::kTutorial, tutorial ? 1 : 0);
     store.SetInt(StoreKeys::kCurrentLevel, tutorial ? 1 : _record->level);
+    store.SetString(StoreKeys::kPlayMode, PlayModes::Name(_settings.mode));
     store.Save();
     SetGameScenePresetLevel(tutorial ? nullptr : std::make_shared<LevelData>(*_record));
     RegisterGameScene();
 
     float limit = kSlackSeconds;
     for (const SubLevel& stage : _record->subLevels) {
-        limit += static_cast<float>(stage.time) + kSlackSeconds / 4;
+        limit += static_cast<float>(stage.time) * PlayModes::TimeFactor(_settings.mode) + kSlackSeconds / 4;
+    }
+    if (!PlayModes::ClockRuns(_settings.mode)) {
+        // No clock to end the game: a level is lost only by a full board, won or given up here.
+        limit = kUntimedLimitSeconds;
     }
     bool ended = false;
     if (engine::SceneManager::LoadScene(kGameScene)) {

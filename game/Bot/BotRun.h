@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/Bot/RunResult.h"
+#include "game/Level/PlayMode.h"
 
 class LevelData;
 
@@ -17,6 +18,7 @@ public:
         float pace = 2.0f;
         bool boosts = false;
         bool lookahead = true;
+        PlayMode mode = PlayMode::Normal;
     };
 
     // The record is played as the scene's preset level; the tutorial record (level -1) plays as

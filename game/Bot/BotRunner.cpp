@@ -81,7 +81,7 @@ bool ReadAll(int fd, void* data, size_t size)
                        const std::vector<std::shared_ptr<const LevelData>>& records, const BotOptions& options)
 {
     engine::Log::SetQuiet(!options.verbose);
-    BotRun::Settings settings{options.pace, options.boosts, options.lookahead};
+    BotRun::Settings settings{options.pace, options.boosts, options.lookahead, options.mode};
     int32_t j = 0;
     while (ReadAll(tasks, &j, sizeof j)) {
         if (j < 0 || static_cast<size_t>(j) >= jobs.size()) {

@@ -20,6 +20,7 @@
 #include "game/Boosts/BoostLayout.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/HudLayout.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Level/LevelData.h"
 #include "game/Level/LevelManager.h"
 #include "game/Shelf/Shelf.h"
@@ -98,6 +99,7 @@ void BuildGameScene()
     level->levelData = PresetLevel();
 
     BuildShelf();
+    PlayerSettings::Apply();
     HudLayout::Build();
     BuildTutorial();
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();

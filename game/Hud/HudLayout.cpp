@@ -30,9 +30,12 @@
 #include "game/Hud/AwaitLastingCopy.h"
 #include "game/Hud/CanvasSetterResolution.h"
 #include "game/Hud/GoalUI.h"
+#include "game/Hud/HelpLayout.h"
 #include "game/Hud/HudOrientation.h"
 #include "game/Hud/NewThingCards.h"
+#include "game/Hud/OptionsLayout.h"
 #include "game/Hud/PauseMenu.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Hud/SaveAreaResponsivity.h"
 #include "game/Hud/Settings.h"
 #include "game/Hud/StageStrip.h"
@@ -363,7 +366,7 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
 // The pause panel's rows, evenly spaced from the title at the top to the restart button.
 struct PauseRows {
     static constexpr float kStep = 160;
-    static constexpr int kRows = 7;
+    static constexpr int kRows = 8;
     static constexpr float kHeight = kStep * kRows + 40;
     // Centre of row i from the panel's centre.
     static constexpr float Y(int row) { return (kRows - 1) * kStep / 2 - row * kStep; }
@@ -462,9 +465,9 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
 {
     using Rows = PauseRows;
     RectTransform* panel = ModalScreen("PauseScreen", canvas, "paused", {820, Rows::kHeight}, Color::Hex("#3B6FB6"));
-    // The title takes the first row; the settings sit above the two buttons, and the resume
-    // button keeps its place at the screen's centre.
-    panel->SetAnchoredPosition({0, -Rows::Y(4)});
+    // The title takes the first row; the settings and the options button sit above the buttons,
+    // and the resume button keeps its place at the screen's centre.
+    panel->SetAnchoredPosition({0, -Rows::Y(5)});
     if (Transform* title = panel->transform->Find("Title")) {
         if (auto* rect = title->gameObject->GetComponent<RectTransform>()) {
             rect->SetAnchors(kCentre, kCentre);
@@ -474,8 +477,9 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
     ui.pauseScreen = panel->transform->Parent()->gameObject;
     menu.pauseScreen = ui.pauseScreen;
     BuildSettings(panel);
+    OptionsLayout::Build(canvas, panel->transform, Rows::Y(4), kEndButtonWidth);
     Ref<PauseMenu> self = &menu;
-    AddButton("ResumeButton", panel->transform, kCentre, {0, Rows::Y(4)}, {kEndButtonWidth, 130}, "resume",
+    AddButton("ResumeButton", panel->transform, kCentre, {0, Rows::Y(5)}, {kEndButtonWidth, 130}, "resume",
               Color::Hex("#5FD16E"), [self] {
                   if (self) {
                       self->Resume();
@@ -483,16 +487,16 @@ void BuildPauseScreen(Transform* canvas, UIManager& ui, PauseMenu& menu)
               });
     // A restart throws the level's time and packs away, so it asks first.
     Ref<GameObject> confirm = BuildRestartConfirm(canvas, menu);
-    AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(5)}, {kEndButtonWidth, 130}, "restart",
+    AddButton("RestartButton", panel->transform, kCentre, {0, Rows::Y(6)}, {kEndButtonWidth, 130}, "restart",
               Color::Hex("#F2B134"), [confirm] {
                   if (confirm) {
                       confirm->SetActive(true);
                   }
               });
     // The tutorial again, and the cards of every new thing again, side by side.
-    AddButton("TutorialButton", panel->transform, kCentre, {-165, Rows::Y(6)}, {320, 130}, "how_to_play",
+    AddButton("TutorialButton", panel->transform, kCentre, {-165, Rows::Y(7)}, {320, 130}, "how_to_play",
               Color::Hex("#8E6CC8"), [] { TutorialReplay::Start(); });
-    AddButton("HelpButton", panel->transform, kCentre, {165, Rows::Y(6)}, {320, 130}, "help", Color::Hex("#3FA7A0"),
+    AddButton("HelpButton", panel->transform, kCentre, {165, Rows::Y(7)}, {320, 130}, "help", Color::Hex("#3FA7A0"),
               [] {
                   if (NewThingCards* cards = NewThingCards::Find()) {
                       cards->ShowAll();
@@ -590,6 +594,7 @@ UIManager* HudLayout::Build()
     RectTransform* safeArea = Stretched("SafeArea", canvas);
     safeArea->gameObject->AddComponent<SaveAreaResponsivity>();
     TopBar top = BuildTopBar(safeArea->transform, pause);
+    HelpLayout::Build(safeArea->transform);
     ui->levelText = top.levelText;
     ui->timerText = top.timerText;
     ui->timerIcon = top.timerIcon;
@@ -741,6 +746,7 @@ void HudLayout::ApplyOrientation(Transform* canvas)
     PlacePanels(canvas, wide);
     SizeTutorialHint(canvas, wide);
     PlaceBoostBar(canvas, wide);
+    HelpLayout::Place(canvas, wide);
 }
 
 Prefab HudLayout::GoalWidgetTemplate()
@@ -778,8 +784,8 @@ Prefab HudLayout::StarTrailTemplate()
         effect->main.startColor2 = Color::Hex("#FFF6C2");
         effect->main.simulationSpace = ParticleSystemSimulationSpace::World;
         effect->main.maxParticles = 120;
-        effect->emission.rateOverTime = 45;
-        effect->emission.bursts = {ParticleBurst{0, 12}};
+        effect->emission.rateOverTime = static_cast<float>(PlayerSettings::Particles(45));
+        effect->emission.bursts = {ParticleBurst{0, PlayerSettings::Particles(12)}};
         effect->shape.radius = 0.15f;
         effect->colorOverLifetime.enabled = true;
         effect->sizeOverLifetime.enabled = true;

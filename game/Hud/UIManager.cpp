@@ -188,11 +188,17 @@ std::string UIManager::FormatTimer(float timeLeft)
     return TwoDigits(t / 60) + ":" + TwoDigits(t % 60);
 }
 
+std::string UIManager::ClockText(float timeLeft)
+{
+    const LevelManager* level = LevelManager::Instance();
+    return level && !level->ClockRuns() ? "\u221E" : FormatTimer(timeLeft);
+}
+
 void UIManager::UpdateTimer(float timeLeft)
 {
     shownTime = timeLeft;
     if (timerText) {
-        timerText->text = FormatTimer(timeLeft);
+        timerText->text = ClockText(timeLeft);
     }
 }
 
@@ -263,7 +269,7 @@ void UIManager::ShowStage()
     if (level) {
         shownTime = level->timeLeft;
         if (timerText) {
-            timerText->text = FormatTimer(level->timeLeft);
+            timerText->text = ClockText(level->timeLeft);
         }
     }
     int stage = level ? level->currentSubLevel : 0;
@@ -690,7 +696,7 @@ void UIManager::WinScreen()
                                                      : "";
     }
     if (level && winTimeText) {
-        winTimeText->text = FormatTimer(std::max(level->timeLeft, 0.0f));
+        winTimeText->text = ClockText(std::max(level->timeLeft, 0.0f));
     }
     if (level) {
         WinStars::Show(*this, *level);

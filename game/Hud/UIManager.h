@@ -153,6 +153,8 @@ private:
     friend class HudLayout;
 
     static std::string FormatTimer(float timeLeft);
+    // What the clock shows: the time, or the infinity sign while the clock does not run.
+    static std::string ClockText(float timeLeft);
     // Hands one line of what the interface was told to the listener.
     void Tell(std::string line);
     static bool Shown(const engine::Ref<engine::GameObject>& screen) { return screen && screen->ActiveSelf(); }

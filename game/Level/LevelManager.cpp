@@ -41,6 +41,7 @@ void LevelManager::Start()
         currentLevel = game->CurrentLevel;
     }
     engine::Time::timeScale = 1;
+    _playMode = _playedMode = PlayModes::Stored();
     LoadLevel();
 }
 
@@ -188,7 +189,8 @@ void LevelManager::LoadCurrentSubLevel()
     currentStartProgress = 0;
     const SubLevel& stage = levelData->subLevels[static_cast<size_t>(currentSubLevel)];
     isPausedTime = true;
-    timeLeft = static_cast<float>(stage.time);
+    _timeFactor = PlayModes::TimeFactor(_playMode);
+    timeLeft = static_cast<float>(stage.time) * _timeFactor;
     currentGoal.clear();
     for (const Goal& goal : stage.goals) {
         currentGoal.emplace_back(goal.itemID, goal.count);
@@ -299,7 +301,7 @@ void LevelManager::EndGame(bool hasWon)
 
 void LevelManager::Update()
 {
-    if (isPausedTime || _won) {
+    if (isPausedTime || _won || !ClockRuns()) {
         return;
     }
     if (timeLeft <= 0) {
@@ -330,6 +332,24 @@ void LevelManager::FreezeTime(float time)
     isFreezeBoostOn = true;
 }
 
+void LevelManager::UsePlayMode(PlayMode mode)
+{
+    _playedMode = PlayModes::Easier(_playedMode, mode);
+    // Untimed keeps the time left as it stands, so a return to a timed mode goes on from there.
+    if (PlayModes::ClockRuns(mode) && !_won && timeLeft > 0) {
+        float factor = PlayModes::TimeFactor(mode);
+        timeLeft *= factor / _timeFactor;
+        _timeFactor = factor;
+    }
+    _playMode = mode;
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->UpdateTimer(timeLeft);
+        if (!ClockRuns() || timeLeft >= kLowTime) {
+            ui->StopLowTimeWarning();
+        }
+    }
+}
+
 void LevelManager::RestoreStage(int stage, const std::vector<Goal>& goals, float time, float freezeLeft,
                                 bool freezeUsed)
 {
@@ -352,6 +372,8 @@ void LevelManager::RestoreStage(int stage, const std::vector<Goal>& goals, float
     ui->UpdateTimer(timeLeft);
     ui->UpdateBar(currentSubLevel, CalculateProgress());
     if (newStage) {
+        // As at a stage's start: the clock waits for the stage's goal panel to end.
+        isPausedTime = true;
         ui->UpdateSublevel();
         return;
     }

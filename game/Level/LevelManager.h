@@ -16,6 +16,7 @@
 #include "game/Game/Singleton.h"
 #include "game/Level/Goal.h"
 #include "game/Level/LevelData.h"
+#include "game/Level/PlayMode.h"
 #include "game/Level/SubLevel.h"
 #include "game/Tables/Enums.h"
 
@@ -79,6 +80,13 @@ public:
     void LoadLevelNum(int instanceCurrentLevel);
     // The first current goal of the same good, or null.
     Goal* GetGoal(const Goal& goal);
+    // The play mode the clock follows: the stored one at the level's start, then each change the
+    // player makes, at once (Relaxed doubles the stage's time, Untimed stops the clock). The
+    // played mode is the easiest one used in this level, the one its stars count for.
+    void UsePlayMode(PlayMode mode);
+    PlayMode CurrentPlayMode() const { return _playMode; }
+    PlayMode PlayedMode() const { return _playedMode; }
+    bool ClockRuns() const { return PlayModes::ClockRuns(_playMode); }
     std::vector<Goal>& GetCurrentGoals() { return currentGoal; }
 
     // The level's possible goods: the array itself. Entries point into the item catalogue.
@@ -116,4 +124,8 @@ private:
     // Seconds left on the clocks of the stages already met, for the stars of the win.
     float _timeKept = 0;
     std::optional<int> _stars;
+    PlayMode _playMode = PlayMode::Normal;
+    PlayMode _playedMode = PlayMode::Normal;
+    // The factor of its mode that the stage's time left carries (1, or 2 in Relaxed).
+    float _timeFactor = 1;
 };

@@ -33,3 +33,18 @@ PlayMode PlayModes::Stored()
     std::string name = GameManager::Store().GetString(StoreKeys::kPlayMode, StoreKeys::kPlayModeDefault);
     return FromName(name).value_or(PlayMode::Normal);
 }
+
+bool PlayModes::ClockRuns(PlayMode mode)
+{
+    return mode != PlayMode::Untimed;
+}
+
+float PlayModes::TimeFactor(PlayMode mode)
+{
+    return mode == PlayMode::Relaxed ? 2.0f : 1.0f;
+}
+
+PlayMode PlayModes::Easier(PlayMode a, PlayMode b)
+{
+    return static_cast<int>(a) >= static_cast<int>(b) ? a : b;
+}

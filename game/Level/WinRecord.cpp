@@ -7,6 +7,7 @@
 #include "game/Daily/DailyStreak.h"
 #include "game/Game/GameManager.h"
 #include "game/Level/LevelData.h"
+#include "game/Level/LevelManager.h"
 #include "game/Level/PlayMode.h"
 #include "game/Level/Stars.h"
 #include "game/Tables/StoreKeys.h"
@@ -32,7 +33,9 @@ void WinRecord::Commit(int level, int stars)
     // Each thing a win earns is one step here, then one flush for all of them.
     RecordNextLevel(level);
     if (level >= 1) {
-        Stars::Record(level, PlayModes::Stored(), stars);
+        // The easiest mode the level was played in, which may differ from the stored one.
+        const LevelManager* manager = LevelManager::Instance();
+        Stars::Record(level, manager ? manager->PlayedMode() : PlayModes::Stored(), stars);
     }
     GameManager::Store().Save();
 }

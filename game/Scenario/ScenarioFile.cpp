@@ -300,6 +300,7 @@ constexpr StepRow kStepRows[] = {
     {"tap", ScenarioStep::Kind::Tap, ParseTap},      {"boost", ScenarioStep::Kind::Boost, ParseBoost},
     {"key", ScenarioStep::Kind::Key, ParseKey},      {"levelMove", ScenarioStep::Kind::LevelMove, ParseLevelMove},
     {"dump", ScenarioStep::Kind::Dump, ParseDump},   {"map", ScenarioStep::Kind::Map, ParseMap},
+    {"undo", ScenarioStep::Kind::Undo, ParseReady},  {"hint", ScenarioStep::Kind::Hint, ParseReady},
 };
 
 Result<ScenarioStep> ParseStep(const JsonReader& json)

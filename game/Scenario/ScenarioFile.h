@@ -16,7 +16,7 @@
 class LevelData;
 
 struct ScenarioStep {
-    enum class Kind { Wait, Ready, Place, Drag, Tap, Boost, Key, LevelMove, Dump, Map };
+    enum class Kind { Wait, Ready, Place, Drag, Tap, Boost, Key, LevelMove, Dump, Map, Undo, Hint };
     enum class Target { None, Shelf, Slot, Screen };
 
     Kind kind = Kind::Dump;

@@ -29,6 +29,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
+#include "game/Hud/HelpLayout.h"
 #include "game/Hud/MarketingLayout.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelData.h"
@@ -266,6 +267,10 @@ private:
             return Dump(step);
         case Kind::Map:
             return OnMap(step);
+        case Kind::Undo:
+            return PressButton(step, HelpLayout::kUndoButton);
+        case Kind::Hint:
+            return PressButton(step, HelpLayout::kHintButton);
         }
         return engine::Error{step.where, "unknown step"};
     }
@@ -353,6 +358,18 @@ private:
             return engine::Error{step.where, "the scene has no " + step.text + " boost button"};
         }
         boost->button->Click();
+        return {};
+    }
+
+    // A click on the HUD's button as a player's press gives it; what it did shows in the next dump.
+    static engine::Result<void> PressButton(const ScenarioStep& step, const char* name)
+    {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        engine::Button* button = go ? go->GetComponent<engine::Button>() : nullptr;
+        if (!button) {
+            return engine::Error{step.where, std::string("the scene has no ") + name};
+        }
+        button->Click();
         return {};
     }
 

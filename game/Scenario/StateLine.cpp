@@ -11,6 +11,8 @@
 #include "game/Board/LiveBoard.h"
 #include "game/Boosts/BoostTypes.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/Hint.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelManager.h"
 #include "game/Map/MapState.h"
@@ -135,6 +137,34 @@ Json Store(const engine::KeyValueStore& store)
     return out;
 }
 
+// The player's settings that change play, as they stand (defaults for what the store lacks).
+Json Settings()
+{
+    Json out = Json::Object();
+    out.Set("playMode", PlayModes::Name(PlayerSettings::Mode()));
+    out.Set("reducedMotion", PlayerSettings::ReducedMotion());
+    out.Set("textSize", PlayerSettings::TextSize());
+    out.Set("vibration", PlayerSettings::Vibration());
+    return out;
+}
+
+// The drop the hint lights while it shows, else null.
+Json ShownHint()
+{
+    const Hint* hint = Hint::Instance();
+    if (!hint || !hint->Shown()) {
+        return Json(nullptr);
+    }
+    const Hint::Move& move = *hint->Shown();
+    Json out = Json::Object();
+    out.Set("shelf", move.shelf);
+    Json to = Json::Array();
+    to.Push(move.row);
+    to.Push(move.col);
+    out.Set("to", std::move(to));
+    return out;
+}
+
 } // namespace
 
 Json StateLine::Build(const std::string& label, const engine::KeyValueStore& store, const std::vector<std::string>& log,
@@ -189,6 +219,8 @@ Json StateLine::Build(const std::string& label, const engine::KeyValueStore& sto
     line.Set("stars", stars ? Json(*stars) : Json(nullptr));
     line.Set("screen", MapState::ScreenName());
     line.Set("map", MapState::Map());
+    line.Set("settings", Settings());
+    line.Set("hint", ShownHint());
     line.Set("log", Lines(log));
     line.Set("errors", Lines(errors));
     return line;

@@ -14,6 +14,7 @@
 #include "game/Board/Box.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Level/LevelManager.h"
 #include "game/Tutorial/Tutorial.h"
 
@@ -144,7 +145,7 @@ void Shelf::MoveShelf()
     }
     _sliding = true;
     Ref<Shelf> self = this;
-    engine::Tween::LocalMoveX(moveShelf->transform, 0, kSlideInSeconds)
+    engine::Tween::LocalMoveX(moveShelf->transform, 0, kSlideInSeconds * PlayerSettings::MotionShare())
         .SetEase(engine::Ease::OutBack, kSlideInOvershoot)
         .OnComplete([self] {
             Shelf* shelf = self.Get();
@@ -187,20 +188,21 @@ void Shelf::RoRollShelf()
     }
     _rerolling = true;
     Ref<Shelf> self = this;
-    engine::Tween::LocalMoveX(moveShelf->transform, -kSpawnOffsetX, kSlideOutSeconds).OnComplete([self] {
-        Shelf* shelf = self.Get();
-        if (!shelf) {
-            return;
-        }
-        shelf->_rerolling = false;
-        for (const Ref<Box>& box : shelf->_shelfBoxes) {
-            if (box) {
-                engine::Destroy(box->gameObject);
+    engine::Tween::LocalMoveX(moveShelf->transform, -kSpawnOffsetX, kSlideOutSeconds * PlayerSettings::MotionShare())
+        .OnComplete([self] {
+            Shelf* shelf = self.Get();
+            if (!shelf) {
+                return;
             }
-        }
-        shelf->_shelfBoxes.clear();
-        shelf->Fill();
-    });
+            shelf->_rerolling = false;
+            for (const Ref<Box>& box : shelf->_shelfBoxes) {
+                if (box) {
+                    engine::Destroy(box->gameObject);
+                }
+            }
+            shelf->_shelfBoxes.clear();
+            shelf->Fill();
+        });
 }
 
 void Shelf::Restore(const std::vector<Box*>& boxes)

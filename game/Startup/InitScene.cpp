@@ -13,6 +13,7 @@
 #include "game/Art/FontAssetDatabase.h"
 #include "game/Art/LocalizedFontSetter.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Startup/GameProgressLoader.h"
 #include "game/Startup/Initializer.h"
 #include "game/Startup/ProgressBar.h"
@@ -59,6 +60,7 @@ void UseStoredLanguage()
 void BuildInitScene()
 {
     UseStoredLanguage();
+    PlayerSettings::Apply();
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";

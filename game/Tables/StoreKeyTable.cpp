@@ -35,6 +35,9 @@ std::vector<StoreKeyRow> MakeRows()
         rows.push_back(StoreKeyRow{volume, StoreKeyRow::Type::Float, false, 0, 1, ""});
     }
     rows.push_back(TextRow(StoreKeys::kPlayMode, "playMode"));
+    rows.push_back(IntRow(StoreKeys::kReducedMotion, -1, 1));
+    rows.push_back(IntRow(StoreKeys::kTextSize, 100, 150));
+    rows.push_back(IntRow(StoreKeys::kVibration, 0, 1));
     for (PlayMode mode : {PlayMode::Normal, PlayMode::Relaxed, PlayMode::Untimed}) {
         // The stem is the key of level 0 without its number.
         std::string stem = Stars::BestKey(0, mode);

@@ -27,6 +27,16 @@ public:
     // text; the play mode by name ("normal", "relaxed", "untimed"; PlayMode.h).
     static constexpr const char* kPlayMode = "playMode";
     static constexpr const char* kPlayModeDefault = "normal";
+    // int 0 or 1, reduced motion; -1 (never chosen) follows the device's own wish. The settings
+    // panel writes the play mode and these three on each change, with a flush.
+    static constexpr const char* kReducedMotion = "reducedMotion";
+    static constexpr int kReducedMotionDefault = -1;
+    // int; the text size in percent: 100, 125 or 150.
+    static constexpr const char* kTextSize = "textSize";
+    static constexpr int kTextSizeDefault = 100;
+    // int 0 or 1; a short vibration on each drop and pack, where the device can vibrate.
+    static constexpr const char* kVibration = "vibration";
+    static constexpr int kVibrationDefault = 1;
     // int 0–3 per level and play mode, the best stars won; named by Stars::BestKey (Stars.h) and
     // raised by WinRecord::Commit with the win, which flushes.
 

@@ -249,6 +249,35 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
     EXPECT_GT(bombs, 0);
 }
 
+TEST(BotRunTest, PlaysTheClockOfItsMode)
+{
+    engine::Assets::SetRoot(CRATE_SORT_SOURCE_DIR "/assets");
+    engine::LogCapture log;
+    // Goals far out of reach on a roomy board and a short stage: the clock ends Normal play.
+    auto parsed = engine::Json::Parse(R"({"level": 12, "gridSize": "Grid_4x6", "gridSlots": "EEEEEEEEEEEEEEEEEEEEEEEE",
+        "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
+        "subLevels": [{"time": 12, "goals": [{"itemID": "Cola", "count": 60}]}],
+        "itemsTypesInLevel": ["Drink", "RawFood"], "maxItemsInLevel": 6})");
+    ASSERT_TRUE(parsed);
+    auto read = LevelData::FromJson(*parsed, CatalogueLoader::Load());
+    ASSERT_TRUE(read) << read.Message();
+    std::shared_ptr<const LevelData> record = *read;
+    BotRun::Settings normal{2.0f, false, true, PlayMode::Normal};
+    BotRun::Settings relaxed{2.0f, false, true, PlayMode::Relaxed};
+    BotRun::Settings untimed{2.0f, false, true, PlayMode::Untimed};
+    RunResult n = BotRun(record, 3, normal).Play();
+    RunResult r = BotRun(record, 3, relaxed).Play();
+    RunResult u = BotRun(record, 3, untimed).Play();
+    EXPECT_TRUE(n.lostOutOfTime);
+    EXPECT_TRUE(r.lostOutOfTime);
+    // The doubled stage leaves room for about twice the drops.
+    EXPECT_GE(r.moves, 2 * n.moves - 2);
+    // No clock: the bot plays on until it packs all sixty or the board fills.
+    EXPECT_FALSE(u.lostOutOfTime);
+    EXPECT_TRUE(u.won || u.lostOutOfSpace);
+    EXPECT_GT(u.moves, r.moves);
+}
+
 TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)
 {
     // A box opened by a knock is matched in the frame it appears: its goods must already point

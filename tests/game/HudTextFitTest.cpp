@@ -1,6 +1,6 @@
-// Every label of the game's screens, in every language and on portrait and landscape screens,
-// fits its box: no word broken across lines, no text past its rectangle, and no rectangle past
-// the panel or button it sits on.
+// Every label of the game's screens, in every language, at every text size the player can pick
+// and on portrait and landscape screens, fits its box: no word broken across lines, no text past its rectangle, and no
+// rectangle past the panel or button it sits on.
 #include <sstream>
 
 #include "HudFixture.h"
@@ -11,6 +11,8 @@
 #include "engine/ui/TextLayout.h"
 
 #include "game/Game/GameScene.h"
+#include "game/Hud/OptionsPanel.h"
+#include "game/Hud/PlayerSettings.h"
 #include "game/Map/LevelMap.h"
 #include "game/Map/LevelMapScene.h"
 #include "game/Startup/InitScene.h"
@@ -89,6 +91,9 @@ TEST_P(HudTextFitTest, EveryLabelOfEveryScreenFitsInEveryLanguage)
         ASSERT_NE(screen, nullptr);
         screen->SetActive(true);
     }
+    auto* options = engine::FindObjectOfType<OptionsPanel>(true);
+    ASSERT_NE(options, nullptr);
+    options->Open();
     ui->ShowTutorial();
     ui->SetLevel(188);
     ui->UpdateTimer(599);
@@ -97,28 +102,32 @@ TEST_P(HudTextFitTest, EveryLabelOfEveryScreenFitsInEveryLanguage)
     engine::Localization& localization = engine::Localization::Main();
     ASSERT_GE(localization.Languages().size(), 2u);
     int checked = 0;
-    for (const std::string& code : localization.Languages()) {
-        ASSERT_TRUE(localization.SetLanguage(code));
-        Frames(1);
-        // The tutorial banner says the rule in its second step.
-        engine::Transform* hint = Hud()->transform->Find(HudLayout::kTutorialHintPath);
-        ASSERT_NE(hint, nullptr);
-        engine::Text* banner = hint->gameObject->GetComponent<engine::Text>();
-        std::string match = localization.Translate("tutorial_match");
-        std::string saved = banner->text;
-        banner->text = match;
-        EXPECT_EQ(LabelFault(*banner), "") << code << " tutorial banner '" << match << "'";
-        banner->text = saved;
-        for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
-            if (text->text.empty()) {
-                continue;
+    for (int size : PlayerSettings::kTextSizes)
+        for (const std::string& code : localization.Languages()) {
+            engine::Text::sizeScale = static_cast<float>(size) / 100;
+            ASSERT_TRUE(localization.SetLanguage(code));
+            // The values of the options screen are the longest ones its buttons show.
+            options->Refresh();
+            Frames(1);
+            // The tutorial banner says the rule in its second step.
+            engine::Transform* hint = Hud()->transform->Find(HudLayout::kTutorialHintPath);
+            ASSERT_NE(hint, nullptr);
+            engine::Text* banner = hint->gameObject->GetComponent<engine::Text>();
+            std::string match = localization.Translate("tutorial_match");
+            std::string saved = banner->text;
+            banner->text = match;
+            EXPECT_EQ(LabelFault(*banner), "") << code << " " << size << " % tutorial banner '" << match << "'";
+            banner->text = saved;
+            for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
+                if (text->text.empty()) {
+                    continue;
+                }
+                ++checked;
+                std::string fault = LabelFault(*text);
+                EXPECT_EQ(fault, "") << code << " " << size << " % " << GetParam().width << "x" << GetParam().height
+                                     << " " << Path(text->transform) << " '" << text->text << "'";
             }
-            ++checked;
-            std::string fault = LabelFault(*text);
-            EXPECT_EQ(fault, "") << code << " " << GetParam().width << "x" << GetParam().height << " "
-                                 << Path(text->transform) << " '" << text->text << "'";
         }
-    }
     EXPECT_GT(checked, 20);
     localization.SetLanguage("en");
 }
@@ -134,15 +143,19 @@ TEST_P(HudTextFitTest, TheLoadingScreenFitsInEveryLanguage)
     engine::Screen::SetSize(GetParam().width, GetParam().height);
     RegisterInitScene();
     engine::Localization& localization = engine::Localization::Main();
-    for (const std::string& code : localization.Languages()) {
-        store->SetString("lang", code);
-        store->Save();
-        ASSERT_TRUE(engine::SceneManager::LoadScene(kInitScene));
-        Frames(2);
-        for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
-            EXPECT_EQ(LabelFault(*text), "") << code << " " << Path(text->transform) << " '" << text->text << "'";
+    for (int size : PlayerSettings::kTextSizes)
+        for (const std::string& code : localization.Languages()) {
+            store->SetString("lang", code);
+            store->SetInt("textSize", size);
+            store->Save();
+            ASSERT_TRUE(engine::SceneManager::LoadScene(kInitScene));
+            Frames(2);
+            EXPECT_EQ(engine::Text::sizeScale, static_cast<float>(size) / 100);
+            for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
+                EXPECT_EQ(LabelFault(*text), "")
+                    << code << " " << size << " % " << Path(text->transform) << " '" << text->text << "'";
+            }
         }
-    }
     localization.SetLanguage("en");
 }
 

@@ -23,6 +23,7 @@
 #include "engine/timing/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
 using namespace engine;
@@ -181,6 +182,7 @@ std::vector<Service> Services(Left& left)
          }},
         {"render preload", [] { RenderPreload::Add(std::make_shared<const Texture2D>(4, 4)); },
          [] { return RenderPreload::Pending() == 0; }},
+        {"text size", [] { Text::sizeScale = 1.5f; }, [] { return Text::sizeScale == 1; }},
         {"audio",
          [&left] {
              auto clip = std::make_shared<AudioClipData>();

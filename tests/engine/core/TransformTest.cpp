@@ -84,6 +84,21 @@ TEST(RandomTest, SeededRangesStayInBounds)
     EXPECT_EQ(Random::Range(3, 3), 3);
 }
 
+TEST(RandomTest, ASavedStateGivesTheSameDrawsAgain)
+{
+    Random::InitState(11);
+    Random::Range(0, 10);
+    Random::State saved = Random::GetState();
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i) {
+        first.push_back(Random::Range(0, 1 << 20));
+    }
+    Random::SetState(saved);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(Random::Range(0, 1 << 20), first[static_cast<size_t>(i)]) << i;
+    }
+}
+
 TEST(FormatTest, ShortestNumberTexts)
 {
     EXPECT_EQ(FormatNumber(37.5f), "37.5");

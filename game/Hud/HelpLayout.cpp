@@ -1,0 +1,129 @@
+#include "game/Hud/HelpLayout.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/UI.h"
+
+#include "game/Audio/AudioManager.h"
+#include "game/Hud/Hint.h"
+#include "game/Hud/HudLayout.h"
+#include "game/Level/DropUndo.h"
+
+using namespace engine;
+
+namespace {
+const Vector2 kTopRight{1, 1};
+// From the safe area's top-right corner to the buttons' centres.
+constexpr float kColumnX = -75;
+constexpr float kUndoY = -185;
+constexpr float kHintY = -305;
+constexpr float kRowUndoX = -315;
+constexpr float kRowHintX = -195;
+constexpr float kGlyphSize = 70;
+constexpr float kBadgeSize = 44;
+
+Image* HelpButton(Transform* safeArea, const std::string& name, const std::string& colour, const std::string& glyph,
+                  std::function<void()> onClick)
+{
+    GameObject* go = GameObject::Create(name, safeArea);
+    go->layer = LayerMask::NameToLayer("UI");
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchors(kTopRight, kTopRight);
+    rect->SetSizeDelta({HelpLayout::kButtonSize, HelpLayout::kButtonSize});
+    auto* image = go->AddComponent<Image>();
+    image->sprite = "button";
+    image->type = ImageType::Sliced;
+    image->color = Color::Hex(colour);
+    auto* button = go->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->onClick.AddListener([onClick = std::move(onClick)] {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->PlayEffect(audio->buttonClickClip);
+        }
+        onClick();
+    });
+    GameObject* label = GameObject::Create("Glyph", go->transform);
+    label->layer = go->layer;
+    label->AddComponent<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->text = glyph;
+    text->fontSize = kGlyphSize;
+    text->outlineColor = Color::Hex("#373737");
+    text->outlineWidth = 0.2f;
+    text->bestFit = true;
+    text->minFontSize = kGlyphSize / 2;
+    return image;
+}
+
+// A small round badge on the undo button's corner with the undos left in the stage.
+void AddBadge(DropUndo& undo)
+{
+    Image* button = undo.icon.Get();
+    GameObject* go = GameObject::Create("Badge", button->transform);
+    go->layer = button->gameObject->layer;
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchors({1, 0}, {1, 0});
+    rect->SetSizeDelta({kBadgeSize, kBadgeSize});
+    rect->SetAnchoredPosition({-8, 8});
+    auto* circle = go->AddComponent<Image>();
+    circle->sprite = "circle";
+    circle->color = Color::Hex("#C0392B");
+    circle->raycastTarget = false;
+    GameObject* label = GameObject::Create("Count", go->transform);
+    label->layer = go->layer;
+    label->AddComponent<RectTransform>()->Stretch();
+    auto* text = label->AddComponent<Text>();
+    text->text = "1";
+    text->fontSize = kBadgeSize * 0.8f;
+    text->bestFit = true;
+    text->minFontSize = kBadgeSize * 0.4f;
+    undo.badge = go;
+    undo.badgeText = text;
+}
+
+void Put(Transform* safeArea, const char* name, Vector2 at)
+{
+    Transform* t = safeArea ? safeArea->Find(name) : nullptr;
+    if (auto* rect = t ? t->gameObject->GetComponent<RectTransform>() : nullptr) {
+        rect->SetAnchoredPosition(at);
+    }
+}
+} // namespace
+
+void HelpLayout::Build(Transform* safeArea)
+{
+    GameObject* help = GameObject::Create("Help");
+    auto* undo = help->AddComponent<DropUndo>();
+    auto* hint = help->AddComponent<Hint>();
+    Ref<DropUndo> undoRef = undo;
+    Ref<Hint> hintRef = hint;
+    // An anticlockwise arrow and a question mark: signs that read alike in every language.
+    undo->icon = HelpButton(safeArea, kUndoButton, "#8E6CCF", "\u21BA", [undoRef] {
+        if (undoRef) {
+            undoRef->Undo();
+        }
+    });
+    AddBadge(*undo);
+    hint->icon = HelpButton(safeArea, kHintButton, "#F2B134", "?", [hintRef] {
+        if (hintRef) {
+            hintRef->Show();
+        }
+    });
+    Place(safeArea->Parent(), HudLayout::IsLandscape());
+}
+
+void HelpLayout::Place(Transform* canvas, bool landscape)
+{
+    Transform* safeArea = canvas ? canvas->Find("SafeArea") : nullptr;
+    if (landscape) {
+        Put(safeArea, kUndoButton, {kRowUndoX, -HudLayout::kTopBarY});
+        Put(safeArea, kHintButton, {kRowHintX, -HudLayout::kTopBarY});
+    } else {
+        Put(safeArea, kUndoButton, {kColumnX, kUndoY});
+        Put(safeArea, kHintButton, {kColumnX, kHintY});
+    }
+}

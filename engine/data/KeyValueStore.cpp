@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <pwd.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
 #include "engine/data/KeyValueStoreImpl.h"
+#include "engine/data/StateDirectory.h"
 #include "engine/data/StoreSqlite.h"
 
 namespace engine {
@@ -46,19 +46,8 @@ std::string KeyValueStore::DataDirectory()
     if (DataDirectoryOverride) {
         return *DataDirectoryOverride;
     }
-    // Relative values of XDG_DATA_HOME are invalid by its own rules and ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return (fs::path(xdg) / "crate-sort").string();
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* user = getpwuid(getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (home && *home) {
-        return (fs::path(home) / ".local" / "share" / "crate-sort").string();
-    }
-    return "crate-sort-data";
+    std::string underBase = StateDirectory::UnderBase("XDG_DATA_HOME", ".local/share");
+    return underBase.empty() ? "crate-sort-data" : underBase;
 }
 
 void KeyValueStore::SetDataDirectory(const std::string& directory)

@@ -11,9 +11,13 @@ namespace engine {
 
 std::string StateDirectory::Path()
 {
-    // Relative values are invalid by the base directories' own rules and ignored.
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
-        return (fs::path(xdg) / "crate-sort").string();
+    return UnderBase("XDG_STATE_HOME", ".local/state");
+}
+
+std::string StateDirectory::UnderBase(const char* variable, const char* underHome)
+{
+    if (const char* base = std::getenv(variable); base && base[0] == '/') {
+        return (fs::path(base) / "crate-sort").string();
     }
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
@@ -21,7 +25,7 @@ std::string StateDirectory::Path()
         home = user ? user->pw_dir : nullptr;
     }
     if (home && *home) {
-        return (fs::path(home) / ".local" / "state" / "crate-sort").string();
+        return (fs::path(home) / underHome / "crate-sort").string();
     }
     return "";
 }

@@ -199,6 +199,8 @@ struct TopBar {
     Image* timerIcon = nullptr;
     Image* timerRedIcon = nullptr;
     Image* timerBlueIcon = nullptr;
+    Image* timerPanel = nullptr;
+    Text* freezeLeftText = nullptr;
 };
 
 TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
@@ -213,7 +215,7 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 
     // Placed for the screen's shape by the orientation pass.
     RectTransform* timer = Element("Timer", safeArea, kCentre, {}, {270, 96});
-    AddImage(timer, kPanel, Color::Hex("#2B2F44"), true);
+    bar.timerPanel = AddImage(timer, kPanel, Color::Hex("#2B2F44"), true);
     // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
     Vector2 iconAt{55, 0};
     bar.timerIcon =
@@ -228,6 +230,11 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     bar.timerText = AddText(time, 60);
     bar.timerText->text = "00:00";
     bar.timerText->outlineWidth = 0.3f;
+    // Under the frosted clock: the seconds of freeze left.
+    RectTransform* frozen = Element("FreezeLeft", timer->transform, {0.5f, 0}, {0, -30}, {240, 56});
+    AddImage(frozen, kPanel, Color::Hex("#2E86C1"), true);
+    bar.freezeLeftText = AddText(Stretched("Text", frozen->transform), 40);
+    frozen->gameObject->SetActive(false);
 
     Ref<PauseMenu> menu = pause;
     Button* button = AddButton("PauseButton", safeArea, {1, 1}, {-75, -HudLayout::kTopBarY}, {100, 100}, "",
@@ -551,6 +558,8 @@ UIManager* HudLayout::Build()
     ui->timerIcon = top.timerIcon;
     ui->timerRedIcon = top.timerRedIcon;
     ui->timerBlueIcon = top.timerBlueIcon;
+    ui->timerPanel = top.timerPanel;
+    ui->freezeLeftText = top.freezeLeftText;
     BuildStageStrip(safeArea->transform, *ui);
     Element(kBoostBarName, safeArea->transform, {0.5f, 0}, {}, {0, kBoostBarHeight});
 

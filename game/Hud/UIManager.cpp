@@ -20,6 +20,7 @@
 #include "game/Audio/AudioManager.h"
 #include "game/Board/Grid.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/ClockFrost.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/IntroWords.h"
 #include "game/Hud/UIManagerListener.h"
@@ -157,6 +158,7 @@ engine::Vector3 UIManager::IntroMiddle()
 void UIManager::Update()
 {
     FollowFreeze();
+    ClockFrost::Follow(*this);
 }
 
 void UIManager::SetLevel(int currentLevel)

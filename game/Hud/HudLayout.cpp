@@ -75,6 +75,8 @@ constexpr float kBodyFontSize = 50;
 constexpr const char* kBodyColour = "#373737";
 
 const Vector2 kTop{0.5f, 1};
+// The side of the touch area of a small button, in units of the reference screen.
+constexpr float kTouchSize = 240;
 const Vector2 kCentre{0.5f, 0.5f};
 
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
@@ -149,6 +151,14 @@ Button* AddButton(const std::string& name, Transform* parent, Vector2 anchor, Ve
         AddLocalized(label, key, 56);
     }
     return button;
+}
+
+// A touch area round a small button, larger than its face, so that a fingertip finds it even on
+// the smallest phone (48 CSS px on a 390 px wide one).
+void WidenTouch(Button* button)
+{
+    RectTransform* area = Element("TouchArea", button->transform, kCentre, {}, {kTouchSize, kTouchSize});
+    AddImage(area, "", Color(0, 0, 0, 0))->raycastTarget = true;
 }
 
 // A modal screen: a dimming that covers the whole screen and takes every press, so nothing
@@ -244,6 +254,7 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
                                    }
                                });
     AddImage(Stretched("Icon", button->transform), kPause, Color::White());
+    WidenTouch(button);
     return bar;
 }
 
@@ -411,6 +422,7 @@ void BuildSettings(RectTransform* panel)
                                  }
                              });
     AddText(Stretched("Arrow", left->transform), 64)->text = "<";
+    WidenTouch(left);
     Button* right = AddButton("LanguageRight", panel->transform, kCentre, {305, y}, {100, 100}, "",
                               Color::Hex("#3B6FB6"), [target] {
                                   if (target) {
@@ -418,6 +430,7 @@ void BuildSettings(RectTransform* panel)
                                   }
                               });
     AddText(Stretched("Arrow", right->transform), 64)->text = ">";
+    WidenTouch(right);
 }
 
 // Over the pause screen: "Restart the level?" with the restart and a way back to the pause.

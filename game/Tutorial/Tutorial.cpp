@@ -146,6 +146,12 @@ bool Tutorial::HandPoint(Vector3 world, Vector3& point) const
     Vector3 screen = camera->WorldToScreenPoint(world);
     // The hand lives on an overlay canvas, where the depth of the point means nothing.
     point = Vector3(screen.x, screen.y, 0) + Offset();
+    // The hand hangs below the point it shows. Near the screen's bottom (the shelf of a landscape
+    // screen) it shows a point a little higher up the same box instead of leaving the screen.
+    if (auto* rect = hand ? hand->Rect() : nullptr) {
+        float below = hand->transform->Position().y - rect->WorldRect().y;
+        point.y = std::max(point.y, below);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "game/Art/LocalizedFontSetter.h"
 #include "game/Boosts/BoostTypes.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/NewThingPictures.h"
@@ -99,6 +100,14 @@ void NewThingCards::Show(const NewThing& thing)
     }
     if (line) {
         line->text = Line(thing);
+    }
+    // Words set here take the font of the player's language, as every localized label does.
+    if (engine::FontRef font = LocalizedFontSetter::LanguageFont()) {
+        for (engine::Text* words : {title.Get(), line.Get()}) {
+            if (words) {
+                words->font = font;
+            }
+        }
     }
     if (screen) {
         screen->SetActive(true);

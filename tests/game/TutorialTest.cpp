@@ -183,6 +183,9 @@ TEST_F(TutorialTest, OnALandscapeScreenTheHandAtTheShelfStaysOnTheScreen)
     EXPECT_LE(r.y + r.height, 720.5f);
     engine::Vector3 place = ScreenOf(shelf->slots[0]->transform->Position());
     EXPECT_NEAR(HandAt().x, place.x + tutorial->Offset().x, 0.01f);
+    // The fingertip is on the shelf place, though the landscape canvas draws the hand smaller.
+    engine::Vector2 tip = UiSprites::HandTip();
+    EXPECT_NEAR(r.x + tip.x * r.width, place.x, 1.0f);
 }
 
 // Trigger 2 while step one's hand is half-way: step one stops at once and its move tween dies

@@ -43,7 +43,8 @@ void NewThingCards::Start()
 {
     engine::KeyValueStore& store = GameManager::Store();
     LevelManager* level = LevelManager::Instance();
-    if (!level || store.GetInt(StoreKeys::kNewThingCards, 0) != 1) {
+    // The tutorial teaches its things itself, a replayed one too.
+    if (!level || level->currentLevel < 1 || store.GetInt(StoreKeys::kNewThingCards, 0) != 1) {
         return;
     }
     for (const NewThing* thing : NewThings::InLevel(*level)) {

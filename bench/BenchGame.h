@@ -23,7 +23,6 @@
 
 #include "game/Board/Box.h"
 #include "game/Board/CatalogueLoader.h"
-#include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
 #include "game/Board/Item.h"
 #include "game/Board/Slot.h"
@@ -158,8 +157,8 @@ inline int64_t Play(const std::function<void()>& frame, int64_t frameLimit, bool
         }
         Camera* camera = Camera::Main();
         Vector3 from = camera->WorldToScreenPoint(box->transform->Position());
-        Vector3 to =
-            camera->WorldToScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0));
+        // Let go at the slot's own centre on the screen, where a finger lands the box.
+        Vector3 to = camera->WorldToScreenPoint(slot->transform->Position());
         InputSimulator::PointerDown(from.x, from.y);
         run(7);
         for (int k = 1; k <= 10; ++k) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 
 #include "game/Board/BoardMotion.h"
+#include "game/Board/DragAndDrop.h"
 #include "game/Hud/Hint.h"
 
 namespace {

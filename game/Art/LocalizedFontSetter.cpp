@@ -17,6 +17,15 @@ bool UsesFallbackFont(const std::string& code)
 }
 } // namespace
 
+FontRef LocalizedFontSetter::LanguageFont()
+{
+    FontAssetDatabase* db = FontAssetDatabase::Instance();
+    if (!db) {
+        return {};
+    }
+    return UsesFallbackFont(Localization::Main().CurrentLanguage()) ? db->fontCallback : db->fontDefault;
+}
+
 Text* LocalizedFontSetter::TextLabel()
 {
     if (!textLabel) {

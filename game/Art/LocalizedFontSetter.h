@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 class RectTransform;
@@ -26,6 +27,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // The font of the current language's set, for words the code sets itself; null before the
+    // font sets exist.
+    static engine::FontRef LanguageFont();
 
 private:
     void OnLanguageChanged();

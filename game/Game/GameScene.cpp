@@ -12,8 +12,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Fonts.h"
 
 #include "game/Art/ArtLibrary.h"
+#include "game/Art/FontAssetDatabase.h"
 #include "game/Audio/AudioManager.h"
 #include "game/Board/BoardFraming.h"
 #include "game/Board/BoardTemplates.h"
@@ -98,6 +100,13 @@ void BuildGameScene()
     level->gridContainer = container;
     level->levelData = PresetLevel();
 
+    // A game started straight at this scene (a scripted run, a test) has had no start-up scene
+    // to bring the fonts, and its labels would keep the default font in every language.
+    if (!FontAssetDatabase::Instance()) {
+        auto* fonts = GameObject::Create("FontAssetDatabase")->AddComponent<FontAssetDatabase>();
+        fonts->fontDefault = Fonts::Default();
+        fonts->fontCallback = Fonts::Fallback();
+    }
     BuildShelf();
     PlayerSettings::Apply();
     HudLayout::Build();

@@ -82,6 +82,8 @@ constexpr float kBodyFontSize = 50;
 constexpr const char* kBodyColour = "#373737";
 
 const Vector2 kTop{0.5f, 1};
+// The side of the touch area of a small button, in units of the reference screen.
+constexpr float kTouchSize = 240;
 const Vector2 kCentre{0.5f, 0.5f};
 
 RectTransform* Element(const std::string& name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size)
@@ -158,6 +160,14 @@ Button* AddButton(const std::string& name, Transform* parent, Vector2 anchor, Ve
     return button;
 }
 
+// A touch area round a small button, larger than its face, so that a fingertip finds it even on
+// the smallest phone (48 CSS px on a 390 px wide one).
+void WidenTouch(Button* button)
+{
+    RectTransform* area = Element("TouchArea", button->transform, kCentre, {}, {kTouchSize, kTouchSize});
+    AddImage(area, "", Color(0, 0, 0, 0))->raycastTarget = true;
+}
+
 // A modal screen: a dimming that covers the whole screen and takes every press, so nothing
 // beneath it (board, shelf, boost buttons) can be touched, and a panel in the middle.
 RectTransform* ModalScreen(const std::string& name, Transform* canvas, const std::string& titleKey, Vector2 panelSize,
@@ -206,6 +216,8 @@ struct TopBar {
     Image* timerIcon = nullptr;
     Image* timerRedIcon = nullptr;
     Image* timerBlueIcon = nullptr;
+    Image* timerPanel = nullptr;
+    Text* freezeLeftText = nullptr;
 };
 
 TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
@@ -221,7 +233,7 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
 
     // Placed for the screen's shape by the orientation pass.
     RectTransform* timer = Element("Timer", safeArea, kCentre, {}, {270, 96});
-    AddImage(timer, kPanel, Color::Hex("#2B2F44"), true);
+    bar.timerPanel = AddImage(timer, kPanel, Color::Hex("#2B2F44"), true);
     // The three clock icons share one place: the plain one, the warning's red one, the freeze's.
     Vector2 iconAt{55, 0};
     bar.timerIcon =
@@ -236,6 +248,11 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
     bar.timerText = AddText(time, 60);
     bar.timerText->text = "00:00";
     bar.timerText->outlineWidth = 0.3f;
+    // Under the frosted clock: the seconds of freeze left.
+    RectTransform* frozen = Element("FreezeLeft", timer->transform, {0.5f, 0}, {0, -30}, {240, 56});
+    AddImage(frozen, kPanel, Color::Hex("#2E86C1"), true);
+    bar.freezeLeftText = AddText(Stretched("Text", frozen->transform), 40);
+    frozen->gameObject->SetActive(false);
 
     Ref<PauseMenu> menu = pause;
     Button* button = AddButton("PauseButton", safeArea, {1, 1}, {-75, -HudLayout::kTopBarY}, {100, 100}, "",
@@ -245,6 +262,7 @@ TopBar BuildTopBar(Transform* safeArea, PauseMenu* pause)
                                    }
                                });
     AddImage(Stretched("Icon", button->transform), kPause, Color::White());
+    WidenTouch(button);
     return bar;
 }
 
@@ -424,6 +442,7 @@ void BuildSettings(RectTransform* panel)
                                  }
                              });
     AddText(Stretched("Arrow", left->transform), 64)->text = "<";
+    WidenTouch(left);
     Button* right = AddButton("LanguageRight", panel->transform, kCentre, {305, y}, {100, 100}, "",
                               Color::Hex("#3B6FB6"), [target] {
                                   if (target) {
@@ -432,6 +451,7 @@ void BuildSettings(RectTransform* panel)
                               });
     AddText(Stretched("Arrow", right->transform), 64)->text = ">";
     ProgressTransfer::AddButtons(panel->transform);
+    WidenTouch(right);
 }
 
 // Over the pause screen: "Restart the level?" with the restart and a way back to the pause.
@@ -600,6 +620,8 @@ UIManager* HudLayout::Build()
     ui->timerIcon = top.timerIcon;
     ui->timerRedIcon = top.timerRedIcon;
     ui->timerBlueIcon = top.timerBlueIcon;
+    ui->timerPanel = top.timerPanel;
+    ui->freezeLeftText = top.freezeLeftText;
     BuildStageStrip(safeArea->transform, *ui);
     Element(kBoostBarName, safeArea->transform, {0.5f, 0}, {}, {0, kBoostBarHeight});
 

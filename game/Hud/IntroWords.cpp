@@ -6,6 +6,7 @@
 #include "engine/data/Localization.h"
 #include "engine/ui/Text.h"
 
+#include "game/Art/LocalizedFontSetter.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Level/Goal.h"
 
@@ -34,6 +35,10 @@ void IntroWords::Show(engine::Text* words, const std::vector<Goal>& goals, engin
         return;
     }
     words->text = Of(goals);
+    // In the font of the player's language, as every localized label is.
+    if (engine::FontRef font = LocalizedFontSetter::LanguageFont()) {
+        words->font = font;
+    }
     float scale = static_cast<float>(engine::Screen::height) / 1920.0f;
     words->transform->SetPosition(panelMiddle - engine::Vector3(0, kBelowPanel * scale, 0));
     words->gameObject->SetActive(!words->text.empty());

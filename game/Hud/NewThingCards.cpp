@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include "game/Art/LocalizedFontSetter.h"
 #include "game/Boosts/BoostTypes.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/NewThingPictures.h"
@@ -42,7 +43,8 @@ void NewThingCards::Start()
 {
     engine::KeyValueStore& store = GameManager::Store();
     LevelManager* level = LevelManager::Instance();
-    if (!level || store.GetInt(StoreKeys::kNewThingCards, 0) != 1) {
+    // The tutorial teaches its things itself, a replayed one too.
+    if (!level || level->currentLevel < 1 || store.GetInt(StoreKeys::kNewThingCards, 0) != 1) {
         return;
     }
     for (const NewThing* thing : NewThings::InLevel(*level)) {
@@ -99,6 +101,14 @@ void NewThingCards::Show(const NewThing& thing)
     }
     if (line) {
         line->text = Line(thing);
+    }
+    // Words set here take the font of the player's language, as every localized label does.
+    if (engine::FontRef font = LocalizedFontSetter::LanguageFont()) {
+        for (engine::Text* words : {title.Get(), line.Get()}) {
+            if (words) {
+                words->font = font;
+            }
+        }
     }
     if (screen) {
         screen->SetActive(true);

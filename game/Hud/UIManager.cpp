@@ -21,6 +21,7 @@
 #include "game/Board/Grid.h"
 #include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/ClockFrost.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/IntroWords.h"
 #include "game/Hud/UIManagerListener.h"
@@ -153,6 +154,7 @@ engine::Vector3 UIManager::IntroMiddle()
 void UIManager::Update()
 {
     FollowFreeze();
+    ClockFrost::Follow(*this);
 }
 
 void UIManager::SetLevel(int currentLevel)

@@ -71,6 +71,9 @@ public:
     engine::Ref<engine::Image> timerIcon;
     engine::Ref<engine::Image> timerRedIcon;
     engine::Ref<engine::Image> timerBlueIcon;
+    // The clock's panel, frosted during a freeze, and the freeze's seconds left under it.
+    engine::Ref<engine::Image> timerPanel;
+    engine::Ref<engine::Text> freezeLeftText;
     engine::Ref<engine::Image> redFrame;
     engine::Ref<engine::Image> blueFrame;
     engine::Ref<engine::GameObject> goalContainer;

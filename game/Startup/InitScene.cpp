@@ -17,6 +17,7 @@
 #include "game/Startup/GameProgressLoader.h"
 #include "game/Startup/Initializer.h"
 #include "game/Startup/ProgressBar.h"
+#include "game/Startup/TitleArt.h"
 #include "game/Tables/StoreKeys.h"
 
 using namespace engine;
@@ -90,6 +91,8 @@ void BuildInitScene()
     Text* titleText = HudText(title, 140);
     titleText->text = "Crate Sort";
     titleText->color = Color::Hex(kTitleColour);
+    // The title's art: an open crate of the board holding three of the game's goods.
+    TitleArt::Build(title->transform);
 
     // The fill slides from -BarSize to 0 inside a masked track, so BarSize is its travel.
     const float barWidth = 720;

@@ -26,4 +26,8 @@ public:
     std::string FillBgNotFull;
 
     void SetBar(float maxValue, float current);
+    void Update() override;
+
+private:
+    void ShowValue(float share);
 };

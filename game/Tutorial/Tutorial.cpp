@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "game/Art/UiSprites.h"
 #include "game/Board/Box.h"
 #include "game/Board/Grid.h"
 #include "game/Board/Item.h"
@@ -146,6 +147,21 @@ bool Tutorial::HandPoint(Vector3 world, Vector3& point) const
     Vector3 screen = camera->WorldToScreenPoint(world);
     // The hand lives on an overlay canvas, where the depth of the point means nothing.
     point = Vector3(screen.x, screen.y, 0) + Offset();
+    if (auto* rect = hand ? hand->Rect() : nullptr) {
+        // The fingertip touches the point whatever the canvas's scale: the hand's pivot lies the
+        // offset, in this screen's pixels, away from the tip.
+        engine::Rect r = rect->WorldRect();
+        if (r.width > 0 && r.height > 0) {
+            engine::Vector2 tip = UiSprites::HandTip();
+            Vector3 offset = Offset();
+            rect->SetPivot({tip.x + offset.x / r.width, tip.y + offset.y / r.height});
+        }
+        // The hand hangs below the point it shows. Near the screen's bottom (the shelf of a
+        // landscape screen) it shows a point a little higher up the same box instead of leaving
+        // the screen.
+        float below = hand->transform->Position().y - rect->WorldRect().y;
+        point.y = std::max(point.y, below);
+    }
     return true;
 }
 

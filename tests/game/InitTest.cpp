@@ -100,6 +100,34 @@ TEST_F(InitTest, ProgressBarPlacesFillAndText)
     }
 }
 
+// The number says what the fill shows: never 100 % before the track is full, and a full bar is
+// full at once, since the scene may go on before a slide would arrive.
+TEST_F(InitTest, ProgressBarsNumberFollowsItsFillAndAFullBarIsFullAtOnce)
+{
+    GameObject* parent = GameObject::Create("track");
+    parent->AddComponent<RectTransform>()->SetSizeDelta({400, 40});
+    GameObject* fillObject = GameObject::Create("fill", parent->transform);
+    auto* fillRect = fillObject->AddComponent<RectTransform>();
+    auto* fill = fillObject->AddComponent<Image>();
+    auto* label = GameObject::Create("label", parent->transform)->AddComponent<Text>();
+    auto* bar = parent->AddComponent<ProgressBar>();
+    bar->Bar = fill;
+    bar->BarSize = 400;
+    bar->ProgressText = label;
+    bar->SetBar(100, 90);
+    HeadlessRunner::RunSeconds(0.05f);
+    int shown = std::stoi(label->text);
+    EXPECT_LT(shown, 90) << "the fill is still sliding";
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown, fillRect->AnchoredPosition().x / 4 + 0.5f) << "never more than the fill shows";
+    bar->SetBar(100, 100);
+    EXPECT_FLOAT_EQ(fillRect->AnchoredPosition().x, 400);
+    EXPECT_EQ(label->text, "100%");
+    HeadlessRunner::RunSeconds(0.3f);
+    EXPECT_FLOAT_EQ(fillRect->AnchoredPosition().x, 400) << "no slide left to undo it";
+    EXPECT_EQ(label->text, "100%");
+}
+
 TEST_F(InitTest, TheLoadingScreenSpeaksTheStoredLanguage)
 {
     KeyValueStore store;

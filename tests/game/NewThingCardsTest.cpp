@@ -115,3 +115,15 @@ TEST_F(NewThingCardsTest, ALevelsNewThingsComeFromItsBoardStagesGoalsAndNumber)
     EXPECT_EQ(names,
               (std::vector<std::string>{"Openable", "Unbreakable", "Cracks", "Holes", "Stages", "RandomGoal", "Bomb"}));
 }
+
+// A tutorial played again brings two stages, which it teaches itself: no card over it.
+TEST_F(NewThingCardsTest, NoCardOverTheTutorial)
+{
+    store->SetInt(StoreKeys::kNewThingCards, 1);
+    Start(nullptr, -1, true);
+    Frames(2);
+    cards = NewThingCards::Find();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_FALSE(cards->IsShown());
+    EXPECT_TRUE(CardLines().empty());
+}

@@ -166,7 +166,26 @@ TEST_F(TutorialTest, AfterTheScreenTurnsTheHandsNextPassShowsTheShelfBoxAnew)
     Seconds(3.5f); // 4.5 s: standing at the shelf on the next pass
     engine::Vector3 place = ScreenOf(shelf->slots[0]->transform->Position());
     EXPECT_NEAR(HandAt().x, place.x + 100 * 1920.0f / 1080, 0.01f);
-    EXPECT_NEAR(HandAt().y, place.y - 50 * 1080.0f / 1920, 0.01f);
+    // Near the bottom of the wide screen the hand shows the box a little higher up, so that the
+    // whole hand stays on the screen.
+    EXPECT_GE(HandAt().y, place.y - 50 * 1080.0f / 1920 - 0.01f);
+    EXPECT_GE(Hand()->Rect()->WorldRect().y, -0.5f) << "the hand stays on the screen";
+}
+
+// On a landscape screen the hand at the shelf stays whole on the screen.
+TEST_F(TutorialTest, OnALandscapeScreenTheHandAtTheShelfStaysOnTheScreen)
+{
+    engine::Screen::SetSize(1280, 720);
+    StartTutorial();
+    Seconds(0.7f); // standing at the first shelf place
+    engine::Rect r = Hand()->Rect()->WorldRect();
+    EXPECT_GE(r.y, -0.5f);
+    EXPECT_LE(r.y + r.height, 720.5f);
+    engine::Vector3 place = ScreenOf(shelf->slots[0]->transform->Position());
+    EXPECT_NEAR(HandAt().x, place.x + tutorial->Offset().x, 0.01f);
+    // The fingertip is on the shelf place, though the landscape canvas draws the hand smaller.
+    engine::Vector2 tip = UiSprites::HandTip();
+    EXPECT_NEAR(r.x + tip.x * r.width, place.x, 1.0f);
 }
 
 // Trigger 2 while step one's hand is half-way: step one stops at once and its move tween dies

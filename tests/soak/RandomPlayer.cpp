@@ -21,7 +21,6 @@
 #include "engine/ui/Button.h"
 
 #include "game/Board/Box.h"
-#include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
 #include "game/Boosts/Boost.h"
@@ -187,7 +186,8 @@ private:
             return;
         }
         if (slot && !Chance(10)) {
-            if (!ScreenPoint(slot->transform->Position() + Vector3(0, DragAndDrop::constantDragY, 0), to)) {
+            // Where a finger lets go over the slot: its own centre on the screen.
+            if (!ScreenPoint(slot->transform->Position(), to)) {
                 return;
             }
         } else {

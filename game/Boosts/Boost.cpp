@@ -1,5 +1,6 @@
 #include "game/Boosts/Boost.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/data/Localization.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -140,6 +142,7 @@ int* Boost::SavedCount() const
 
 void Boost::OnEnable()
 {
+    RegisterMethod<Boost>("HideNoCharge", &Boost::HideNoCharge);
     LevelManager* level = LevelManager::Instance();
     if (!level) {
         return;
@@ -176,8 +179,9 @@ void Boost::Start()
         gameObject->SetActive(false);
     }
     ShowLock(true);
-    SetShown(adImg.Get(), false);
+    Deactivate(noChargeNote.Get());
     SetShown(countText.Get(), false);
+    SetShown(countBadge.Get(), false);
 
     const int* saved = SavedCount();
     count = saved ? *saved : 0;
@@ -235,7 +239,11 @@ void Boost::ClickBoost()
         return;
     }
     LevelManager* level = LevelManager::Instance();
-    if (!level || level->currentLevel < levelToUnlock || count < 1) {
+    if (!level || level->currentLevel < levelToUnlock) {
+        return;
+    }
+    if (count < 1) {
+        ShowNoCharge();
         return;
     }
     if (!UseBoost()) {
@@ -248,12 +256,31 @@ void Boost::ClickBoost()
 
 void Boost::UpdateCount()
 {
-    if (count > 0) {
-        return;
+    // A count below zero (a damaged store) is shown and spent as none.
+    count = std::max(count, 0);
+    if (countText) {
+        countText->text = std::to_string(count);
+        countText->SetEnabled(true);
     }
-    count = 0;
-    SetShown(countText.Get(), false);
-    SetShown(adImg.Get(), true);
+    SetShown(countBadge.Get(), true);
+}
+
+void Boost::ShowNoCharge()
+{
+    Log::Debug("Boost without charge: " + Name(boostType));
+    if (noChargeText) {
+        noChargeText->text = engine::Localization::Main().Translate(kNoChargeTerm);
+    }
+    if (noChargeNote) {
+        noChargeNote->SetActive(true);
+    }
+    CancelInvoke("HideNoCharge");
+    Invoke("HideNoCharge", kNoChargeSeconds);
+}
+
+void Boost::HideNoCharge()
+{
+    Deactivate(noChargeNote.Get());
 }
 
 void Boost::SaveBoost()

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"
@@ -287,6 +288,18 @@ std::shared_ptr<LevelData> GameManager::LoadLevelAsset(const std::string& assetN
         return {};
     });
     return json ? record : nullptr;
+}
+
+void GameManager::ShowLevelMap()
+{
+    engine::Log::Debug("Show Level Map");
+    CurrentLevel = maxLevel;
+    Save();
+    if (LevelManager* level = LevelManager::Instance()) {
+        level->Restart();
+    } else {
+        engine::SceneManager::ReloadActiveScene();
+    }
 }
 
 void GameManager::Save()

@@ -48,6 +48,8 @@ public:
     std::array<int32_t, BoostTypes::kCount> boostCounts{};
     // Empty until loaded.
     std::string language;
+    // The last level has been won in this run of the game: the closing screen shows on it.
+    bool allLevelsDone = false;
 
     static constexpr const char* kLevelAssetPrefix = "Levels/LevelData_";
     static constexpr const char* kTutorialAssetName = "Levels/Tutorial";
@@ -92,6 +94,9 @@ public:
     void Save();
     // Marks the tutorial done in memory and in the store, and flushes.
     void SaveTutorial();
+    // The closing screen's way on to the level map. Until the game has a map, it reloads the
+    // game scene at the last level, where the closing screen shows again: never a silent replay.
+    void ShowLevelMap();
 
     // The store and localization service the game uses; the program's own unless replaced
     // (tests). Null goes back to the program's own.

@@ -20,9 +20,12 @@
 #include "game/Audio/AudioManager.h"
 #include "game/Board/Grid.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/ClosingScreen.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManagerListener.h"
 #include "game/Level/LevelManager.h"
+#include "game/Level/Stars.h"
+#include "game/Level/WinRecord.h"
 #include "game/Shelf/Shelf.h"
 
 using engine::Image;
@@ -48,6 +51,15 @@ std::string TwoDigits(long long value)
         digits.insert(0, 2 - digits.size(), '0');
     }
     return value < 0 ? "-" + digits : digits;
+}
+
+// The stars of a win by the share of the last stage's time still on the clock.
+int WinStars(const LevelManager& level)
+{
+    float stageTime = level.levelData && !level.levelData->subLevels.empty()
+                          ? static_cast<float>(level.levelData->subLevels.back().time)
+                          : 0.0f;
+    return Stars::ForShareLeft(stageTime > 0 ? level.timeLeft / stageTime : 0.0f);
 }
 
 engine::Color Quantized(engine::Color c)
@@ -691,6 +703,10 @@ void UIManager::WinScreen()
     SetShown(winScreen.Get(), true);
     if (level) {
         level->Pause();
+        WinRecord::Commit(level->currentLevel, WinStars(*level));
+        if (ClosingScreen* closing = ClosingScreen::Find()) {
+            closing->ShowAfterWin(level->currentLevel);
+        }
     }
 }
 

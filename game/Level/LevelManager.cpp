@@ -14,6 +14,7 @@
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/ClosingScreen.h"
 #include "game/Hud/UIManager.h"
 #include "game/Shelf/Shelf.h"
 #include "game/Tutorial/Tutorial.h"
@@ -181,7 +182,13 @@ void LevelManager::LoadCurrentSubLevel()
 void LevelManager::GenerateGoals()
 {
     GameManager* game = GameManager::Instance();
-    std::vector<Item*> pool(possibleItemsInLevel.begin(), possibleItemsInLevel.end());
+    // A Random goal never asks for junk: goods of the Block kind are left out of its draw.
+    std::vector<Item*> pool;
+    for (Item* item : possibleItemsInLevel) {
+        if (item && item->category != Item::ItemCategory::Block) {
+            pool.push_back(item);
+        }
+    }
     for (Goal& goal : currentGoal) {
         goal.isCompleted = false;
         if (goal.IsRandom()) {
@@ -339,6 +346,13 @@ void LevelManager::LoadNext()
     if (!game) {
         Restart();
         return;
+    }
+    // Past the last level the closing screen stays: never a silent replay.
+    if (currentLevel >= game->maxLevel && _outcome.value_or(false)) {
+        if (ClosingScreen* closing = ClosingScreen::Find()) {
+            closing->ShowAfterWin(currentLevel);
+            return;
+        }
     }
     int32_t next = currentLevel + 1 <= game->maxLevel ? currentLevel + 1 : currentLevel;
     game->CurrentLevel = next;

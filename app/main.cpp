@@ -88,6 +88,11 @@ void AddOptions(CLI::App& cli, CommandLine& line)
     bot->add_option("--jobs", botArgs.options.jobs, "Worker processes (default: the number of cores)");
     bot->add_option("--pace", botArgs.options.pace, "Least game seconds between two drops (default 2.0)");
     bot->add_flag("--boosts", botArgs.options.boosts, "Let the bot use the unlocked boosts");
+    bot->add_option("--player", botArgs.player, "Whom the bot plays as: expert (default), casual or novice");
+    bot->add_flag(
+        "--no-lookahead", [&botArgs](int64_t) { botArgs.options.lookahead = false; }, "The expert looks no drop ahead");
+    bot->add_flag("--no-clock", botArgs.options.noClock,
+                  "Every stage has 900 s: the drops the board needs, without the clock's pressure");
     bot->add_option("--csv", botArgs.csv, "Write the table as CSV to this file");
     bot->add_option("--chart", botArgs.chart, "Write the win-rate chart as SVG to this file");
     bot->footer("The program's --seed S (default 1), --assets DIR and --verbose (a line per drop) apply too.");

@@ -18,6 +18,8 @@ public:
         std::string levels;
         std::string csv;
         std::string chart;
+        // A PlayerModel name; empty keeps the options' player.
+        std::string player;
         BotOptions options;
     };
 

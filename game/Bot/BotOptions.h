@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Bot/PlayerModel.h"
+
 class LevelData;
 struct BotProgress;
 
@@ -21,6 +23,11 @@ struct BotOptions {
     float pace = 2.0f;
     bool boosts = false;
     bool lookahead = true;
+    // Whom the bot stands for (PlayerModel.h).
+    PlayerKind player = PlayerKind::Expert;
+    // Every stage gets kNoClockSeconds, so what the board alone asks shows (the drops needed).
+    bool noClock = false;
+    static constexpr int kNoClockSeconds = 900;
     bool verbose = false;
     // Records to play instead of the assets' records of the same level number (the level
     // creator plays the level it edits); a level listed in neither comes from the assets.

@@ -102,8 +102,9 @@ Slot* BombTarget(const Grid& grid)
 // The bot's side of one game as it goes: what it has done, and how long since its last move.
 class BotPlayer {
 public:
-    BotPlayer(const BotRun::Settings& settings, RunResult& result)
-        : _settings(settings), _result(result), _sinceMove(settings.pace)
+    BotPlayer(const BotRun::Settings& settings, uint64_t seed, RunResult& result)
+        : _settings(settings), _result(result), _model(settings.player, settings.lookahead, seed),
+          _sinceMove(settings.pace)
     {
     }
 
@@ -149,7 +150,7 @@ public:
                 boxes.push_back({place, BoardModel::StateOf(*box)});
             }
         }
-        MoveChooser::Choice choice = MoveChooser::Choose(board, boxes, level->GetCurrentGoals(), _settings.lookahead);
+        MoveChooser::Choice choice = _model.Choose(board, boxes, level->GetCurrentGoals());
         if (_settings.boosts && (choice.place < 0 || choice.loses) && Rescue(*grid, *shelf)) {
             return false;
         }
@@ -210,6 +211,7 @@ private:
 
     const BotRun::Settings& _settings;
     RunResult& _result;
+    PlayerModel _model;
     std::set<uint64_t> _packed;
     float _sinceMove;
     int _framesSinceDrop = kLandingFrames;
@@ -244,7 +246,9 @@ RunResult BotRun::Play()
     }
     bool ended = false;
     if (engine::SceneManager::LoadScene(kGameScene)) {
-        BotPlayer player(_settings, result);
+        // The player's own chances are drawn apart from the game's, so a model never changes
+        // what the game deals.
+        BotPlayer player(_settings, ~_seed, result);
         const int frameLimit = static_cast<int>(limit * 60);
         for (int frame = 0; frame < frameLimit && !ended; ++frame) {
             ended = player.Frame();

@@ -1,12 +1,13 @@
 #pragma once
 // One game of one level played by the balance bot through the real "Game" scene, headless, at
 // frames of exactly 1/60 s: it waits until the shelf takes input, the board has settled and at
-// least `pace` game seconds have passed since its last move, then drops the box MoveChooser picks
+// least `pace` game seconds have passed since its last move, then drops the box its PlayerModel picks
 // the way the scenario runner's "place" step does (the slot's DragAndDropBox, the shelf's
 // RemoveBox). It owns the engine's world, its own in-memory store and the log while it plays.
 #include <cstdint>
 #include <memory>
 
+#include "game/Bot/PlayerModel.h"
 #include "game/Bot/RunResult.h"
 
 class LevelData;
@@ -17,6 +18,7 @@ public:
         float pace = 2.0f;
         bool boosts = false;
         bool lookahead = true;
+        PlayerKind player = PlayerKind::Expert;
     };
 
     // The record is played as the scene's preset level; the tutorial record (level -1) plays as

@@ -81,7 +81,7 @@ bool ReadAll(int fd, void* data, size_t size)
                        const std::vector<std::shared_ptr<const LevelData>>& records, const BotOptions& options)
 {
     engine::Log::SetQuiet(!options.verbose);
-    BotRun::Settings settings{options.pace, options.boosts, options.lookahead};
+    BotRun::Settings settings{options.pace, options.boosts, options.lookahead, options.player};
     int32_t j = 0;
     while (ReadAll(tasks, &j, sizeof j)) {
         if (j < 0 || static_cast<size_t>(j) >= jobs.size()) {
@@ -186,7 +186,15 @@ std::string LoadRecords(const BotOptions& options, std::vector<std::shared_ptr<c
         if (!record) {
             return record.Message();
         }
-        records.push_back(*record);
+        if (options.noClock) {
+            auto untimed = std::make_shared<LevelData>(**record);
+            for (SubLevel& stage : untimed->subLevels) {
+                stage.time = BotOptions::kNoClockSeconds;
+            }
+            records.push_back(untimed);
+        } else {
+            records.push_back(*record);
+        }
     }
     return {};
 }

@@ -17,6 +17,7 @@
 #include "game/Bot/LevelList.h"
 #include "game/Bot/LevelMechanics.h"
 #include "game/Bot/MoveChooser.h"
+#include "game/Bot/PlayerModel.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
@@ -127,6 +128,55 @@ TEST_F(BotChoiceTest, ALosingDropIsChosenOnlyWhenEveryDropLoses)
     boxes[11] = {"Milk"};
     MoveChooser::Choice none = MoveChooser::Choose(Board(4, 3, boxes), shelf, {Goal("Cola", 5)});
     EXPECT_EQ(none.place, -1);
+}
+
+TEST(BotPlayerModelTest, NamesReadBackAndOthersAreRefused)
+{
+    for (PlayerKind kind : {PlayerKind::Expert, PlayerKind::Casual, PlayerKind::Novice}) {
+        EXPECT_EQ(PlayerModel::OfName(PlayerModel::Name(kind)), kind);
+    }
+    for (const char* name : {"", "Expert", "pro", "casual "}) {
+        EXPECT_FALSE(PlayerModel::OfName(name)) << name;
+    }
+}
+
+TEST_F(BotChoiceTest, EveryModelDropsOnlyWhereTheBoardTakesABox)
+{
+    // Slot 4 holds a box of goods, slot 7 an obstacle: neither takes a drop.
+    BoardModel board = Board(4, 3, {{4, {"Cola", "Milk"}}});
+    board.slots[7].type = BoxType::Indestructible;
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardModel::BoxOf({"Juice"})}, {2, BoardModel::BoxOf({"Soda"})}};
+    for (PlayerKind kind : {PlayerKind::Expert, PlayerKind::Casual, PlayerKind::Novice}) {
+        PlayerModel model(kind, true, 3);
+        for (int k = 0; k < 40; ++k) {
+            MoveChooser::Choice c = model.Choose(board, shelf, {Goal("Cola", 1)});
+            ASSERT_TRUE(c.place == 0 || c.place == 2) << PlayerModel::Name(kind);
+            EXPECT_TRUE(board.CanTake(c.slot)) << PlayerModel::Name(kind) << " slot " << c.slot;
+        }
+    }
+    BoardModel full = Board(1, 2, {{0, {"Cola"}}, {1, {"Milk"}}});
+    EXPECT_EQ(PlayerModel(PlayerKind::Casual, false, 1).Choose(full, shelf, {}).place, -1);
+}
+
+TEST_F(BotChoiceTest, TheCasualPlayerDropsBesideABoxSharingAGoodAndRepeatsWithItsSeed)
+{
+    // A Cola box in the corner; the shelf's Cola box is put next to it unless the player slips.
+    BoardModel board = Board(4, 3, {{0, {"Cola", "Water"}}});
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardModel::BoxOf({"Milk"})}, {1, BoardModel::BoxOf({"Cola"})}};
+    std::vector<Goal> goals = {Goal("Cola", 2)};
+    PlayerModel casual(PlayerKind::Casual, false, 11), again(PlayerKind::Casual, false, 11);
+    int beside = 0;
+    const int tries = 400;
+    for (int k = 0; k < tries; ++k) {
+        MoveChooser::Choice c = casual.Choose(board, shelf, goals);
+        MoveChooser::Choice d = again.Choose(board, shelf, goals);
+        EXPECT_EQ(c.place, d.place);
+        EXPECT_EQ(c.slot, d.slot);
+        beside += c.place == 1 && (c.slot == 1 || c.slot == 3);
+    }
+    // Slips are one drop in ten, and a slip may still land beside it.
+    EXPECT_GT(beside, tries * 8 / 10);
+    EXPECT_LT(beside, tries);
 }
 
 TEST(BotMechanicsTest, MarksWhatEachLevelBringsInFirst)

@@ -18,6 +18,7 @@
 #include "game/Board/Grid.h"
 #include "game/Board/Slot.h"
 #include "game/Boosts/Boost.h"
+#include "game/Boosts/BoostTypes.h"
 #include "game/Bot/BoardModel.h"
 #include "game/Bot/MoveChooser.h"
 #include "game/Game/GameManager.h"
@@ -139,8 +140,7 @@ public:
         Shelf* shelf = Shelf::Instance();
         if (_settings.boosts && level->timeLeft < kFreezeBelow && level->GetFreezeTimeLeft() <= 0) {
             if (Boost* freeze = Usable(Enums::Boosts::Freeze)) {
-                freeze->button->Click();
-                ++_result.boostsUsed;
+                Press(*freeze);
             }
         }
         BoardModel board = BoardModel::FromScene(*grid);
@@ -164,12 +164,20 @@ public:
     int Packs() const { return static_cast<int>(_packed.size()); }
 
 private:
+    // A press of the button counts only when it spent a charge (a second Freeze in a level, or a
+    // ReRoll while the shelf slides, may do nothing).
+    void Press(Boost& boost)
+    {
+        int before = boost.count;
+        boost.button->Click();
+        _result.boostsUsed += boost.count < before ? 1 : 0;
+    }
+
     // Out of good moves: new boxes first, else blast room on the board; true when a boost went.
     bool Rescue(const Grid& grid, const Shelf& shelf)
     {
         if (Boost* reroll = Usable(Enums::Boosts::ReRoll); reroll && shelf.NumberOfEmptySlots() < Shelf::kPlaces) {
-            reroll->button->Click();
-            ++_result.boostsUsed;
+            Press(*reroll);
             _sinceMove = 0;
             return true;
         }
@@ -177,13 +185,12 @@ private:
         Slot* target = bomb ? BombTarget(grid) : nullptr;
         engine::Camera* camera = engine::Camera::Main();
         if (bomb && target && camera) {
-            bomb->button->Click();
+            Press(*bomb);
             engine::HeadlessRunner::RunFrames(1);
             Vector3 at = camera->WorldToScreenPoint(target->transform->Position());
             engine::InputSimulator::PointerDown(at.x, at.y);
             engine::HeadlessRunner::RunFrames(1);
             engine::InputSimulator::PointerUp();
-            ++_result.boostsUsed;
             _sinceMove = 0;
             return true;
         }
@@ -236,6 +243,11 @@ RunResult BotRun::Play()
     bool tutorial = _record->level == -1;
     store.SetInt(StoreKeys::kTutorial, tutorial ? 1 : 0);
     store.SetInt(StoreKeys::kCurrentLevel, tutorial ? 1 : _record->level);
+    if (_settings.charges) {
+        for (size_t i = 0; i < kBoostTypeRows.size(); ++i) {
+            store.SetInt(kBoostTypeRows[i].storeKey, (*_settings.charges)[i]);
+        }
+    }
     store.Save();
     SetGameScenePresetLevel(tutorial ? nullptr : std::make_shared<LevelData>(*_record));
     RegisterGameScene();
@@ -254,6 +266,9 @@ RunResult BotRun::Play()
             ended = player.Frame();
         }
         result.packs = player.Packs();
+        if (GameManager* game = GameManager::Instance()) {
+            result.chargesLeft = game->boostCounts;
+        }
     }
     if (!ended) {
         result.stuck = true;

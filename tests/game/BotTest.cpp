@@ -228,13 +228,14 @@ TEST(BotReportTest, CsvHasTheFixedColumnsAndARowPerLevel)
     a.meanPacks = 11;
     a.lostOutOfTime = 6;
     a.lostOutOfSpace = 3;
+    a.meanWonMoves = 29.25;
     LevelReport t;
     t.level = -1;
     t.runs = 2;
     report.levels = {a, t};
     EXPECT_EQ(BotTable::Csv(report), "level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,lostOutOfTime,"
-                                     "lostOutOfSpace\n3,50,41,0.8200,12.35,30.50,11.00,6,3\n"
-                                     "tutorial,2,0,0.0000,0.00,0.00,0.00,0,0\n");
+                                     "lostOutOfSpace,meanWonMoves\n3,50,41,0.8200,12.35,30.50,11.00,6,3,29.25\n"
+                                     "tutorial,2,0,0.0000,0.00,0.00,0.00,0,0,0.00\n");
     a.introduces = {"holes"};
     report.levels = {a};
     std::string svg = BotChart::Svg(report, BotOptions{});
@@ -304,6 +305,20 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
     }
     EXPECT_GE(used, 4);
     EXPECT_GT(bombs, 0);
+
+    // With the charges given, the game holds them at the start and reports what is left: none
+    // to spend, none spent; some given, no more spent than given.
+    BotRun::Settings none{2.0f, true};
+    none.charges = std::array<int32_t, BoostTypes::kCount>{0, 0, 0};
+    RunResult empty = BotRun(record, 1, none).Play();
+    EXPECT_EQ(empty.boostsUsed, 0);
+    EXPECT_EQ(empty.chargesLeft, (std::array<int32_t, BoostTypes::kCount>{0, 0, 0}));
+    BotRun::Settings two{2.0f, true};
+    two.charges = std::array<int32_t, BoostTypes::kCount>{2, 2, 2};
+    RunResult some = BotRun(record, 1, two).Play();
+    int left = some.chargesLeft[0] + some.chargesLeft[1] + some.chargesLeft[2];
+    EXPECT_GT(some.boostsUsed, 0);
+    EXPECT_EQ(left, 6 - some.boostsUsed);
 }
 
 TEST(BotRunTest, AFreshBoxsGoodsKnowTheirBoxBeforeItsFirstFrame)

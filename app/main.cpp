@@ -129,8 +129,15 @@ void AddOptions(CLI::App& cli, CommandLine& line)
     bot->add_option("--runs", botArgs.options.runs, "Seeded runs per level (default 20)");
     bot->add_option("--jobs", botArgs.options.jobs, "Worker processes (default: the number of cores)");
     bot->add_option("--pace", botArgs.options.pace, "Least game seconds between two drops (default 2.0)");
-    bot->add_flag("--boosts", botArgs.options.boosts, "Let the bot use the unlocked boosts");
     bot->add_option("--mode", botArgs.mode, "Play mode: normal, relaxed (stage times x 2) or untimed (default normal)");
+    bot->add_flag("--boosts", botArgs.options.boosts,
+                  "Let the bot use the unlocked boosts with a player's charges: each run plays the levels in "
+                  "order, starting with one of each, and carries what is left and what each win earns");
+    bot->add_option("--player", botArgs.player, "Whom the bot plays as: expert (default), casual or novice");
+    bot->add_flag(
+        "--no-lookahead", [&botArgs](int64_t) { botArgs.options.lookahead = false; }, "The expert looks no drop ahead");
+    bot->add_flag("--no-clock", botArgs.options.noClock,
+                  "Every stage has 900 s: the drops the board needs, without the clock's pressure");
     bot->add_option("--csv", botArgs.csv, "Write the table as CSV to this file");
     bot->add_option("--chart", botArgs.chart, "Write the win-rate chart as SVG to this file");
     bot->footer("The program's --seed S (default 1), --assets DIR and --verbose (a line per drop) apply too.");

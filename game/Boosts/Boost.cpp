@@ -1,5 +1,6 @@
 #include "game/Boosts/Boost.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -188,8 +189,9 @@ void Boost::Start()
         gameObject->SetActive(false);
     }
     ShowLock(true);
-    SetShown(adImg.Get(), false);
+    Deactivate(noChargeNote.Get());
     SetShown(countText.Get(), false);
+    SetShown(countBadge.Get(), false);
 
     const int* saved = SavedCount();
     count = saved ? *saved : 0;
@@ -249,7 +251,6 @@ void Boost::GiveBack(int charges)
     count = charges;
     SaveBoost();
     if (isUnlocked) {
-        SetShown(adImg.Get(), false);
         UpdateCount();
     }
 }
@@ -260,7 +261,11 @@ void Boost::ClickBoost()
         return;
     }
     LevelManager* level = LevelManager::Instance();
-    if (!level || LevelForUnlocks(level) < levelToUnlock || count < 1) {
+    if (!level || LevelForUnlocks(level) < levelToUnlock) {
+        return;
+    }
+    if (count < 1) {
+        ShowNoCharge();
         return;
     }
     if (!UseBoost()) {
@@ -273,12 +278,31 @@ void Boost::ClickBoost()
 
 void Boost::UpdateCount()
 {
-    if (count > 0) {
-        return;
+    // A count below zero (a damaged store) is shown and spent as none.
+    count = std::max(count, 0);
+    if (countText) {
+        countText->text = std::to_string(count);
+        countText->SetEnabled(true);
     }
-    count = 0;
-    SetShown(countText.Get(), false);
-    SetShown(adImg.Get(), true);
+    SetShown(countBadge.Get(), true);
+}
+
+void Boost::ShowNoCharge()
+{
+    Log::Debug("Boost without charge: " + Name(boostType));
+    if (noChargeText) {
+        noChargeText->text = engine::Localization::Main().Translate(kNoChargeTerm);
+    }
+    if (noChargeNote) {
+        noChargeNote->SetActive(true);
+    }
+    hideNoChargeLater.Cancel();
+    hideNoChargeLater.After(kNoChargeSeconds);
+}
+
+void Boost::HideNoCharge()
+{
+    Deactivate(noChargeNote.Get());
 }
 
 void Boost::SaveBoost()

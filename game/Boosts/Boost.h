@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/timing/DelayedCall.h"
 
 #include "game/Tables/Enums.h"
 
@@ -38,6 +39,9 @@ public:
     static constexpr float kReferenceScreenHeight = 1920;
     static constexpr float kBombFlightSeconds = 0.5f;
     static constexpr engine::Vector3 kParticleLift{0, 0.35f, 0};
+    static constexpr float kNoChargeSeconds = 2.5f;
+    // The localization key of the no-charge message.
+    static constexpr const char* kNoChargeTerm = "boost_earn";
 
     Enums::Boosts boostType = Enums::Boosts::Freeze;
     int levelToUnlock = 0;
@@ -47,10 +51,14 @@ public:
     // Shown and hidden with lockImg: the padlock over it and the unlock level's tag.
     engine::Ref<engine::Image> lockBadge;
     engine::Ref<engine::Text> lockText;
-    // Marks a boost without charges.
-    engine::Ref<engine::Image> adImg;
     int count = 0;
+    // The charges, shown on an unlocked button, on their badge.
     engine::Ref<engine::Text> countText;
+    engine::Ref<engine::Image> countBadge;
+    // Shown for kNoChargeSeconds when the button is pressed without a charge: how charges are
+    // earned, in the player's language, on a note the buttons share.
+    engine::Ref<engine::GameObject> noChargeNote;
+    engine::Ref<engine::Text> noChargeText;
     // Aimed boosts only: the picture that flies to the target; it rests at local (0, 0, 0).
     engine::Ref<engine::GameObject> bombImg;
     // Aimed boosts only: the board sits in the 3D scene, so the darkening is a flat transparent card laid
@@ -95,12 +103,15 @@ private:
     bool UseBoost();
     void SaveBoost();
     void UpdateCount();
+    void ShowNoCharge();
+    void HideNoCharge();
     void PickTarget();
     void Explode();
     void EndAiming();
     // The game manager's count of this boost type; null without a game manager.
     int* SavedCount() const;
 
+    engine::DelayedCall hideNoChargeLater{this, &Boost::HideNoCharge};
     bool isBombSelected = false;
     bool isBoostInUse = false;
     bool _flying = false;

@@ -122,6 +122,26 @@ GameObject* Explosion()
     return effect;
 }
 
+// The note a press without a charge shows, shared by the buttons: a dark strip across the lower
+// middle of the screen, above the shelf in portrait and over the board's foot in landscape, that
+// never catches the pointer.
+GameObject* NoChargeNote(Transform* bar)
+{
+    Transform* root = bar;
+    while (root->Parent() && !root->gameObject->GetComponent<Canvas>()) {
+        root = root->Parent();
+    }
+    Image* strip = Picture("NoChargeNote", root, "panel", {0.5f, 0.3f}, {900, 130});
+    strip->type = ImageType::Sliced;
+    strip->preserveAspect = false;
+    strip->color = Color(0.1f, 0.12f, 0.18f, 0.88f);
+    Text* text = Label("Text", strip->transform, "", 50);
+    text->bestFit = true;
+    text->minFontSize = 24;
+    strip->gameObject->SetActive(false);
+    return strip->gameObject;
+}
+
 Boost* BuildButton(const BoostTypeRow& look, Transform* bar)
 {
     float size = BoostLayout::kButtonSize;
@@ -141,9 +161,12 @@ Boost* BuildButton(const BoostTypeRow& look, Transform* bar)
     boost->levelToUnlock = look.unlockLevel;
     boost->button = button;
 
-    // The charges; the boost keeps this label hidden.
-    auto* countBadge = Element("Count", rect->transform, {0.85f, 0.15f}, {}, {80, 80});
-    boost->countText = Label("Text", countBadge->transform, "", 48);
+    // The charges, on a round badge in the upper left corner of an unlocked button (the right one meets the screen's
+    // edge in the landscape column).
+    Image* countBadge = Picture("Count", rect->transform, "circle", {0.16f, 0.84f}, {88, 88});
+    countBadge->color = Color::Hex("#2C3E50");
+    boost->countBadge = countBadge;
+    boost->countText = Label("Text", countBadge->transform, "", 52);
 
     // Locked: the button greys over, a padlock stands on it and a tag tells the level that
     // unlocks it.
@@ -160,10 +183,6 @@ Boost* BuildButton(const BoostTypeRow& look, Transform* bar)
     unlock->bestFit = true;
     unlock->minFontSize = 22;
     boost->lockText = unlock;
-
-    // No charges left: a plus badge in the corner.
-    Image* ad = Picture("NoCharge", rect->transform, "plus_badge", {0.85f, 0.85f}, {84, 84});
-    boost->adImg = ad;
 
     Ref<Boost> target(boost);
     button->onClick.AddListener([target] {
@@ -215,8 +234,11 @@ Transform* BuildBoostBar(Transform* boostBar)
     if (!boostBar) {
         boostBar = OwnBar();
     }
+    GameObject* note = NoChargeNote(boostBar);
     for (const BoostTypeRow& look : kBoostTypeRows) {
         Boost* boost = BuildButton(look, boostBar);
+        boost->noChargeNote = note;
+        boost->noChargeText = note->GetComponentInChildren<Text>(true);
         if (!look.land) {
             continue;
         }

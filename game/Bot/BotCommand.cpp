@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <system_error>
 #include <unistd.h>
@@ -104,6 +106,14 @@ bool CheckArguments(BotCommand::Arguments& a, std::ostream& err)
     if (a.options.jobs < 0) {
         err << "crate-sort bot: --jobs must be at least 1\n";
         return false;
+    }
+    if (!a.player.empty()) {
+        std::optional<PlayerKind> kind = PlayerModel::OfName(a.player);
+        if (!kind) {
+            err << "crate-sort bot: --player must be " << PlayerModel::Names() << ", not '" << a.player << "'\n";
+            return false;
+        }
+        a.options.player = *kind;
     }
     if (!(a.options.pace >= 0)) {
         err << "crate-sort bot: --pace must be 0 or more seconds\n";

@@ -20,6 +20,8 @@ public:
         std::string chart;
         // "normal", "relaxed" or "untimed".
         std::string mode = "normal";
+        // A PlayerModel name; empty keeps the options' player.
+        std::string player;
         BotOptions options;
     };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Bot/PlayerModel.h"
 #include "game/Level/PlayMode.h"
 
 class LevelData;
@@ -25,6 +26,11 @@ struct BotOptions {
     bool lookahead = true;
     // The clock the levels are played on, as a player who chose that mode has it.
     PlayMode mode = PlayMode::Normal;
+    // Whom the bot stands for (PlayerModel.h).
+    PlayerKind player = PlayerKind::Expert;
+    // Every stage gets kNoClockSeconds, so what the board alone asks shows (the drops needed).
+    bool noClock = false;
+    static constexpr int kNoClockSeconds = 900;
     bool verbose = false;
     // Records to play instead of the assets' records of the same level number (the level
     // creator plays the level it edits); a level listed in neither comes from the assets.

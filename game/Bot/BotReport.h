@@ -14,6 +14,8 @@ struct LevelReport {
     // Over all runs.
     double meanMoves = 0;
     double meanPacks = 0;
+    // Over the won runs: the drops a win took.
+    double meanWonMoves = 0;
     int lostOutOfTime = 0;
     int lostOutOfSpace = 0;
     // Runs that neither ended nor let the bot move in time (counted in lostOutOfTime).

@@ -106,8 +106,9 @@ Slot* BombTarget(const Grid& grid)
 // The bot's side of one game as it goes: what it has done, and how long since its last move.
 class BotPlayer {
 public:
-    BotPlayer(const BotRun::Settings& settings, RunResult& result)
-        : _settings(settings), _result(result), _sinceMove(settings.pace)
+    BotPlayer(const BotRun::Settings& settings, uint64_t seed, RunResult& result)
+        : _settings(settings), _result(result), _model(settings.player, settings.lookahead, seed),
+          _sinceMove(settings.pace)
     {
     }
 
@@ -142,12 +143,11 @@ public:
         Shelf* shelf = Shelf::Instance();
         if (_settings.boosts && level->timeLeft < kFreezeBelow && level->GetFreezeTimeLeft() <= 0) {
             if (Boost* freeze = Usable(Enums::Boosts::Freeze)) {
-                freeze->button->Click();
-                ++_result.boostsUsed;
+                Press(*freeze);
             }
         }
         BoardState board = LiveBoard::Capture();
-        MoveChooser::Choice choice = MoveChooser::Choose(board, _settings.lookahead);
+        MoveChooser::Choice choice = _model.Choose(board);
         if (_settings.boosts && (choice.place < 0 || choice.loses) && Rescue(*grid, *shelf)) {
             return false;
         }
@@ -161,12 +161,20 @@ public:
     int Packs() const { return static_cast<int>(_packed.size()); }
 
 private:
+    // A press of the button counts only when it spent a charge (a second Freeze in a level, or a
+    // ReRoll while the shelf slides, may do nothing).
+    void Press(Boost& boost)
+    {
+        int before = boost.count;
+        boost.button->Click();
+        _result.boostsUsed += boost.count < before ? 1 : 0;
+    }
+
     // Out of good moves: new boxes first, else blast room on the board; true when a boost went.
     bool Rescue(const Grid& grid, const Shelf& shelf)
     {
         if (Boost* reroll = Usable(Enums::Boosts::ReRoll); reroll && shelf.NumberOfEmptySlots() < Shelf::kPlaces) {
-            reroll->button->Click();
-            ++_result.boostsUsed;
+            Press(*reroll);
             _sinceMove = 0;
             return true;
         }
@@ -174,13 +182,12 @@ private:
         Slot* target = bomb ? BombTarget(grid) : nullptr;
         engine::Camera* camera = engine::Camera::Main();
         if (bomb && target && camera) {
-            bomb->button->Click();
+            Press(*bomb);
             engine::HeadlessRunner::RunFrames(1);
             Vector3 at = camera->WorldToScreenPoint(target->transform->Position());
             engine::InputSimulator::PointerDown(at.x, at.y);
             engine::HeadlessRunner::RunFrames(1);
             engine::InputSimulator::PointerUp();
-            ++_result.boostsUsed;
             _sinceMove = 0;
             return true;
         }
@@ -208,6 +215,7 @@ private:
 
     const BotRun::Settings& _settings;
     RunResult& _result;
+    PlayerModel _model;
     std::set<uint64_t> _packed;
     float _sinceMove;
     int _framesSinceDrop = kLandingFrames;
@@ -233,6 +241,11 @@ RunResult BotRun::Play()
     store.SetInt(StoreKeys::kTutorial, tutorial ? 1 : 0);
     store.SetInt(StoreKeys::kCurrentLevel, tutorial ? 1 : _record->level);
     store.SetString(StoreKeys::kPlayMode, PlayModes::Name(_settings.mode));
+    if (_settings.charges) {
+        for (size_t i = 0; i < kBoostTypeRows.size(); ++i) {
+            store.SetInt(kBoostTypeRows[i].storeKey, (*_settings.charges)[i]);
+        }
+    }
     store.Save();
     SetGameScenePresetLevel(tutorial ? nullptr : std::make_shared<LevelData>(*_record));
     RegisterGameScene();
@@ -247,12 +260,17 @@ RunResult BotRun::Play()
     }
     bool ended = false;
     if (engine::SceneManager::LoadScene(kGameScene)) {
-        BotPlayer player(_settings, result);
+        // The player's own chances are drawn apart from the game's, so a model never changes
+        // what the game deals.
+        BotPlayer player(_settings, ~_seed, result);
         const int frameLimit = static_cast<int>(limit * 60);
         for (int frame = 0; frame < frameLimit && !ended; ++frame) {
             ended = player.Frame();
         }
         result.packs = player.Packs();
+        if (GameManager* game = GameManager::Instance()) {
+            result.chargesLeft = game->boostCounts;
+        }
     }
     if (!ended) {
         result.stuck = true;

@@ -15,10 +15,12 @@
 #include "engine/data/Assets.h"
 
 #include "game/Board/CatalogueLoader.h"
+#include "game/Boosts/BoostRewards.h"
 #include "game/Bot/BotRun.h"
 #include "game/Bot/LevelMechanics.h"
 #include "game/Game/GameManager.h"
 #include "game/Level/LevelData.h"
+#include "game/Tables/StoreKeys.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ struct RunMessage {
     int32_t moves = 0;
     int32_t packs = 0;
     int32_t boostsUsed = 0;
+    // The last game of the task it was handed.
+    uint8_t endsTask = 1;
 };
 
 struct Job {
@@ -76,33 +80,56 @@ bool ReadAll(int fd, void* data, size_t size)
     return TransferAll(fd, static_cast<char*>(data), size, ::read);
 }
 
-// A worker plays the jobs it is handed, one at a time, until its task pipe closes.
+// What a worker sends of one finished game.
+RunMessage Message(int32_t j, const RunResult& r)
+{
+    RunMessage m;
+    m.job = j;
+    m.won = r.won;
+    m.lostOutOfTime = r.lostOutOfTime;
+    m.lostOutOfSpace = r.lostOutOfSpace;
+    m.stuck = r.stuck;
+    m.timeLeft = r.timeLeft;
+    m.moves = r.moves;
+    m.packs = r.packs;
+    m.boostsUsed = r.boostsUsed;
+    return m;
+}
+
+// A worker plays the tasks it is handed, one at a time, until its task pipe closes. A task is
+// one game, or with boosts a run through every level in order, each level starting with the
+// charges the one before left and its win earned, as a player's would.
 [[noreturn]] void Work(int tasks, int results, const std::vector<Job>& jobs,
+                       const std::vector<std::vector<int32_t>>& plan,
                        const std::vector<std::shared_ptr<const LevelData>>& records, const BotOptions& options)
 {
     engine::Log::SetQuiet(!options.verbose);
-    BotRun::Settings settings{options.pace, options.boosts, options.lookahead, options.mode};
-    int32_t j = 0;
-    while (ReadAll(tasks, &j, sizeof j)) {
-        if (j < 0 || static_cast<size_t>(j) >= jobs.size()) {
+    BotRun::Settings settings{options.pace, options.boosts, options.lookahead, options.mode, options.player};
+    int32_t t = 0;
+    while (ReadAll(tasks, &t, sizeof t)) {
+        if (t < 0 || static_cast<size_t>(t) >= plan.size()) {
             break;
         }
-        const Job& job = jobs[static_cast<size_t>(j)];
-        const auto& record = records[job.level];
-        BotRun run(record, BotRunner::RunSeed(options.seed, record->level, job.run), settings);
-        RunResult r = run.Play();
-        RunMessage m;
-        m.job = j;
-        m.won = r.won;
-        m.lostOutOfTime = r.lostOutOfTime;
-        m.lostOutOfSpace = r.lostOutOfSpace;
-        m.stuck = r.stuck;
-        m.timeLeft = r.timeLeft;
-        m.moves = r.moves;
-        m.packs = r.packs;
-        m.boostsUsed = r.boostsUsed;
-        if (!WriteAll(results, &m, sizeof m)) {
-            _exit(3);
+        std::array<int32_t, BoostTypes::kCount> charges;
+        charges.fill(StoreKeys::kBoostDefault);
+        const std::vector<int32_t>& task = plan[static_cast<size_t>(t)];
+        for (size_t k = 0; k < task.size(); ++k) {
+            int32_t j = task[k];
+            const Job& job = jobs[static_cast<size_t>(j)];
+            const auto& record = records[job.level];
+            if (options.boosts) {
+                settings.charges = charges;
+            }
+            RunResult r = BotRun(record, BotRunner::RunSeed(options.seed, record->level, job.run), settings).Play();
+            charges = r.chargesLeft;
+            if (std::optional<size_t> earned = r.won ? BoostRewards::Earned(record->level, charges) : std::nullopt) {
+                charges[*earned] += 1;
+            }
+            RunMessage m = Message(j, r);
+            m.endsTask = k + 1 == task.size();
+            if (!WriteAll(results, &m, sizeof m)) {
+                _exit(3);
+            }
         }
     }
     close(tasks);
@@ -116,8 +143,10 @@ struct Worker {
     // Results come in on fd; job numbers go out on tasks.
     int fd = -1;
     int tasks = -1;
-    // The job handed out and not yet reported, or -1.
+    // The job being played and not yet reported, or -1; the task it belongs to and its place there.
     int32_t job = -1;
+    int32_t task = -1;
+    size_t taskPlace = 0;
     std::vector<char> pending;
 };
 
@@ -186,7 +215,15 @@ std::string LoadRecords(const BotOptions& options, std::vector<std::shared_ptr<c
         if (!record) {
             return record.Message();
         }
-        records.push_back(*record);
+        if (options.noClock) {
+            auto untimed = std::make_shared<LevelData>(**record);
+            for (SubLevel& stage : untimed->subLevels) {
+                stage.time = BotOptions::kNoClockSeconds;
+            }
+            records.push_back(untimed);
+        } else {
+            records.push_back(*record);
+        }
     }
     return {};
 }
@@ -195,9 +232,10 @@ std::string LoadRecords(const BotOptions& options, std::vector<std::shared_ptr<c
 // free, so a slow level holds no one back.
 class WorkerPool {
 public:
-    WorkerPool(const std::vector<Job>& jobs, const std::vector<std::shared_ptr<const LevelData>>& records,
-               const BotOptions& options, std::chrono::steady_clock::time_point started)
-        : _jobs(jobs), _records(records), _options(options), _started(started), _results(jobs.size()),
+    WorkerPool(const std::vector<Job>& jobs, const std::vector<std::vector<int32_t>>& plan,
+               const std::vector<std::shared_ptr<const LevelData>>& records, const BotOptions& options,
+               std::chrono::steady_clock::time_point started)
+        : _jobs(jobs), _plan(plan), _records(records), _options(options), _started(started), _results(jobs.size()),
           _got(jobs.size(), false)
     {
     }
@@ -225,7 +263,7 @@ public:
                     close(_pool[o].fd);
                     close(_pool[o].tasks);
                 }
-                Work(in[0], out[1], _jobs, _records, _options);
+                Work(in[0], out[1], _jobs, _plan, _records, _options);
             }
             close(out[1]);
             close(in[0]);
@@ -290,7 +328,11 @@ public:
                     _got[m.job] = true;
                     ++_done;
                     worker.job = -1;
-                    Hand(worker);
+                    if (m.endsTask) {
+                        Hand(worker);
+                    } else if (worker.task >= 0 && ++worker.taskPlace < _plan[worker.task].size()) {
+                        worker.job = _plan[worker.task][worker.taskPlace];
+                    }
                     if (_options.onProgress) {
                         BotProgress progress;
                         progress.level = _records[_jobs[m.job].level]->level;
@@ -345,10 +387,12 @@ private:
         if (worker.tasks < 0) {
             return;
         }
-        if (_next < _jobs.size()) {
-            int32_t j = static_cast<int32_t>(_next++);
-            worker.job = j;
-            if (WriteAll(worker.tasks, &j, sizeof j)) {
+        if (_next < _plan.size()) {
+            int32_t t = static_cast<int32_t>(_next++);
+            worker.task = t;
+            worker.taskPlace = 0;
+            worker.job = _plan[static_cast<size_t>(t)].front();
+            if (WriteAll(worker.tasks, &t, sizeof t)) {
                 return;
             }
         }
@@ -357,6 +401,7 @@ private:
     }
 
     const std::vector<Job>& _jobs;
+    const std::vector<std::vector<int32_t>>& _plan;
     const std::vector<std::shared_ptr<const LevelData>>& _records;
     const BotOptions& _options;
     std::chrono::steady_clock::time_point _started;
@@ -375,7 +420,7 @@ LevelReport SumLevel(size_t l, const std::vector<std::shared_ptr<const LevelData
     LevelReport lr;
     lr.level = records[l]->level;
     lr.introduces = firsts[l];
-    double timeLeft = 0, moves = 0, packs = 0, boosts = 0;
+    double timeLeft = 0, moves = 0, wonMoves = 0, packs = 0, boosts = 0;
     for (size_t j = 0; j < jobs.size(); ++j) {
         if (jobs[j].level != l) {
             continue;
@@ -388,12 +433,14 @@ LevelReport SumLevel(size_t l, const std::vector<std::shared_ptr<const LevelData
         lr.stuck += m.stuck;
         timeLeft += m.won ? m.timeLeft : 0;
         moves += m.moves;
+        wonMoves += m.won ? m.moves : 0;
         packs += m.packs;
         boosts += m.boostsUsed;
     }
     lr.winRate = lr.runs ? static_cast<double>(lr.wins) / lr.runs : 0;
     lr.meanTimeLeft = lr.wins ? timeLeft / lr.wins : 0;
     lr.meanMoves = lr.runs ? moves / lr.runs : 0;
+    lr.meanWonMoves = lr.wins ? wonMoves / lr.wins : 0;
     lr.meanPacks = lr.runs ? packs / lr.runs : 0;
     lr.meanBoosts = lr.runs ? boosts / lr.runs : 0;
     return lr;
@@ -418,9 +465,17 @@ BotReport RunBot(const BotOptions& options)
             jobs.push_back({l, run});
         }
     }
+    // Each game alone, or with boosts one task per run that plays the levels in order.
+    std::vector<std::vector<int32_t>> plan;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        if (!options.boosts || jobs[j].level == 0) {
+            plan.emplace_back();
+        }
+        plan.back().push_back(static_cast<int32_t>(j));
+    }
     int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     size_t workers = static_cast<size_t>(options.jobs > 0 ? options.jobs : cores);
-    workers = std::min(workers, jobs.size());
+    workers = std::min(workers, plan.size());
     report.jobs = static_cast<int>(workers);
 
     // Writing to a worker that has died must fail, not end the caller; the caller's own
@@ -429,7 +484,7 @@ BotReport RunBot(const BotOptions& options)
         void (*old)(int) = signal(SIGPIPE, SIG_IGN);
         ~IgnorePipe() { signal(SIGPIPE, old); }
     } ignorePipe;
-    WorkerPool pool(jobs, records, options, started);
+    WorkerPool pool(jobs, plan, records, options, started);
     report.error = pool.Start(workers);
     if (report.error.empty()) {
         pool.HandFirstJobs();

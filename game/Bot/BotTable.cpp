@@ -50,8 +50,9 @@ std::string BotTable::Csv(const BotReport& r)
 {
     std::string csv = std::string(kCsvHeader) + "\n";
     for (const LevelReport& l : r.levels) {
-        csv += Format("%s,%d,%d,%.4f,%.2f,%.2f,%.2f,%d,%d\n", LevelName(l.level).c_str(), l.runs, l.wins, l.winRate,
-                      l.meanTimeLeft, l.meanMoves, l.meanPacks, l.lostOutOfTime, l.lostOutOfSpace);
+        csv +=
+            Format("%s,%d,%d,%.4f,%.2f,%.2f,%.2f,%d,%d,%.2f\n", LevelName(l.level).c_str(), l.runs, l.wins, l.winRate,
+                   l.meanTimeLeft, l.meanMoves, l.meanPacks, l.lostOutOfTime, l.lostOutOfSpace, l.meanWonMoves);
     }
     return csv;
 }

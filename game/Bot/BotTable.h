@@ -9,7 +9,7 @@
 class BotTable {
 public:
     static constexpr const char* kCsvHeader =
-        "level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,lostOutOfTime,lostOutOfSpace";
+        "level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,lostOutOfTime,lostOutOfSpace,meanWonMoves";
 
     static std::string LevelName(int level);
     static std::string LevelLine(const LevelReport& level);

@@ -1,5 +1,10 @@
 #pragma once
 // What one bot game of a level came to.
+#include <array>
+#include <cstdint>
+
+#include "game/Boosts/BoostTypes.h"
+
 struct RunResult {
     bool won = false;
     // Stage time left when the level ended.
@@ -13,4 +18,6 @@ struct RunResult {
     bool lostOutOfSpace = false;
     // The level neither ended nor let the bot move within its time: counted as out of time.
     bool stuck = false;
+    // The boost charges the game held when the level ended, in table order.
+    std::array<int32_t, BoostTypes::kCount> chargesLeft{};
 };

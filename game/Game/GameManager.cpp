@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/data/Assets.h"
 #include "engine/data/KeyValueStore.h"

@@ -48,6 +48,8 @@ public:
     std::array<int32_t, BoostTypes::kCount> boostCounts{};
     // Empty until loaded.
     std::string language;
+    // The last level has been won in this run of the game: the closing screen shows on it.
+    bool allLevelsDone = false;
 
     static constexpr const char* kLevelAssetPrefix = "Levels/LevelData_";
     static constexpr const char* kTutorialAssetName = "Levels/Tutorial";

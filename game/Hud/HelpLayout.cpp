@@ -21,8 +21,8 @@ const Vector2 kTopRight{1, 1};
 constexpr float kColumnX = -75;
 constexpr float kUndoY = -185;
 constexpr float kHintY = -305;
-constexpr float kRowUndoX = -315;
-constexpr float kRowHintX = -195;
+constexpr float kRowUndoX = -455;
+constexpr float kRowHintX = -325;
 constexpr float kGlyphSize = 70;
 constexpr float kBadgeSize = 44;
 

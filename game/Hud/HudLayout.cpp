@@ -29,6 +29,7 @@
 #include "game/Game/Utils.h"
 #include "game/Hud/AwaitLastingCopy.h"
 #include "game/Hud/CanvasSetterResolution.h"
+#include "game/Hud/ClosingScreen.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/HelpLayout.h"
 #include "game/Hud/HudOrientation.h"
@@ -356,6 +357,27 @@ void BuildWinScreen(Transform* canvas, UIManager& ui)
     next->gameObject->AddComponent<AwaitLastingCopy>();
 }
 
+// Over everything else once the last level is won; its one button leads on to the level map.
+void BuildClosingScreen(Transform* canvas)
+{
+    RectTransform* panel = ModalScreen("ClosingScreen", canvas, "congratulations", {860, 900}, Color::Hex("#2E9E44"));
+    auto* closing = canvas->gameObject->AddComponent<ClosingScreen>();
+    closing->screen = panel->transform->Parent()->gameObject;
+    for (int i = 0; i < 3; ++i) {
+        float lift = i == 1 ? 30.0f : 0.0f;
+        AddImage(
+            Element("Star" + std::to_string(i), panel->transform, kCentre, {(i - 1) * 200.0f, 130 + lift}, {170, 170}),
+            kStar, Color::White());
+    }
+    Text* title = AddBody(Element("AllDone", panel->transform, kCentre, {0, -70}, {760, 150}));
+    title->fontSize = 66;
+    title->bestFit = true;
+    title->minFontSize = 32;
+    closing->titleText = title;
+    AddButton("MapButton", panel->transform, {0.5f, 0}, {0, 120}, {kEndButtonWidth, 140}, "map", Color::Hex("#5FD16E"),
+              [] { LevelMap::Show(); });
+}
+
 // Returns the two loss panels, which only the layout may hand to the manager.
 std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager& ui)
 {
@@ -646,6 +668,7 @@ UIManager* HudLayout::Build()
     ui->outOfSpaceScreen = outOfSpace;
     BuildPauseScreen(canvas, *ui, *pause);
     BuildNewThingCard(canvas);
+    BuildClosingScreen(canvas);
 
     RectTransform* debug = Element("DebugText", canvas, {0, 0}, {170, 30}, {320, 50});
     AddText(debug, 30, Color::Hex("#FFE36B"))->text = "DEBUG";

@@ -22,6 +22,7 @@
 #include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
 #include "game/Hud/ClockFrost.h"
+#include "game/Hud/ClosingScreen.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/IntroWords.h"
 #include "game/Hud/UIManagerListener.h"
@@ -706,6 +707,9 @@ void UIManager::WinScreen()
     SetShown(winScreen.Get(), true);
     if (level) {
         level->Pause();
+        if (ClosingScreen* closing = ClosingScreen::Find()) {
+            closing->ShowAfterWin(level->currentLevel);
+        }
     }
 }
 

@@ -222,6 +222,27 @@ Result<void> CheckNumbers(const LevelData& record)
 }
 
 // A goal asks for at least one good of the catalogue, or for random ones.
+// A Random goal is drawn from the level's goods other than the Block kind (junk is never asked
+// for), so the level must name such a kind.
+Result<void> CheckRandomGoals(const LevelData& record)
+{
+    for (Item::ItemCategory kind : record.itemsTypesInLevel) {
+        if (kind != Item::ItemCategory::Block) {
+            return {};
+        }
+    }
+    for (size_t s = 0; s < record.subLevels.size(); ++s) {
+        const std::vector<Goal>& goals = record.subLevels[s].goals;
+        for (size_t g = 0; g < goals.size(); ++g) {
+            if (goals[g].IsRandom()) {
+                return Error{StageField(s) + GoalField(g) + ".itemID",
+                             "Random, but itemsTypesInLevel names no kind besides Block to draw it from"};
+            }
+        }
+    }
+    return {};
+}
+
 Result<void> CheckGoal(const Goal& goal, const std::string& goalField, const std::vector<ItemCategory>& catalogue)
 {
     ENGINE_TRY(CheckRange(goalField + ".count", goal.count, 1, LevelData::kMaxGoalCount));
@@ -360,7 +381,8 @@ Result<void> LevelData::Validate(const LevelData& record, const std::vector<Item
     }
     ENGINE_TRY(CheckRange("maxItemsInLevel", record.maxItemsInLevel, 0, LevelData::kMaxItemsInLevel));
     ENGINE_TRY(CheckGoalGoodsInPlay(record));
-    return CheckGoods(record, catalogue);
+    ENGINE_TRY(CheckGoods(record, catalogue));
+    return CheckRandomGoals(record);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "game/Board/Slot.h"
 #include "game/Daily/DailyBoard.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/ClosingScreen.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelStars.h"
@@ -207,10 +208,28 @@ void LevelManager::LoadCurrentSubLevel()
 void LevelManager::GenerateGoals()
 {
     GameManager* game = GameManager::Instance();
-    std::vector<Item*> pool(possibleItemsInLevel.begin(), possibleItemsInLevel.end());
+    // A Random goal never asks for junk: goods of the Block kind are left out of its draw.
+    std::vector<Item*> pool;
+    for (Item* item : possibleItemsInLevel) {
+        if (item && item->category != Item::ItemCategory::Block) {
+            pool.push_back(item);
+        }
+    }
+    // Goods of the Block kind are drawn only where the goods in play hold nothing else, so that
+    // a goal is still one the level can meet.
+    std::vector<Item*> fallback;
+    for (Item* item : possibleItemsInLevel) {
+        if (item && item->category == Item::ItemCategory::Block) {
+            fallback.push_back(item);
+        }
+    }
     for (Goal& goal : currentGoal) {
         goal.isCompleted = false;
         if (goal.IsRandom()) {
+            if (pool.empty() && !fallback.empty()) {
+                Log::Debug("A random goal asks for a Block good: the goods in play hold nothing else");
+                pool.swap(fallback);
+            }
             goal.itemID = GenerateRandomGoal(pool);
         } else if (Item* named = game ? game->GetItemByID(goal.itemID) : nullptr) {
             auto it = std::find(pool.begin(), pool.end(), named);
@@ -422,6 +441,13 @@ void LevelManager::LoadNext()
         Restart();
         return;
     }
+    // Past the last level the closing screen stays: never a silent replay.
+    if (currentLevel >= game->maxLevel && _outcome.value_or(false)) {
+        if (ClosingScreen* closing = ClosingScreen::Find()) {
+            closing->ShowAfterWin(currentLevel);
+            return;
+        }
+    }
     int32_t next = currentLevel < game->maxLevel ? currentLevel + 1 : currentLevel;
     game->CurrentLevel = next;
     Restart();
@@ -429,7 +455,8 @@ void LevelManager::LoadNext()
 
 void LevelManager::CommitWin()
 {
-    if (!_won || _winCommitted) {
+    // The level's first ending decides: a level ended as won is committed once, however it ended.
+    if (!_outcome.value_or(false) || _winCommitted) {
         return;
     }
     _winCommitted = true;

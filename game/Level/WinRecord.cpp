@@ -4,6 +4,7 @@
 
 #include "engine/data/KeyValueStore.h"
 
+#include "game/Boosts/BoostRewards.h"
 #include "game/Daily/DailyStreak.h"
 #include "game/Game/GameManager.h"
 #include "game/Level/LevelData.h"
@@ -36,6 +37,7 @@ void WinRecord::Commit(int level, int stars)
         // The easiest mode the level was played in, which may differ from the stored one.
         const LevelManager* manager = LevelManager::Instance();
         Stars::Record(level, manager ? manager->PlayedMode() : PlayModes::Stored(), stars);
+        BoostRewards::EarnForWin(level);
     }
     GameManager::Store().Save();
 }

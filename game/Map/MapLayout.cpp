@@ -75,7 +75,7 @@ void BuildHeader(const LevelMap& map, Transform* root, const Box& box)
     RectTransform* title =
         W::Element("Title", header->transform, {0, 0.5f}, {20 + titleWidth / 2, 0}, {titleWidth, 110});
     if (map.AllDone()) {
-        W::Localized(title, "all_levels_done", 64, Color::Hex(kGold));
+        W::Localized(title, "map_all_done", 64, Color::Hex(kGold));
     } else {
         W::Localized(title, "levels", 72);
     }

@@ -11,6 +11,7 @@
 #include "game/Board/LiveBoard.h"
 #include "game/Boosts/BoostTypes.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/ClosingScreen.h"
 #include "game/Hud/Hint.h"
 #include "game/Hud/PlayerSettings.h"
 #include "game/Hud/UIManager.h"
@@ -52,6 +53,8 @@ Json Screens()
     out.Set("lose", lose);
     out.Set("outOfTime", lose && ui->IsOutOfTimeShown());
     out.Set("outOfSpace", lose && ui->IsOutOfSpaceShown());
+    const ClosingScreen* closing = ClosingScreen::Find();
+    out.Set("finished", closing && closing->IsShown());
     return out;
 }
 

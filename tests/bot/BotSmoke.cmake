@@ -25,12 +25,12 @@ endif()
 file(STRINGS ${OUT}/levels.csv csv)
 list(LENGTH csv rows)
 list(GET csv 0 header)
-if(NOT header STREQUAL "level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,lostOutOfTime,lostOutOfSpace"
+if(NOT header STREQUAL "level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,lostOutOfTime,lostOutOfSpace,meanWonMoves"
    OR NOT rows EQUAL 3)
   message(FATAL_ERROR "unexpected CSV:\n${csv}")
 endif()
 list(GET csv 2 row)
-if(NOT row MATCHES "^8,3,[0-3],[01]\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-3],[0-3]$")
+if(NOT row MATCHES "^8,3,[0-3],[01]\\.[0-9]+,[0-9.]+,[0-9.]+,[0-9.]+,[0-3],[0-3],[0-9.]+$")
   message(FATAL_ERROR "unexpected CSV row: ${row}")
 endif()
 

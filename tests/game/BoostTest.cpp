@@ -1,5 +1,5 @@
-// Boost buttons: unlock levels, debug and hidden modes, charges spent and stored, the no-charge
-// badge, Freeze's record, ReRoll's new shelf and the buttons' binding to their clicks.
+// Boost buttons: unlock levels, debug and hidden modes, charges spent, stored and shown, what a
+// press without a charge says, Freeze's record, ReRoll's new shelf and the buttons' binding to their clicks.
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -64,8 +64,13 @@ TEST_F(BoostTest, BelowItsUnlockLevelABoostIsLockedAndIgnoresClicks)
                           engine::Localization::Main().Translate("level") + " " + std::to_string(c.unlockLevel));
                 EXPECT_NE(boost->lockText->text, std::to_string(c.unlockLevel));
             }
-            EXPECT_FALSE(boost->adImg->IsEnabled());
-            EXPECT_FALSE(boost->countText->IsEnabled());
+            // The charges show on an unlocked button only.
+            EXPECT_EQ(boost->countText->IsEnabled(), unlocked);
+            EXPECT_EQ(boost->countBadge->IsEnabled(), unlocked);
+            if (unlocked) {
+                EXPECT_EQ(boost->countText->text, "2");
+            }
+            EXPECT_FALSE(boost->noChargeNote->ActiveSelf());
             EXPECT_EQ(boost->count, 2);
             if (!unlocked) {
                 // Straight to the handler too: the level test is its own, not only the button's.
@@ -126,8 +131,9 @@ TEST_F(BoostTest, EachUseSpendsOneChargeAtOnceAndStoresItWithoutAFlush)
         EXPECT_EQ(*fields[i], 2);
         EXPECT_EQ(store->GetInt(c.key, -1), 2);
         EXPECT_EQ(Committed(c.key), 3) << "no flush follows a boost's write";
-        EXPECT_FALSE(boost->countText->IsEnabled());
-        EXPECT_FALSE(boost->adImg->IsEnabled());
+        EXPECT_TRUE(boost->countText->IsEnabled());
+        EXPECT_EQ(boost->countText->text, "2") << "the button shows the charge spent at once";
+        EXPECT_FALSE(boost->noChargeNote->ActiveSelf());
         if (c.type == Boosts::Bomb) {
             EXPECT_TRUE(boost->IsBombSelected());
             EXPECT_TRUE(log->HasDebug("Bomb Boost: 2"));
@@ -144,7 +150,7 @@ TEST_F(BoostTest, EachUseSpendsOneChargeAtOnceAndStoresItWithoutAFlush)
     }
 }
 
-TEST_F(BoostTest, WithoutChargesTheButtonStaysUsableShowsTheBadgeAndDoesNothing)
+TEST_F(BoostTest, WithoutChargesTheButtonShowsNoneAndSaysHowChargesAreEarned)
 {
     for (int stored : {0, -3}) {
         SCOPED_TRACE("stored " + std::to_string(stored));
@@ -158,12 +164,18 @@ TEST_F(BoostTest, WithoutChargesTheButtonStaysUsableShowsTheBadgeAndDoesNothing)
             ASSERT_NE(boost, nullptr);
             EXPECT_EQ(boost->count, 0);
             EXPECT_TRUE(boost->button->interactable);
-            EXPECT_TRUE(boost->adImg->IsEnabled());
-            EXPECT_EQ(boost->adImg->sprite, "plus_badge") << "a plus sign, not a bare dot";
-            EXPECT_FALSE(boost->countText->IsEnabled());
+            EXPECT_TRUE(boost->countText->IsEnabled());
+            EXPECT_EQ(boost->countText->text, "0") << "a damaged count below zero shows as none";
+            EXPECT_FALSE(boost->noChargeNote->ActiveSelf());
             boost->button->Click();
             EXPECT_EQ(boost->count, 0);
             EXPECT_EQ(store->GetInt(c.key, -99), stored) << "nothing is written";
+            // The press says how charges come, in the player's language.
+            EXPECT_TRUE(boost->noChargeNote->ActiveSelf());
+            EXPECT_EQ(boost->noChargeText->text, "Win levels to earn charges");
+            EXPECT_TRUE(log->HasDebug("Boost without charge: " + Boost::Name(c.type)));
+            Seconds(Boost::kNoChargeSeconds + 0.1f);
+            EXPECT_FALSE(boost->noChargeNote->ActiveSelf()) << "the note goes after a while";
         }
         Seconds(1);
         EXPECT_EQ(level->GetFreezeTimeLeft(), 0);

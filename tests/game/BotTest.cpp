@@ -17,6 +17,7 @@
 #include "game/Bot/LevelList.h"
 #include "game/Bot/LevelMechanics.h"
 #include "game/Bot/MoveChooser.h"
+#include "game/Bot/PlayerModel.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
@@ -122,6 +123,55 @@ TEST_F(BotChoiceTest, ALosingDropIsChosenOnlyWhenEveryDropLoses)
     EXPECT_EQ(none.place, -1);
 }
 
+TEST(BotPlayerModelTest, NamesReadBackAndOthersAreRefused)
+{
+    for (PlayerKind kind : {PlayerKind::Expert, PlayerKind::Casual, PlayerKind::Novice}) {
+        EXPECT_EQ(PlayerModel::OfName(PlayerModel::Name(kind)), kind);
+    }
+    for (const char* name : {"", "Expert", "pro", "casual "}) {
+        EXPECT_FALSE(PlayerModel::OfName(name)) << name;
+    }
+}
+
+TEST_F(BotChoiceTest, EveryModelDropsOnlyWhereTheBoardTakesABox)
+{
+    // Slot 4 holds a box of goods, slot 7 an obstacle: neither takes a drop.
+    BoardState board = Board(4, 3, {{4, {"Cola", "Milk"}}});
+    board.slots[7].type = BoxType::Indestructible;
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardState::BoxOf({"Juice"})}, {2, BoardState::BoxOf({"Soda"})}};
+    for (PlayerKind kind : {PlayerKind::Expert, PlayerKind::Casual, PlayerKind::Novice}) {
+        PlayerModel model(kind, true, 3);
+        for (int k = 0; k < 40; ++k) {
+            MoveChooser::Choice c = model.Choose(board, shelf, {Goal("Cola", 1)});
+            ASSERT_TRUE(c.place == 0 || c.place == 2) << PlayerModel::Name(kind);
+            EXPECT_TRUE(board.CanTake(c.slot)) << PlayerModel::Name(kind) << " slot " << c.slot;
+        }
+    }
+    BoardState full = Board(1, 2, {{0, {"Cola"}}, {1, {"Milk"}}});
+    EXPECT_EQ(PlayerModel(PlayerKind::Casual, false, 1).Choose(full, shelf, {}).place, -1);
+}
+
+TEST_F(BotChoiceTest, TheCasualPlayerDropsBesideABoxSharingAGoodAndRepeatsWithItsSeed)
+{
+    // A Cola box in the corner; the shelf's Cola box is put next to it unless the player slips.
+    BoardState board = Board(4, 3, {{0, {"Cola", "Water"}}});
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardState::BoxOf({"Milk"})}, {1, BoardState::BoxOf({"Cola"})}};
+    std::vector<Goal> goals = {Goal("Cola", 2)};
+    PlayerModel casual(PlayerKind::Casual, false, 11), again(PlayerKind::Casual, false, 11);
+    int beside = 0;
+    const int tries = 400;
+    for (int k = 0; k < tries; ++k) {
+        MoveChooser::Choice c = casual.Choose(board, shelf, goals);
+        MoveChooser::Choice d = again.Choose(board, shelf, goals);
+        EXPECT_EQ(c.place, d.place);
+        EXPECT_EQ(c.slot, d.slot);
+        beside += c.place == 1 && (c.slot == 1 || c.slot == 3);
+    }
+    // Slips are one drop in ten, and a slip may still land beside it.
+    EXPECT_GT(beside, tries * 8 / 10);
+    EXPECT_LT(beside, tries);
+}
+
 TEST(BotMechanicsTest, MarksWhatEachLevelBringsInFirst)
 {
     auto record = [](int level, Enums::GridSize size, std::string slots, std::vector<int32_t> levels, int stages,
@@ -171,13 +221,14 @@ TEST(BotReportTest, CsvHasTheFixedColumnsAndARowPerLevel)
     a.meanPacks = 11;
     a.lostOutOfTime = 6;
     a.lostOutOfSpace = 3;
+    a.meanWonMoves = 29.25;
     LevelReport t;
     t.level = -1;
     t.runs = 2;
     report.levels = {a, t};
     EXPECT_EQ(BotTable::Csv(report), "level,runs,wins,winRate,meanTimeLeft,meanMoves,meanPacks,lostOutOfTime,"
-                                     "lostOutOfSpace\n3,50,41,0.8200,12.35,30.50,11.00,6,3\n"
-                                     "tutorial,2,0,0.0000,0.00,0.00,0.00,0,0\n");
+                                     "lostOutOfSpace,meanWonMoves\n3,50,41,0.8200,12.35,30.50,11.00,6,3,29.25\n"
+                                     "tutorial,2,0,0.0000,0.00,0.00,0.00,0,0,0.00\n");
     a.introduces = {"holes"};
     report.levels = {a};
     std::string svg = BotChart::Svg(report, BotOptions{});
@@ -247,6 +298,20 @@ TEST(BotRunTest, BoostsOnlyWhenAllowedAndNeverMoreThanTheCharges)
     }
     EXPECT_GE(used, 4);
     EXPECT_GT(bombs, 0);
+
+    // With the charges given, the game holds them at the start and reports what is left: none
+    // to spend, none spent; some given, no more spent than given.
+    BotRun::Settings none{2.0f, true};
+    none.charges = std::array<int32_t, BoostTypes::kCount>{0, 0, 0};
+    RunResult empty = BotRun(record, 1, none).Play();
+    EXPECT_EQ(empty.boostsUsed, 0);
+    EXPECT_EQ(empty.chargesLeft, (std::array<int32_t, BoostTypes::kCount>{0, 0, 0}));
+    BotRun::Settings two{2.0f, true};
+    two.charges = std::array<int32_t, BoostTypes::kCount>{2, 2, 2};
+    RunResult some = BotRun(record, 1, two).Play();
+    int left = some.chargesLeft[0] + some.chargesLeft[1] + some.chargesLeft[2];
+    EXPECT_GT(some.boostsUsed, 0);
+    EXPECT_EQ(left, 6 - some.boostsUsed);
 }
 
 TEST(BotRunTest, PlaysTheClockOfItsMode)

@@ -7,6 +7,7 @@
 #include "engine/data/Json.h"
 
 #include "game/Board/GridSizes.h"
+#include "game/Bot/LevelMechanics.h"
 
 namespace {
 
@@ -102,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelContentTest, ::testing::ValuesIn(ShippedL
     return info.param == -1 ? std::string("Tutorial") : "Level" + std::to_string(info.param);
 });
 
-TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
+// A player meets the rules one at a time: the first level is one small stage, each of levels 1 to
+// 20 brings at most one new mechanic, and every spike (each tenth level) has a board of its own.
+TEST_F(LevelSceneTest, LevelsBringOneMechanicAtATimeAndSpikesHaveTheirOwnBoards)
 {
     auto load = [](int n) {
         auto json = engine::Assets::LoadJson(GameManager::LevelAssetName(n));
@@ -115,21 +118,31 @@ TEST_F(LevelSceneTest, LevelsGrowFromOneSmallStageToThreeStagesOnLargeBoards)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->gridSize, Enums::GridSize::Grid_3x4);
     EXPECT_EQ(first->subLevels.size(), 1u);
-    for (int n = 8; n <= 10; ++n) {
+    // Board sizes and the number of goods are no rule of play.
+    auto isMechanic = [](const std::string& m) {
+        return m.find(" board") == std::string::npos && m.find(" goods") == std::string::npos;
+    };
+    std::set<std::string> seen;
+    for (int n = 1; n <= 20; ++n) {
         auto record = load(n);
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->gridSize, Enums::GridSize::Grid_4x5) << n;
-        EXPECT_EQ(record->subLevels.size(), 3u) << n;
-        std::set<char> obstacles;
-        for (char c : record->gridSlots) {
-            if (c == 'X' || c == 'I' || c == 'O') {
-                obstacles.insert(c);
+        std::vector<std::string> news;
+        for (const std::string& m : LevelMechanics::Of(*record)) {
+            if (isMechanic(m) && seen.insert(m).second) {
+                news.push_back(m);
             }
         }
-        EXPECT_EQ(obstacles.size(), 3u) << "level " << n << " has every kind of obstacle";
-        EXPECT_TRUE(
-            std::any_of(record->gridSlotLevel.begin(), record->gridSlotLevel.end(), [](int32_t v) { return v >= 0; }))
-            << "level " << n << " has cracking platforms";
+        EXPECT_LE(news.size(), 1u) << "level " << n << " brings " << ::testing::PrintToString(news);
+    }
+    std::set<std::string> boards;
+    for (int n = 10; n <= 60; n += 10) {
+        auto record = load(n);
+        ASSERT_TRUE(record);
+        std::string board = record->gridSlots;
+        for (int32_t v : record->gridSlotLevel) {
+            board += "," + std::to_string(v);
+        }
+        EXPECT_TRUE(boards.insert(board).second) << "spike " << n << " repeats another spike's board";
     }
 }
 

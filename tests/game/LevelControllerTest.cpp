@@ -156,6 +156,25 @@ TEST_F(LevelControllerTest, RandomGoalsAreDistinctPossibleGoods)
     }
 }
 
+// Bricks and stones are junk that clogs a box: a goal never asks the player to pack them.
+TEST_F(LevelControllerTest, RandomGoalsNeverDrawAGoodOfTheBlockKind)
+{
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        engine::Random::InitState(seed);
+        Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Random", "count": 1}, {"itemID": "Random", "count": 1},
+                         {"itemID": "Random", "count": 1}]}])",
+                     R"(["Drink", "Block"])", 8));
+        Frames(1);
+        ASSERT_EQ(level->currentGoal.size(), 3u);
+        for (const Goal& goal : level->currentGoal) {
+            const Item* item = Good(goal.itemID);
+            ASSERT_NE(item, nullptr) << goal.itemID << ", seed " << seed;
+            EXPECT_NE(item->category, Item::ItemCategory::Block) << goal.itemID << ", seed " << seed;
+        }
+        NextGame();
+    }
+}
+
 TEST_F(LevelControllerTest, GoalStepCountsEveryMatchingGoalAndTellsTheInterface)
 {
     Start(Stages(R"([{"time": 60, "goals": [{"itemID": "Cola", "count": 1}, {"itemID": "Water", "count": 5},

@@ -357,13 +357,13 @@ TEST_F(LevelCreatorTest, ALevelSavedUnderItsOwnNumberReplacesItsFileEachTime)
     EXPECT_EQ(creator->lastMessage.rfind("Replaced level 3", 0), 0u) << creator->lastMessage;
     auto replaced = LoadedLevel(3);
     ASSERT_TRUE(replaced);
-    // The file held "EED EXE EEE DEE EED": the first slot now holds a box of goods, and the
+    // The file held "EED EXE EEE EXE DEE": the first slot now holds a box of goods, and the
     // boxes read from 'D' are written as 'N'.
     EXPECT_EQ(replaced->gridSlots, "NEN"
                                    "EXE"
                                    "EEE"
-                                   "NEE"
-                                   "EEN");
+                                   "EXE"
+                                   "NEE");
     EXPECT_NE(LevelsFolder().at("LevelData_3.json"), before.at("LevelData_3.json"));
 
     // And again after the next change: a level is saved many times while it is made.

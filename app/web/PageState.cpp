@@ -17,8 +17,8 @@
 #include "game/Board/Box.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Board/Grid.h"
+#include "game/Board/LiveBoard.h"
 #include "game/Board/Slot.h"
-#include "game/Bot/BoardModel.h"
 #include "game/Bot/MoveChooser.h"
 #include "game/Game/GameManager.h"
 #include "game/Game/GameScene.h"
@@ -70,11 +70,13 @@ Json ElementPoint(const engine::GameObject* element)
 }
 
 // Where the buttons a page test presses show: the map's Play, the pause button, the settings'
-// Export and Import.
+// Export and Import, the end screens' Map, the win screen's Next, and a new thing's card (a tap
+// anywhere on it puts it away).
 Json Buttons()
 {
     Json out = Json::Object();
-    for (const char* name : {"PlayButton", "PauseButton", "ExportButton", "ImportButton", "MapButton"}) {
+    for (const char* name : {"PlayButton", "PauseButton", "ExportButton", "ImportButton", "MapButton",
+                             "NextLevelButton", "NewThingCard"}) {
         out.Set(name, ElementPoint(engine::GameObject::Find(name)));
     }
     return out;
@@ -158,19 +160,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crate_sort_suggest_move()
 {
     static std::string text;
     text = "null";
-    const LevelManager* level = LevelManager::Instance();
-    const Grid* grid = level ? level->gridBase.Get() : nullptr;
-    const Shelf* shelf = Shelf::Instance();
-    if (!grid || !shelf) {
-        return text.c_str();
-    }
-    std::vector<MoveChooser::ShelfBox> boxes;
-    for (int place = 0; place < Shelf::kPlaces; ++place) {
-        if (const Box* box = shelf->BoxAt(place)) {
-            boxes.push_back({place, BoardModel::StateOf(*box)});
-        }
-    }
-    MoveChooser::Choice choice = MoveChooser::Choose(BoardModel::FromScene(*grid), boxes, level->currentGoal);
+    MoveChooser::Choice choice = MoveChooser::Choose(LiveBoard::Capture());
     if (choice.place >= 0) {
         text = "[" + std::to_string(choice.place) + ", " + std::to_string(choice.slot) + "]";
     }

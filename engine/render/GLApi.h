@@ -37,24 +37,9 @@ inline std::string ShaderText(const std::string& source)
 }
 
 // The browser names its own renderer in GL_RENDERER; the one underneath (a GPU, or a software
-// rasterizer such as SwiftShader) is behind a WebGL extension.
-// clang-format off
-EM_JS(char*, CrateSortWebGLRenderer, (), {
-    var gl = GL.currentContext && GL.currentContext.GLctx;
-    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-    var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
-    return allocateUTF8(String(name || "WebGL"));
-});
-
-// clang-format on
-
-inline std::string RendererName()
-{
-    char* name = CrateSortWebGLRenderer();
-    std::string text = name ? name : "WebGL";
-    free(name);
-    return text;
-}
+// rasterizer such as SwiftShader) is behind a WebGL extension. Defined in GLRenderBackend.cpp: the
+// page script behind it may exist in one object file only.
+std::string RendererName();
 
 // The canvas has no alpha channel, and a multisampled buffer resolves only onto a like format.
 constexpr GLenum kSceneColorFormat = GL_RGB8;

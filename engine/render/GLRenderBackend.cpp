@@ -18,6 +18,25 @@
 #include "engine/render/gl/GLShadowMap.h"
 #include "engine/render/gl/GLTextureCache.h"
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(char*, CrateSortWebGLRenderer, (), {
+    var gl = GL.currentContext && GL.currentContext.GLctx;
+    var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
+    return allocateUTF8(String(name || "WebGL"));
+});
+// clang-format on
+
+std::string engine::gl::RendererName()
+{
+    char* name = CrateSortWebGLRenderer();
+    std::string text = name ? name : "WebGL";
+    free(name);
+    return text;
+}
+#endif
+
 namespace engine {
 
 struct GLRenderBackend::Impl {

@@ -1,11 +1,13 @@
 // Plays the published browser build as a phone would, in headless Chromium: 390 x 844 CSS pixels
 // at pixel ratio 3 with a touch screen, served by the project's server. The runs:
 // - a first visit: what it downloads (compressed) and the web app's manifest and icons; the first
-//   playable frame judged once the board has settled; the tutorial played by touch; a reload
-//   keeps the progress; rotation; a hidden page stops its frames; the WebGL context lost and
-//   restored keeps the game running and its picture;
-// - a level won by touch, the browser killed 0.2 s after the win screen shows, started again:
-//   the next level plays;
+//   playable frame judged once the board has settled; the tutorial played by touch to its win; a
+//   reload comes home to the level map with the progress kept, the map offers the day's board
+//   and its Play starts level 1; the settings panel's Export downloads the progress file and its
+//   Import refuses a file of another version and takes a good one whole; rotation; a hidden page
+//   stops its frames; the WebGL context lost and restored keeps the game running and its picture;
+// - the tutorial's Next plays level 1, won by touch, the browser killed 0.2 s after the win
+//   screen shows, started again: the map offers the next level and plays it;
 // - browsers that cannot keep progress (storage blocked, a 1-byte quota) show the player a line,
 //   and with room again the next save lands; a browser without WebGL 2 shows its message;
 // - a new build published: the page offers to reload into it; a notch and a home indicator
@@ -53,6 +55,25 @@ const settled = (page) => waitFor(page, 'the shelf to take a finger', async () =
   return now && now.takesInput ? now : null;
 }, 30000);
 
+// Taps away the new things' cards that show as the level starts, as a player reads each and
+// taps; the first is kept as `screenshot`. Resolves with the card points tapped.
+async function cardsAway(page, cdp, screenshot) {
+  const tapped = [];
+  for (;;) {
+    const now = await waitFor(page, 'the shelf to take a finger or a card', async () => {
+      const t = await state(page);
+      return t && (t.takesInput || t.buttonsOnScreen.NewThingCard) ? t : null;
+    }, 30000);
+    const card = now.buttonsOnScreen.NewThingCard;
+    if (!card || tapped.length > 20) return tapped;
+    await nextFrames(page, 10);
+    if (!tapped.length && screenshot) await page.screenshot({ path: join(shots, screenshot) });
+    await touchTap(page, cdp, card);
+    tapped.push(card);
+    await nextFrames(page, 4);
+  }
+}
+
 // One finger from `from` to `to` (CSS pixels), a few frames per step so the game sees a drag.
 async function touchDrag(page, cdp, from, to) {
   const point = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
@@ -68,42 +89,18 @@ async function touchDrag(page, cdp, from, to) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// The tutorial's two moves: shelf box 0 to row 1 column 1, then shelf box 1 to row 0 column 1.
-async function playTutorial(page, cdp, screenshots) {
-  let s = await state(page);
-  const cols = Math.max(...s.slots.filter((x) => x).map((x) => x.col)) + 1;
-  const moves = [[0, 1 * cols + 1], [1, 0 * cols + 1]];
-  let landedAll = true;
-  for (const [place, slot] of moves) {
-    s = await settled(page);
-    await touchDrag(page, cdp, s.shelfOnScreen[place], s.slotsOnScreen[slot]);
-    const landed = await waitFor(page, `shelf box ${place} to land on slot ${slot}`, async () => {
-      const now = await state(page);
-      // The last move packs at once: the tutorial stored as done shows the box landed.
-      const filled = now.slots[slot] && now.slots[slot].boxType !== 'Empty';
-      return filled || (place === 1 && now.store.tutorial === 0) ? now : null;
-    }, 30000).catch(() => null);
-    landedAll = landedAll && !!landed;
-    if (screenshots) {
-      check(`a touch drag lands shelf box ${place} on slot ${slot}`, !!landed);
-      await nextFrames(page, place === 0 ? 10 : 4);
-      await page.screenshot({ path: join(shots, place === 0 ? 'touch-drag-landed.png' : 'packing.png') });
-    }
-  }
-  return waitFor(page, 'the crate packed', async () => {
-    const now = await state(page);
-    return now.store.tutorial === 0 ? now : null;
-  }, 60000).catch(() => state(page));
-}
-
 // Plays the level on screen by touch, each drop the balance bot's choice, until it is won.
 async function winLevel(page, cdp) {
   let drags = 0;
-  for (;;) {
-    const s = await state(page);
-    if (s.outcome === 'won') return drags;
-    if (s.outcome === 'lost' || drags > 200) throw new Error(`the level was not won (${s.outcome}, ${drags} drags)`);
-    const now = await settled(page);
+  for (let looks = 0; ; ++looks) {
+    const now = await waitFor(page, 'the shelf to take a finger or the level to end', async () => {
+      const t = await state(page);
+      return t && (t.takesInput || t.outcome) ? t : null;
+    }, 30000);
+    if (now.outcome === 'won') return drags;
+    if (now.outcome === 'lost' || drags > 200 || looks > 2000) {
+      throw new Error(`the level was not won (${now.outcome}, ${drags} drags)`);
+    }
     const move = JSON.parse(await evaluate(page, 'Module.UTF8ToString(Module._crate_sort_suggest_move())'));
     if (!move) { await nextFrames(page, 5); continue; }
     const [place, slot] = move;
@@ -111,6 +108,120 @@ async function winLevel(page, cdp) {
     ++drags;
     await nextFrames(page, 6);
   }
+}
+
+// The tutorial's board is fixed and so is its first shelf: a Cola pair beside the board's Water
+// and Milk (nothing packs), a Milk that hops to the board's one, a Cola that packs three alike.
+// Its second stage's shelf comes in any order, so those drops are the balance bot's. Resolves with
+// the state once the win screen shows (or the last state seen).
+const kTutorialMoves = [[0, [1, 1]], [1, [2, 0]], [2, [0, 1]]];
+async function playTutorial(page, cdp, screenshots) {
+  let s = await state(page);
+  const cols = Math.max(...s.slots.filter((x) => x).map((x) => x.col)) + 1;
+  for (const [place, [row, col]] of kTutorialMoves) {
+    const slot = row * cols + col;
+    s = await settled(page);
+    await touchDrag(page, cdp, s.shelfOnScreen[place], s.slotsOnScreen[slot]);
+    // The pack clears the slot at once and the second stage follows: either shows the box landed.
+    const landed = await waitFor(page, `shelf box ${place} to land on slot ${slot}`, async () => {
+      const now = await state(page);
+      const there = now.slots[slot];
+      return there && (there.boxType !== 'Empty' || there.packed) || now.stage > 0 ? now : null;
+    }, 30000).catch(() => null);
+    if (!screenshots) continue;
+    check(`a touch drag lands shelf box ${place} on slot ${slot}`, !!landed);
+    if (place === 0) {
+      await nextFrames(page, 30);
+      const after = await state(page);
+      check('the tutorial\'s first drop packs nothing', after.stage === 0 && !after.slots.some((x) => x && x.packed),
+        `stage ${after.stage}`);
+      await page.screenshot({ path: join(shots, 'touch-drag-landed.png') });
+    } else if (place === 2) {
+      await nextFrames(page, 4);
+      await page.screenshot({ path: join(shots, 'packing.png') });
+    }
+  }
+  await waitFor(page, 'the second stage', async () => (await state(page)).stage > 0, 30000).catch(() => null);
+  await winLevel(page, cdp).catch((e) => console.log(`the tutorial's second stage: ${e.message}`));
+  // The tutorial is stored as done as it is won; what the win earns lands as the win screen shows.
+  return waitFor(page, 'the tutorial\'s win screen', async () => {
+    const now = await state(page);
+    return now.store.tutorial === 0 && now.screens.win ? now : null;
+  }, 60000).catch(() => state(page));
+}
+
+// The level map, once its Play button shows.
+async function mapShown(page) {
+  const s = await state(page);
+  return s && s.shown === 'map' && s.map && s.buttonsOnScreen.PlayButton ? s : null;
+}
+
+async function touchTap(page, cdp, at) {
+  const point = [{ x: at[0], y: at[1], id: 2, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await nextFrames(page, 2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrames(page, 2);
+}
+
+// The same keys with the same values, in any order.
+const sameValues = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
+
+// The settings panel's Export downloads the progress file; Import refuses a file of another
+// version (one console line, the progress kept) and takes a good one whole, starting afresh on it
+// at the map, whose Play is then tapped. The refusal's console line is taken out of `errors`.
+async function progressThroughFiles(page, cdp, errors) {
+  // Pausing waits for the stage's intro to end, as a player's finger would.
+  let s = await waitFor(page, 'the board taking input', async () => {
+    const now = await state(page);
+    return now.takesInput && now.buttonsOnScreen.PauseButton ? now : null;
+  }, 30000);
+  await touchTap(page, cdp, s.buttonsOnScreen.PauseButton);
+  s = await waitFor(page, 'the settings panel', async () => {
+    const now = await state(page);
+    return now.buttonsOnScreen.ExportButton ? now : null;
+  }, 30000);
+  await page.screenshot({ path: join(shots, 'settings-transfer.png') });
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 30000 }),
+    touchTap(page, cdp, s.buttonsOnScreen.ExportButton)]);
+  const exported = JSON.parse(await readFile(await download.path(), 'utf8'));
+  check('Export downloads the progress file', download.suggestedFilename() === 'crate-sort-progress.json' &&
+    exported.format === 'crate-sort-progress' && exported.version === 1 &&
+    sameValues(exported.store, (await state(page)).store), JSON.stringify(exported));
+
+  const pick = async (file) => {
+    const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 30000 }),
+      touchTap(page, cdp, s.buttonsOnScreen.ImportButton)]);
+    await chooser.setFiles(file);
+  };
+  const newer = join(shots, 'progress-newer.json');
+  await writeFile(newer, JSON.stringify({ ...exported, version: 9 }));
+  const before = JSON.stringify((await state(page)).store);
+  const refusals = [];
+  const listen = (m) => { if (/Progress import: /.test(m.text())) refusals.push(m.text()); };
+  page.on('console', listen);
+  await pick(newer);
+  await waitFor(page, 'the refusal', async () => refusals.length > 0, 30000).catch(() => null);
+  await nextFrames(page, 10);
+  page.off('console', listen);
+  errors.splice(0, errors.length, ...errors.filter((e) => !/Progress import: /.test(e)));
+  check('Import refuses a file of another version in one line and keeps the progress',
+    refusals.length === 1 && /version: 9/.test(refusals[0]) && JSON.stringify((await state(page)).store) === before,
+    refusals.join(' | '));
+  await page.screenshot({ path: join(shots, 'import-refused.png') });
+
+  const moved = join(shots, 'progress-moved.json');
+  await writeFile(moved, JSON.stringify({ ...exported, store: { ...exported.store, currentLevel: 6, bestStars5: 2 } }));
+  await pick(moved);
+  s = await waitFor(page, 'the map on the imported progress', async () => {
+    const now = await mapShown(page).catch(() => null);
+    return now && now.store.currentLevel === 6 ? now : null;
+  }, 120000).catch(() => state(page));
+  check('Import takes a good file whole and starts afresh on it',
+    s && s.store.currentLevel === 6 && s.store.bestStars5 === 2 && s.map && s.map.next === 6,
+    `${s && s.shown}, next ${s && s.map && s.map.next}, ${JSON.stringify(s && s.store)}`);
+  await page.screenshot({ path: join(shots, 'import-taken.png') });
+  if (s && s.buttonsOnScreen && s.buttonsOnScreen.PlayButton) await touchTap(page, cdp, s.buttonsOnScreen.PlayButton);
 }
 
 const winShown = (page) => evaluate(page, 'window.crateSort.state() && window.crateSort.state().screens.win === true');
@@ -188,8 +299,11 @@ async function firstVisit(browser, server) {
     manifest.icons.some((i) => i.purpose === 'maskable'), JSON.stringify(manifest.icons));
 
   s = await playTutorial(page, cdp, true);
-  check('three alike packed: the tutorial is stored as done', s.store.tutorial === 0, JSON.stringify(s.store));
-  await page.screenshot({ path: join(shots, 'pack.png') });
+  check('the tutorial won: it is stored as done and level 1 comes next',
+    s.store.tutorial === 0 && s.store.currentLevel === 1 && s.screens.win === true,
+    `win screen ${s.screens.win}, store ${JSON.stringify(s.store)}`);
+  await nextFrames(page, 20);
+  await page.screenshot({ path: join(shots, 'tutorial-won.png') });
   await waitFor(page, 'the store copied to IndexedDB', () => evaluate(page, 'window.crateSort.storeSyncs() > 0'), 30000)
     .catch(() => null);
 
@@ -198,14 +312,28 @@ async function firstVisit(browser, server) {
     files.includes('progress.db') && !files.some((f) => /-(shm|wal|journal)$/.test(f)), JSON.stringify(files));
 
   await page.reload();
-  s = await waitFor(page, 'the first playable frame after reload', () => playable(page), 120000);
-  check('a reload keeps the stored progress', s.store.tutorial === 0 && s.level === 1,
-    `level ${s.level}, store ${JSON.stringify(s.store)}`);
+  s = await waitFor(page, 'the level map after reload', () => mapShown(page), 120000);
+  check('a reload keeps the stored progress and comes home to the map', s.store.tutorial === 0 && s.map.next === 1,
+    `next ${s.map && s.map.next}, store ${JSON.stringify(s.store)}`);
+  // The bot cannot run in the browser: the day's board comes from the checks shipped for 2027 and 2028.
+  check('the map offers the daily board checked before shipping',
+    s.map.daily.state === 'ready' || !/^202[78]-/.test(s.map.daily.date), JSON.stringify(s.map.daily));
+  await nextFrames(page, 30);
+  await page.screenshot({ path: join(shots, 'map.png') });
+  await touchTap(page, cdp, s.buttonsOnScreen.PlayButton);
+  s = await waitFor(page, 'the first playable frame after Play', () => playable(page), 120000);
+  check('the map\'s Play starts level 1', s.level === 1, `level ${s.level}`);
   await settled(page);
   await nextFrames(page, 30);
   await page.screenshot({ path: join(shots, 'after-reload.png') });
-  await progressThroughFiles(page, cdp, s);
+  await progressThroughFiles(page, cdp, errors);
   s = await waitFor(page, 'the first playable frame after the import', () => playable(page), 120000);
+  check('on the imported progress the map\'s Play starts its next level', s.level === 6, `level ${s.level}`);
+  // Level 6 brings something the player has not met: its card stands over a still game until tapped.
+  const cards = await cardsAway(page, cdp, 'new-thing-card.png');
+  s = await settled(page);
+  check('a new thing\'s card shows once over the level and a tap puts it away', cards.length > 0 &&
+    Object.keys(s.store).some((k) => /^seen/.test(k)), `${cards.length} cards, store ${JSON.stringify(s.store)}`);
 
   // The WebGL context lost (a GPU reset) and given back: the game stops its frames, then goes
   // on where it stood (the same level and board) and draws the same screen.
@@ -268,8 +396,8 @@ async function firstVisit(browser, server) {
   await context.close();
 }
 
-// A level won by touch; the browser killed 0.2 s after the win screen shows; the next start
-// plays the next level.
+// The tutorial's Next, then a level won by touch; the browser killed 0.2 s after the win screen
+// shows; the next start's map offers the next level.
 async function winThenKill(server) {
   const profile = await tempProfile();
   let run = await startKillable(profile);
@@ -278,19 +406,18 @@ async function winThenKill(server) {
     let cdp = await emulatePhone(page);
     await page.goto(server.url);
     await waitFor(page, 'the first playable frame', () => playable(page), 120000);
-    await playTutorial(page, cdp, false);
-    // The tutorial goes on to level 1 by itself, or on the next start.
-    let s = await waitFor(page, 'level 1', async () => {
+    let s = await playTutorial(page, cdp, false);
+    // The win screen's Next goes on to level 1.
+    s = await waitFor(page, 'the win screen\'s Next', async () => {
+      const now = await state(page);
+      return now && now.screens.win && now.buttonsOnScreen.NextLevelButton ? now : null;
+    }, 30000);
+    await touchTap(page, cdp, s.buttonsOnScreen.NextLevelButton);
+    s = await waitFor(page, 'level 1', async () => {
       const now = await playable(page);
       return now && now.level === 1 ? now : null;
-    }, 20000).catch(() => null);
-    if (!s) {
-      await page.reload();
-      s = await waitFor(page, 'level 1 after a reload', async () => {
-        const now = await playable(page);
-        return now && now.level === 1 ? now : null;
-      }, 120000);
-    }
+    }, 60000);
+    check('the tutorial\'s Next plays level 1', s.level === 1, `level ${s.level}`);
     const drags = await winLevel(page, cdp);
     await waitFor(page, 'the win screen', () => winShown(page), 30000);
     await page.waitForTimeout(200);
@@ -302,9 +429,12 @@ async function winThenKill(server) {
     page = await run.context.newPage();
     cdp = await emulatePhone(page);
     await page.goto(server.url);
-    s = await waitFor(page, 'the first playable frame after the restart', () => playable(page), 120000);
-    check('a win is kept when the browser dies at the win screen: the next level plays', s.level === 2,
-      `level ${s.level}, store ${JSON.stringify(s.store)}`);
+    s = await waitFor(page, 'the level map after the restart', () => mapShown(page), 120000);
+    check('a win is kept when the browser dies at the win screen: the map offers the next level', s.map.next === 2,
+      `next ${s.map.next}, store ${JSON.stringify(s.store)}`);
+    await touchTap(page, cdp, s.buttonsOnScreen.PlayButton);
+    s = await waitFor(page, 'the first playable frame after Play', () => playable(page), 120000);
+    check('and its Play starts it', s.level === 2, `level ${s.level}`);
     const persisted = await evaluate(page, 'navigator.storage.persisted()');
     console.log(`storage kept by the browser after the first win: ${persisted}`);
   } finally {

@@ -77,24 +77,6 @@ std::vector<std::string> BoardState::GoodsAt(int slot) const
     return goods;
 }
 
-BoardState BoardState::Compacted() const
-{
-    BoardState out = *this;
-    out.boxes.clear();
-    for (size_t i = 0; i < slots.size(); ++i) {
-        SlotState& s = out.slots[i];
-        if (s.type != BoxType::Default || s.box < 0) {
-            s.box = -1;
-            continue;
-        }
-        BoxState box = boxes[static_cast<size_t>(s.box)];
-        box.slot = static_cast<int>(i);
-        s.box = static_cast<int>(out.boxes.size());
-        out.boxes.push_back(std::move(box));
-    }
-    return out;
-}
-
 BoardState::SlotRef BoardState::SlotAt(int row, int col) const
 {
     int i = col + row * cols;

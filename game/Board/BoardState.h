@@ -101,9 +101,6 @@ public:
     int FreeSlots() const;
     // The goods of the box of goods on the slot, or empty when it holds none.
     std::vector<std::string> GoodsAt(int slot) const;
-    // The same state with its boxes renumbered in slot order and boxes no slot holds dropped:
-    // two states that show the same board compare equal after this.
-    BoardState Compacted() const;
 
     // What MatchRules asks of a board.
     int Rows() const { return rows; }

@@ -1,6 +1,6 @@
 // Plays the browser build as a phone would, in headless Chromium: 390 x 844 CSS pixels at
 // pixel ratio 3 with a touch screen. It waits for the first playable frame, checks the screen
-// is drawn, drags shelf boxes onto the board by touch until the tutorial's crate is packed,
+// is drawn, plays the tutorial through by touch drags as its hand shows them,
 // reloads and checks the stored progress came back, turns the phone to landscape, and plays
 // once more in a browser without storage.
 // Usage: node web/tests/phone.mjs BUILD_DIR [SCREENSHOT_DIR]
@@ -76,32 +76,37 @@ try {
   check('the first screen is drawn, not blank', spread.colours > 8 && spread.topShare < 0.9,
     `${spread.colours} colours, top ${(spread.topShare * 100).toFixed(0)}%`);
 
-  // The tutorial's two moves: shelf box 0 to row 1 column 1, then shelf box 1 to row 0 column 1.
+  // The tutorial's moves as its hand shows them: shelf box 0 to row 1 column 1 (nothing packs),
+  // box 1 (a Milk) to row 2 column 0 (it hops to the board's Milk), box 2 (a Cola) to row 0
+  // column 1 (it packs and meets the first stage), then in the second stage the Milk box to row 3
+  // column 0 (it packs and wins the level).
   s = await state(page);
   const cols = Math.max(...s.slots.filter((x) => x).map((x) => x.col)) + 1;
-  const moves = [[0, 1 * cols + 1], [1, 0 * cols + 1]];
-  for (const [place, slot] of moves) {
+  const moves = [[0, 1 * cols + 1], [1, 2 * cols + 0], [2, 0 * cols + 1], ['Milk', 3 * cols + 0]];
+  for (const [which, slot] of moves) {
     // As a player waits for the boxes to settle on the shelf before picking one up.
     s = await waitFor(page, 'the shelf to take a finger', async () => {
       const now = await state(page);
       return now.takesInput ? now : null;
     }, 30000);
+    const place = typeof which === 'number' ? which : s.shelf.findIndex((goods) => goods && goods[0] === which);
     await touchDrag(page, cdp, s.shelfOnScreen[place], s.slotsOnScreen[slot]);
+    const before = s;
     const landed = await waitFor(page, `shelf box ${place} to land on slot ${slot}`, async () => {
       const now = await state(page);
-      // The last move packs at once: the tutorial stored as done shows the box landed.
+      // A move that packs may free its slot at once: the next stage or the win shows it landed.
       const filled = now.slots[slot] && now.slots[slot].boxType !== 'Empty';
-      return filled || (place === 1 && now.store.tutorial === 0) ? now : null;
+      return filled || now.stage !== before.stage || now.outcome === 'won' ? now : null;
     }, 30000).catch(() => null);
     check(`a touch drag lands shelf box ${place} on slot ${slot}`, !!landed);
-    await nextFrames(page, place === 0 ? 10 : 4);
-    await page.screenshot({ path: join(shots, place === 0 ? 'touch-drag-landed.png' : 'packing.png') });
+    await nextFrames(page, 10);
+    await page.screenshot({ path: join(shots, `touch-drag-${slot}.png`) });
   }
-  s = await waitFor(page, 'the crate packed', async () => {
+  s = await waitFor(page, 'the tutorial won', async () => {
     const now = await state(page);
     return now.store.tutorial === 0 ? now : null;
   }, 60000).catch(() => state(page));
-  check('three alike packed: the tutorial is stored as done', s.store.tutorial === 0, JSON.stringify(s.store));
+  check('the tutorial won: it is stored as done', s.store.tutorial === 0, JSON.stringify(s.store));
   await page.screenshot({ path: join(shots, 'pack.png') });
   await waitFor(page, 'the store copied to IndexedDB', () => evaluate(page, 'window.crateSort.storeSyncs() > 0'), 30000)
     .catch(() => null);

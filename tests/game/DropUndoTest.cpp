@@ -205,7 +205,7 @@ TEST_F(DropUndoTest, AnUndoPutsTheClockAndTheBoostChargesBack)
     ASSERT_TRUE(DropUndo::Instance()->Undo()) << DropUndo::Instance()->Refusal();
     EXPECT_EQ(level->timeLeft, before);
     EXPECT_EQ(reroll->count, 2);
-    EXPECT_EQ(LiveBoard::Capture().Compacted(), board.Compacted());
+    EXPECT_TRUE(LiveBoard::Capture() == board);
 }
 
 TEST_F(DropUndoTest, NormalPlayHasOneUndoPerStageTheOtherModesKeepEveryDrop)

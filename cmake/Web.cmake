@@ -155,6 +155,10 @@ function(web_program target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json -lidbfs.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${fonts}@/fonts")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_FONTS})
+  # The assets are packed into the page's data when it links: a changed asset (a level, the daily
+  # checks, the translations) links it again, or the page would ship the old ones.
+  file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_assets})
   # The pages are copied whenever they change, not only when the program links.
   set(pages)
   foreach(page index.html page.css page-text.js page.js sw.js manifest.webmanifest bench.html bare.html)

@@ -1,6 +1,6 @@
-// The small buttons a finger must hit (pause, the language arrows) take a press over at least
-// 48 CSS px on a 390 px wide phone, and as much in proportion on every other portrait screen;
-// the pause button in landscape too.
+// The small buttons a finger must hit (pause, undo, hint, the language arrows) take a press over at least
+// 48 CSS px on a 390 px wide phone, and as much in proportion on every other screen, portrait
+// or landscape (measured on the screen's shorter side).
 #include <string>
 
 #include "LevelSceneFixture.h"
@@ -55,11 +55,8 @@ TEST_P(TouchTargetsTest, SmallButtonsTakeAFingertipsPress)
                                   << need << " px)";
         }
     };
-    takesPresses("SafeArea/PauseButton");
-    if (c.width > c.height) {
-        // The landscape HUD is drawn smaller: the arrows' row lies too near the Resume button
-        // below it for a press 48 px-equivalent off their middle.
-        return;
+    for (const char* path : {"SafeArea/PauseButton", "SafeArea/UndoButton", "SafeArea/HintButton"}) {
+        takesPresses(path);
     }
     ui->pauseScreen->SetActive(true);
     Frames(1);

@@ -18,11 +18,16 @@ using namespace engine;
 namespace {
 const Vector2 kTopRight{1, 1};
 // From the safe area's top-right corner to the buttons' centres.
+// Far enough apart that each takes a fingertip's press (48 px-equivalent) round its middle: the
+// portrait canvas is drawn near full size, the landscape one smaller, so its row spreads wider.
 constexpr float kColumnX = -75;
-constexpr float kUndoY = -185;
-constexpr float kHintY = -305;
-constexpr float kRowUndoX = -455;
-constexpr float kRowHintX = -325;
+constexpr float kUndoY = -200;
+constexpr float kHintY = -340;
+constexpr float kColumnTouch = 140;
+constexpr float kRowUndoX = -555;
+constexpr float kRowHintX = -315;
+constexpr float kRowTouch = 240;
+constexpr const char* kTouchArea = "TouchArea";
 constexpr float kGlyphSize = 70;
 constexpr float kBadgeSize = 44;
 
@@ -46,6 +51,13 @@ Image* HelpButton(Transform* safeArea, const std::string& name, const std::strin
         }
         onClick();
     });
+    // A clear area round the face takes the presses that land just off it.
+    GameObject* area = GameObject::Create(kTouchArea, go->transform);
+    area->layer = go->layer;
+    area->AddComponent<RectTransform>()->SetSizeDelta({kColumnTouch, kColumnTouch});
+    auto* clear = area->AddComponent<Image>();
+    clear->color = Color(0, 0, 0, 0);
+    clear->raycastTarget = true;
     GameObject* label = GameObject::Create("Glyph", go->transform);
     label->layer = go->layer;
     label->AddComponent<RectTransform>()->Stretch();
@@ -85,11 +97,15 @@ void AddBadge(DropUndo& undo)
     undo.badgeText = text;
 }
 
-void Put(Transform* safeArea, const char* name, Vector2 at)
+void Put(Transform* safeArea, const char* name, Vector2 at, float touch)
 {
     Transform* t = safeArea ? safeArea->Find(name) : nullptr;
     if (auto* rect = t ? t->gameObject->GetComponent<RectTransform>() : nullptr) {
         rect->SetAnchoredPosition(at);
+    }
+    Transform* area = t ? t->Find(kTouchArea) : nullptr;
+    if (auto* rect = area ? area->gameObject->GetComponent<RectTransform>() : nullptr) {
+        rect->SetSizeDelta({touch, touch});
     }
 }
 } // namespace
@@ -120,10 +136,10 @@ void HelpLayout::Place(Transform* canvas, bool landscape)
 {
     Transform* safeArea = canvas ? canvas->Find("SafeArea") : nullptr;
     if (landscape) {
-        Put(safeArea, kUndoButton, {kRowUndoX, -HudLayout::kTopBarY});
-        Put(safeArea, kHintButton, {kRowHintX, -HudLayout::kTopBarY});
+        Put(safeArea, kUndoButton, {kRowUndoX, -HudLayout::kTopBarY}, kRowTouch);
+        Put(safeArea, kHintButton, {kRowHintX, -HudLayout::kTopBarY}, kRowTouch);
     } else {
-        Put(safeArea, kUndoButton, {kColumnX, kUndoY});
-        Put(safeArea, kHintButton, {kColumnX, kHintY});
+        Put(safeArea, kUndoButton, {kColumnX, kUndoY}, kColumnTouch);
+        Put(safeArea, kHintButton, {kColumnX, kHintY}, kColumnTouch);
     }
 }

@@ -35,6 +35,7 @@
 #include "game/Hud/HudOrientation.h"
 #include "game/Hud/NewThingCards.h"
 #include "game/Hud/OptionsLayout.h"
+#include "game/Hud/PauseLayout.h"
 #include "game/Hud/PauseMenu.h"
 #include "game/Hud/PlayerSettings.h"
 #include "game/Hud/SaveAreaResponsivity.h"
@@ -403,13 +404,10 @@ std::pair<GameObject*, GameObject*> BuildLoseScreen(Transform* canvas, UIManager
     return {outOfTime->gameObject, outOfSpace->gameObject};
 }
 
-// The pause panel's rows, evenly spaced from the title at the top to the restart button.
+// The pause panel's rows as built: the portrait spacing (PauseLayout spreads them in landscape).
 struct PauseRows {
-    static constexpr float kStep = 160;
-    static constexpr int kRows = 8;
-    static constexpr float kHeight = kStep * kRows + 40;
-    // Centre of row i from the panel's centre.
-    static constexpr float Y(int row) { return (kRows - 1) * kStep / 2 - row * kStep; }
+    static constexpr float kHeight = PauseLayout::Height(PauseLayout::kPortraitStep);
+    static constexpr float Y(int row) { return PauseLayout::Y(row); }
 };
 
 // A volume row of the settings: its label and a slider from 0 to 1 with a fill and a knob.
@@ -792,6 +790,7 @@ void HudLayout::ApplyOrientation(Transform* canvas)
     SizeTutorialHint(canvas, wide);
     PlaceBoostBar(canvas, wide);
     HelpLayout::Place(canvas, wide);
+    PauseLayout::Place(canvas, wide);
 }
 
 Prefab HudLayout::GoalWidgetTemplate()

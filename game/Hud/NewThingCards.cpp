@@ -32,6 +32,12 @@ std::string Line(const NewThing& thing)
     }
     return text;
 }
+
+bool& UnsetCountsAsSeen()
+{
+    static bool seen = false;
+    return seen;
+}
 } // namespace
 
 NewThingCards* NewThingCards::Find()
@@ -39,16 +45,23 @@ NewThingCards* NewThingCards::Find()
     return engine::World::Get().FindObjectOfType<NewThingCards>();
 }
 
+void NewThingCards::CountUnsetAsSeen(bool seen)
+{
+    UnsetCountsAsSeen() = seen;
+}
+
 void NewThingCards::Start()
 {
     engine::KeyValueStore& store = GameManager::Store();
     LevelManager* level = LevelManager::Instance();
-    // The tutorial teaches its things itself, a replayed one too.
-    if (!level || level->currentLevel < 1 || store.GetInt(StoreKeys::kNewThingCards, 0) != 1) {
+    // The tutorial teaches its things itself, a replayed one too. Every other player meets each
+    // card once, whenever the store began (before the cards existed, or without the tutorial).
+    if (!level || level->currentLevel < 1) {
         return;
     }
+    const int unset = UnsetCountsAsSeen() ? 1 : 0;
     for (const NewThing* thing : NewThings::InLevel(*level)) {
-        if (store.GetInt(NewThings::SeenKey(*thing), 0) == 0) {
+        if (store.GetInt(NewThings::SeenKey(*thing), unset) == 0) {
             _queue.push_back(thing);
         }
     }

@@ -30,6 +30,10 @@ public:
     bool IsShown() const;
 
     static NewThingCards* Find();
+    // Scripted runs (the scenario runner, the scene tests) count a card whose key the store lacks
+    // as seen, so their outputs stay as they were before the cards; a key set to 0 shows the card.
+    // The game counts it as not seen.
+    static void CountUnsetAsSeen(bool seen);
 
 private:
     void Show(const NewThing& thing);

@@ -31,6 +31,7 @@
 #include "game/Game/GameScene.h"
 #include "game/Hud/HelpLayout.h"
 #include "game/Hud/MarketingLayout.h"
+#include "game/Hud/NewThingCards.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelData.h"
 #include "game/Level/LevelManager.h"
@@ -136,6 +137,9 @@ private:
                                                    " cannot be used"};
         }
         GameManager::SetStore(&_store);
+        // Runs written before the new-thing cards play on as they did: a card shows only where the
+        // file's store sets its key to 0.
+        NewThingCards::CountUnsetAsSeen(true);
         const bool presetStore = _file.storeGiven || StorePath().empty();
         for (const auto& [key, value] : presetStore ? _file.store : decltype(_file.store){}) {
             if (value.IsString()) {

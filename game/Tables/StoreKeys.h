@@ -48,10 +48,9 @@ public:
     // that day that passed (DailyBoard.h), so the check runs once a day. Written with a flush.
     static constexpr const char* kDailyCheckedDate = "dailyDate";
     static constexpr const char* kDailyCheckedSeed = "dailySeed";
-    // int; 1 once the player finished the tutorial in this store: from then on each new thing
-    // met (an obstacle, a platform, a boost) is named once on a card. Written by
-    // GameManager::SaveTutorial, with its flush. Stores that never played the tutorial (older
-    // progress, scripted runs, tests) show no card.
+    // int; 1 once the player finished the tutorial in a version with new-thing cards. Written by
+    // GameManager::SaveTutorial, with its flush. It no longer decides who sees the cards: every
+    // store does, older progress too, each card until its own key below is set.
     static constexpr const char* kNewThingCards = "newThingCards";
     // int; 1 once the card of that new thing was shown, one key per row of NewThings::All()
     // (NewThings.h), written by NewThingCards as the card is put away, with a flush.

@@ -26,6 +26,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
+#include "game/Hud/NewThingCards.h"
 #include "game/Level/LevelData.h"
 #include "game/Scenario/HeadlessGame.h"
 
@@ -42,6 +43,8 @@ protected:
         store = std::make_unique<engine::KeyValueStore>();
         store->OpenInMemory();
         GameManager::SetStore(store.get());
+        // The boards played from here run without the new-thing cards over them.
+        NewThingCards::CountUnsetAsSeen(true);
         RegisterGameScene();
         RegisterLevelCreatorScene();
         log = std::make_unique<engine::LogCapture>();

@@ -25,6 +25,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
+#include "game/Hud/NewThingCards.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelData.h"
 #include "game/Level/LevelManager.h"
@@ -45,6 +46,8 @@ protected:
         store = std::make_unique<engine::KeyValueStore>();
         store->OpenInMemory();
         GameManager::SetStore(store.get());
+        // The scenes under test play without the new-thing cards over them, unless a test asks.
+        NewThingCards::CountUnsetAsSeen(true);
         log = std::make_unique<engine::LogCapture>();
         RegisterGameScene();
     }

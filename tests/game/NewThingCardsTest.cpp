@@ -1,5 +1,5 @@
-// The cards that name new things: shown once each, over a still game, for players who came
-// through the tutorial; all of them again from the pause panel's help entry.
+// The cards that name new things: shown once each, over a still game, to every player (a store
+// from before the cards too); all of them again from the pause panel's help entry.
 #include "game/Hud/NewThingCards.h"
 
 #include <string>
@@ -16,12 +16,11 @@
 
 class NewThingCardsTest : public LevelSceneTest {
 protected:
-    // Level 3 (a 60 s stage) with a wooden crate, in a store that came through the tutorial.
+    // Level 3 (a 60 s stage) with a wooden crate. With the cards on, the store is read as the
+    // game reads it (a card without its key was not seen); off, as scripted runs read it.
     void StartWithCrate(bool cardsOn = true)
     {
-        if (cardsOn) {
-            store->SetInt(StoreKeys::kNewThingCards, 1);
-        }
+        NewThingCards::CountUnsetAsSeen(!cardsOn);
         Start(Record(R"({"level": 3, "gridSize": "Grid_3x4", "gridSlots": "EEE EXE EEE EEE",
             "gridSlotLevel": [-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],
             "subLevels": [{"time": 60, "goals": [{"itemID": "Cola", "count": 5}]}],
@@ -45,9 +44,11 @@ protected:
     NewThingCards* cards = nullptr;
 };
 
+// A store from before the cards: the tutorial done long ago, no newThingCards key, no seen keys.
 TEST_F(NewThingCardsTest, EachNewThingIsNamedOnceOverAStillGame)
 {
     StartWithCrate();
+    ASSERT_EQ(store->CommittedValues().count(StoreKeys::kNewThingCards), 0u);
     ASSERT_TRUE(cards->IsShown());
     EXPECT_EQ(engine::Time::timeScale, 0) << "the clock stands while the card shows";
     EXPECT_EQ(cards->title->text, engine::Localization::Main().Translate("card_breakable"));
@@ -73,11 +74,19 @@ TEST_F(NewThingCardsTest, EachNewThingIsNamedOnceOverAStillGame)
     EXPECT_TRUE(CardLines().empty());
 }
 
-TEST_F(NewThingCardsTest, AStoreThatNeverPlayedTheTutorialShowsNoCard)
+// Scripted runs count a card their store says nothing of as seen, and show one set to 0.
+TEST_F(NewThingCardsTest, ScriptedRunsShowOnlyTheCardsTheirStoreSetsToZero)
 {
     StartWithCrate(false);
     EXPECT_FALSE(cards->IsShown());
     EXPECT_TRUE(UntilReady());
+
+    NextGame();
+    store->SetInt("seenFreeze", 0);
+    log->Clear();
+    StartWithCrate(false);
+    EXPECT_TRUE(cards->IsShown());
+    EXPECT_EQ(CardLines(), (std::vector<std::string>{"Freeze"}));
 }
 
 TEST_F(NewThingCardsTest, TheHelpEntryShowsEveryCardAgainAndGivesThePauseBack)
@@ -119,7 +128,7 @@ TEST_F(NewThingCardsTest, ALevelsNewThingsComeFromItsBoardStagesGoalsAndNumber)
 // A tutorial played again brings two stages, which it teaches itself: no card over it.
 TEST_F(NewThingCardsTest, NoCardOverTheTutorial)
 {
-    store->SetInt(StoreKeys::kNewThingCards, 1);
+    NewThingCards::CountUnsetAsSeen(false);
     Start(nullptr, -1, true);
     Frames(2);
     cards = NewThingCards::Find();

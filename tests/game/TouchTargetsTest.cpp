@@ -1,6 +1,6 @@
-// The small buttons a finger must hit (pause, the language arrows) take a press over at least
-// 48 CSS px on a 390 px wide phone, and as much in proportion on every other portrait screen;
-// the pause button in landscape too.
+// The small buttons a finger must hit (pause, undo, hint, the language arrows) take a press over at least
+// 48 CSS px on a 390 px wide phone, and as much in proportion on every other screen, portrait
+// or landscape (measured on the screen's shorter side).
 #include <string>
 
 #include "LevelSceneFixture.h"
@@ -22,23 +22,22 @@ inline void PrintTo(const ScreenCase& c, std::ostream* os)
     *os << c.name;
 }
 
-constexpr ScreenCase kScreens[] = {
-    {"Phone390x844", 390, 844}, {"Phone540x960", 540, 960}, {"Tall1080x1920", 1080, 1920}, {"Landscape", 1280, 720}};
+constexpr ScreenCase kScreens[] = {{"Phone390x844", 390, 844},
+                                   {"Phone540x960", 540, 960},
+                                   {"Tall1080x1920", 1080, 1920},
+                                   {"Landscape", 1280, 720},
+                                   {"Wide844x390", 844, 390}};
 } // namespace
 
-class TouchTargetsTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
-
-TEST_P(TouchTargetsTest, SmallButtonsTakeAFingertipsPress)
-{
-    const ScreenCase& c = GetParam();
-    engine::Screen::SetSize(c.width, c.height);
-    Start(nullptr, 3);
-    ASSERT_TRUE(UntilReady());
-    // 48 CSS px of a 390 px wide portrait phone, in this screen's pixels.
-    const float need = 48.0f * static_cast<float>(std::min(c.width, c.height)) / 390.0f;
-    engine::GameObject* hud = engine::GameObject::Find(HudLayout::kCanvasName);
-    ASSERT_NE(hud, nullptr);
-    auto takesPresses = [&](const char* path) {
+class TouchTargetsTest : public LevelSceneTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    // Presses 48 px-equivalent across, round the middle of the HUD's button at `path`, land on it.
+    void TakesPresses(const char* path)
+    {
+        // 48 CSS px of a 390 px wide portrait phone, in this screen's pixels.
+        const float need = 48.0f * static_cast<float>(std::min(engine::Screen::width, engine::Screen::height)) / 390.0f;
+        engine::GameObject* hud = engine::GameObject::Find(HudLayout::kCanvasName);
+        ASSERT_NE(hud, nullptr);
         engine::Transform* button = hud->transform->Find(path);
         ASSERT_NE(button, nullptr) << path;
         engine::Rect r = button->gameObject->GetComponent<engine::RectTransform>()->WorldRect();
@@ -51,20 +50,32 @@ TEST_P(TouchTargetsTest, SmallButtonsTakeAFingertipsPress)
             for (engine::Transform* t = hit ? hit->transform : nullptr; t && !onButton; t = t->Parent()) {
                 onButton = t == button;
             }
-            EXPECT_TRUE(onButton) << path << " misses a press " << d.x << ", " << d.y << " px from its middle (needs "
-                                  << need << " px)";
+            EXPECT_TRUE(onButton) << (hit ? hit->gameObject->name : "none") << " " << path << " misses a press " << d.x
+                                  << ", " << d.y << " px from its middle (needs " << need << " px)";
         }
-    };
-    takesPresses("SafeArea/PauseButton");
-    if (c.width > c.height) {
-        // The landscape HUD is drawn smaller: the arrows' row lies too near the Resume button
-        // below it for a press 48 px-equivalent off their middle.
-        return;
     }
-    ui->pauseScreen->SetActive(true);
-    Frames(1);
-    takesPresses("PauseScreen/Panel/LanguageLeft");
-    takesPresses("PauseScreen/Panel/LanguageRight");
+
+    void EveryButtonTakesPresses()
+    {
+        for (const char* path : {"SafeArea/PauseButton", "SafeArea/UndoButton", "SafeArea/HintButton"}) {
+            TakesPresses(path);
+        }
+        ui->pauseScreen->SetActive(true);
+        Frames(1);
+        TakesPresses("PauseScreen/Panel/LanguageLeft");
+        TakesPresses("PauseScreen/Panel/LanguageRight");
+        ui->pauseScreen->SetActive(false);
+        Frames(1);
+    }
+};
+
+TEST_P(TouchTargetsTest, SmallButtonsTakeAFingertipsPress)
+{
+    const ScreenCase& c = GetParam();
+    engine::Screen::SetSize(c.width, c.height);
+    Start(nullptr, 3);
+    ASSERT_TRUE(UntilReady());
+    EveryButtonTakesPresses();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TouchTargetsTest, ::testing::ValuesIn(kScreens),

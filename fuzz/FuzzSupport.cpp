@@ -4,6 +4,7 @@
 #include "engine/data/Json.h"
 
 #include "game/Board/CatalogueLoader.h"
+#include "game/Level/LevelData.h"
 
 namespace fuzz {
 
@@ -30,6 +31,21 @@ const std::vector<ItemCategory>& ShippedCatalogue()
         return loaded;
     }();
     return catalogue;
+}
+
+std::shared_ptr<LevelData> ReadRecord(const std::uint8_t* data, std::size_t size)
+{
+    engine::Result<engine::Json> json = engine::Json::Parse(Text(data, size));
+    if (!json) {
+        RequireOneLine(json.Message(), "a JSON syntax error");
+        return nullptr;
+    }
+    engine::Result<std::shared_ptr<LevelData>> record = LevelData::FromJson(*json, ShippedCatalogue());
+    if (!record) {
+        RequireOneLine(record.Message(), "a refusal");
+        return nullptr;
+    }
+    return *record;
 }
 
 } // namespace fuzz

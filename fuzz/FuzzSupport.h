@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 
 #include "game/Tables/ItemCategory.h"
+
+class LevelData;
 
 namespace fuzz {
 
@@ -44,5 +47,9 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// The record a level file's text reads as, or null when it is refused: a refusal (of the JSON or
+// of the record) must be one printable line.
+std::shared_ptr<LevelData> ReadRecord(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

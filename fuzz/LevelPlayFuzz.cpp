@@ -52,21 +52,14 @@ std::string PlayingScenario(const LevelData& record)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::CheckLogLines();
-    const auto& catalogue = fuzz::ShippedCatalogue();
-    engine::Result<engine::Json> json = engine::Json::Parse(fuzz::Text(data, size));
-    if (!json) {
-        fuzz::RequireOneLine(json.Message(), "a JSON syntax error");
-        return 0;
-    }
-    engine::Result<std::shared_ptr<LevelData>> record = LevelData::FromJson(*json, catalogue);
+    std::shared_ptr<LevelData> record = fuzz::ReadRecord(data, size);
     if (!record) {
-        fuzz::RequireOneLine(record.Message(), "a refusal");
         return 0;
     }
     // A place refused (the shelf place empty, the slot taken) only ends the run early.
     std::ostringstream out;
     std::ostringstream err;
-    ScenarioRunner::RunText(PlayingScenario(**record), "fuzz", out, err);
+    ScenarioRunner::RunText(PlayingScenario(*record), "fuzz", out, err);
     std::string refusal = err.str();
     if (!refusal.empty() && refusal.back() == '\n') {
         refusal.pop_back();

@@ -4,9 +4,14 @@
 #include "engine/data/LastingCopy.h"
 #include "engine/ui/Button.h"
 
+void AwaitLastingCopy::Start()
+{
+    _button = gameObject->GetComponent<engine::Button>();
+}
+
 void AwaitLastingCopy::Update()
 {
-    if (auto* button = gameObject->GetComponent<engine::Button>()) {
+    if (engine::Button* button = _button.Get()) {
         button->interactable = !engine::LastingCopy::InFlight();
     }
 }

@@ -24,6 +24,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
+#include "game/Hud/NewThingCards.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelData.h"
 #include "game/Level/LevelManager.h"
@@ -237,6 +238,9 @@ RunResult BotRun::Play()
     engine::KeyValueStore store;
     store.OpenInMemory();
     GameManager::SetStore(&store);
+    // The bot plays as a player who has seen every first-time card: a card waits for a tap the
+    // bot never gives, and the level's clock would run out behind it.
+    NewThingCards::CountUnsetAsSeen(true);
     bool tutorial = _record->level == -1;
     store.SetInt(StoreKeys::kTutorial, tutorial ? 1 : 0);
     store.SetInt(StoreKeys::kCurrentLevel, tutorial ? 1 : _record->level);

@@ -141,10 +141,20 @@ struct SizeResult {
     double floorRatio = 0, wholeFloorRatio = 0;
     double playingP99Ms = 0, medianMs = 0;
     double callsMedian = 0, callsP95 = 0, wholeCallsMedian = 0, wholeCallsP95 = 0;
-    double gpuMiB = 0;
+    double gpuMiB = 0, windowMiB = 0;
+    int samples = 0;
     double idleDrawnPerSecond = 0;
     bool ok = false;
 };
+
+// What the window system holds for the window: a back buffer of colour and depth at the
+// samples in use, and a front buffer of colour it is resolved into (when `samples` counts the
+// renderer's own target rather than the window's, the window's are plain: the same sum at 1).
+double WindowBuffersMiB(const Window& window, int samples)
+{
+    const double pixels = static_cast<double>(window.DrawableWidth()) * window.DrawableHeight();
+    return pixels * (std::max(samples, 1) * 8.0 + 4.0) / (1024.0 * 1024.0);
+}
 
 // A hidden window of the size, without vsync, and its renderer; false (said on stdout) when
 // there is no OpenGL 3.3 context.
@@ -354,6 +364,8 @@ SizeResult RunSize(int width, int height, const char* label, bool withFloor = tr
     result.wholeCallsMedian = Percentile(wholeCalls, 0.5);
     result.wholeCallsP95 = Percentile(wholeCalls, 0.95);
     result.gpuMiB = static_cast<double>(backend->GpuBytes()) / (1024.0 * 1024.0);
+    result.samples = backend->Samples();
+    result.windowMiB = WindowBuffersMiB(window, backend->Samples());
     result.ok = true;
     std::printf("%s  floor  median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames: the same picture baked into "
                 "static world-space buffers, one draw per material, drawn whole)\n",
@@ -364,8 +376,8 @@ SizeResult RunSize(int width, int height, const char* label, bool withFloor = tr
     std::printf("%s  GL calls per frame: kept picture median %.0f p95 %.0f; drawn whole median %.0f p95 %.0f\n", label,
                 result.callsMedian, result.callsP95, result.wholeCallsMedian, result.wholeCallsP95);
     std::printf("%s  GPU memory the renderer holds: %.1f MiB (its targets, shadow map, textures, meshes and "
-                "buffers; the window's own buffers not counted)\n",
-                label, result.gpuMiB);
+                "buffers; the window's own buffers not counted: about %.1f MiB at %d samples)\n",
+                label, result.gpuMiB, result.windowMiB, result.samples);
     std::printf("%s  game   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
                 Percentile(game, 0.5) * 1e3, Percentile(game, 0.95) * 1e3, gameP99 * 1e3, game.size());
     std::printf("%s  bare   median %7.3f ms  p95 %7.3f ms  p99 %7.3f ms  (%zu frames)\n", label,
@@ -723,8 +735,12 @@ void PrintEnd(const SizeResult& small, const SizeResult& large)
     }
     row("playing-p99-2-cores-540x960", "playing p99 ms 2 cores 540x960", "%s: %.2f\n");
     row("playing-p99-2-cores-1080x1920", "playing p99 ms 2 cores 1080x1920", "%s: %.2f\n");
-    row("gpu-path-mib-1080x1920", "GPU memory the renderer holds at 1080x1920 on a GPU's path (4x multisampled target)",
+    row("gpu-path-mib-1080x1920",
+        "GPU memory the renderer holds at 1080x1920 on a GPU's path (the scene in the window's multisampled buffer)",
         "%s: %.1f MiB\n");
+    row("gpu-path-window-mib-1080x1920", "the window's own buffers there (back buffer multisampled, front plain)",
+        "%s: %.1f MiB\n");
+    row("gpu-path-samples", "samples a pixel there", "%s: %.0f\n");
     row("cpu-median", "our CPU per frame median ms", "%s: %.3f\n");
     if (small.ok) {
         std::printf("GL calls per frame median: %.0f\n", small.callsMedian);
@@ -793,7 +809,9 @@ int main(int argc, char** argv)
         // The driver without its rasterizer: what is left is our own work and the driver's on
         // this thread, the share of a frame that a phone's GPU does not take over.
         // The driver is not a software rasterizer to the renderer, so this is also the path of a
-        // GPU: a multisampled target of its own, whose memory the 1080 x 1920 row states.
+        // GPU: the scene drawn into the window's multisampled back buffer (asked for here, where
+        // no GPU device would have the window expect one), whose memory the 1080 x 1920 row states.
+        setenv("CRATE_SORT_MSAA", "1", 1);
         SizeResult r = RunSize(540, 960, "540x960 rasterizer off", false);
         SizeResult big = RunSize(1080, 1920, "1080x1920 rasterizer off", false);
         if (r.ok) {
@@ -801,6 +819,8 @@ int main(int argc, char** argv)
         }
         if (big.ok) {
             Report("gpu-path-mib-1080x1920", big.gpuMiB);
+            Report("gpu-path-window-mib-1080x1920", big.windowMiB);
+            Report("gpu-path-samples", big.samples);
         }
         return 0;
     }

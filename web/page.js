@@ -57,10 +57,17 @@
     storageLine('storageBlocked');
   }
 
+  // The probe's renderer is kept for the game, which asks its canvas for a multisampled buffer
+  // on a GPU and for a plain one on a software rasterizer (the canvas's kind is chosen before
+  // the game's own context can name its renderer).
+  var probedRenderer = '';
   function webgl2() {
     try {
       var probe = document.createElement('canvas');
-      return !!(window.WebGL2RenderingContext && probe.getContext('webgl2'));
+      var gl = window.WebGL2RenderingContext && probe.getContext('webgl2');
+      var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      probedRenderer = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '') : '';
+      return !!gl;
     } catch (e) {
       return false;
     }
@@ -260,6 +267,7 @@
     showMessage('noWebGL', 'noWebGLHelp', '', false);
     return;
   }
+  Module.crateSortRenderer = probedRenderer;
   var script = document.createElement('script');
   script.src = 'crate-sort.js';
   script.async = true;

@@ -6,12 +6,14 @@
 #include <map>
 #include <optional>
 
+#include "engine/app/WindowSamples.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Printable.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputEvents.h"
+#include "engine/render/Multisampling.h"
 
 namespace engine {
 
@@ -229,7 +231,59 @@ struct Window::Impl {
         }
     }
 
-    void Destroy()
+    // The window and its context with a back buffer of `samples` per pixel, or a plain one where
+    // the system offers none so, or where the context turns out to rasterize on the CPU.
+    bool CreateMultisampledOrPlain(const WindowOptions& o, int samples)
+    {
+        if (samples > 1) {
+            if (Create(o, samples, true) &&
+                (o.samples > 1 || Multisampling::Wanted(WindowSamples::ContextIsSoftware()) > 1)) {
+                Log::Debug("window: the back buffer has " + std::to_string(samples) + " samples a pixel");
+                return true;
+            }
+            DestroyWindow();
+        }
+        return Create(o, 0, false);
+    }
+
+    // `quiet`: a failure is not reported, another try follows.
+    bool Create(const WindowOptions& o, int samples, bool quiet)
+    {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        // The scene is drawn straight into the window where it can be: a software rasterizer's
+        // kept picture, or a GPU's multisampled back buffer; either wants a depth buffer. A plain
+        // canvas gets none (a full-screen one is megabytes on a phone): there the renderer draws
+        // into a framebuffer of its own and copies it onto the canvas.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, platform::kBrowser && samples <= 1 ? 0 : 24);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.resizable) {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+        flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        window =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!window) {
+            if (!quiet) {
+                Log::Error(std::string("window: cannot open a ") + std::to_string(o.width) + "x" +
+                           std::to_string(o.height) + " window: " + SDL_GetError());
+            }
+            return false;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            if (!quiet) {
+                Log::Error(std::string("window: no ") + (platform::kBrowser ? "WebGL 2" : "OpenGL 3.3 core") +
+                           " context: " + SDL_GetError());
+            }
+            return false;
+        }
+        SDL_GL_MakeCurrent(window, context);
+        return true;
+    }
+
+    // The window and its context, with the video system left running.
+    void DestroyWindow()
     {
         if (context) {
             SDL_GL_DeleteContext(context);
@@ -239,6 +293,11 @@ struct Window::Impl {
             SDL_DestroyWindow(window);
             window = nullptr;
         }
+    }
+
+    void Destroy()
+    {
+        DestroyWindow();
         if (videoInit) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             videoInit = false;
@@ -338,34 +397,13 @@ bool Window::Open(const WindowOptions& o)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         platform::kBrowser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // On the desktop a software rasterizer draws the scene straight into the window, which wants
-    // a depth buffer; the browser's canvas gets none (a full-screen one is megabytes on a phone),
-    // and there the renderer draws into a framebuffer of its own and copies it onto the canvas.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, platform::kBrowser ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.resizable) {
-        flags |= SDL_WINDOW_RESIZABLE;
-    }
-    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    s.window =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-    if (!s.window) {
-        Log::Error(std::string("window: cannot open a ") + std::to_string(o.width) + "x" + std::to_string(o.height) +
-                   " window: " + SDL_GetError());
+    if (!s.CreateMultisampledOrPlain(o, o.samples < 0 ? WindowSamples::Expected() : o.samples)) {
         s.Destroy();
         return false;
     }
-    s.context = SDL_GL_CreateContext(s.window);
-    if (!s.context) {
-        Log::Error(std::string("window: no ") + (platform::kBrowser ? "WebGL 2" : "OpenGL 3.3 core") +
-                   " context: " + SDL_GetError());
-        s.Destroy();
-        return false;
-    }
-    SDL_GL_MakeCurrent(s.window, s.context);
     s.vsync = o.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!o.vsync) {
         SDL_GL_SetSwapInterval(0);

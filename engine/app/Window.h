@@ -20,6 +20,9 @@ struct WindowOptions {
     bool vsync = true;
     // Use the offscreen video driver (no display server needed).
     bool offscreen = false;
+    // Samples per pixel of the back buffer; -1 takes what the renderer will want of the
+    // rasterizer the system is expected to offer (WindowSamples).
+    int samples = -1;
 };
 
 class Window {

@@ -33,6 +33,13 @@ public:
     const std::vector<PixelRect>& Rects() const { return _rects; }
     // The next Update damages everything.
     void Invalidate() { _valid = false; }
+    // The frame just compared is to be drawn whole after all (the picture it would go on from
+    // is not there).
+    void DamageAll()
+    {
+        _full = true;
+        _rects.clear();
+    }
     // Whether the mesh instance at `index` of the last updated frame's instances may reach into
     // `area`; what cannot is left out of that area's redraw.
     bool InstanceTouches(size_t index, const PixelRect& area) const;

@@ -64,10 +64,13 @@ inline bool HasTextureStorage()
     return true;
 }
 
-// The canvas is made without a depth buffer (it never keeps its picture from frame to frame).
+// A plain canvas is made without a depth buffer, a multisampled one with one.
 inline int WindowDepthBits()
 {
-    return 0;
+    GLint bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits;
 }
 
 // ES clears depth with a float only.
@@ -147,5 +150,14 @@ inline int WindowDepthBits()
     return glGetError() == GL_NO_ERROR ? bits : 0;
 }
 #endif
+
+// Samples per pixel of the window's own back buffer (0: not multisampled).
+inline int WindowSamples()
+{
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples;
+}
 
 } // namespace engine::gl

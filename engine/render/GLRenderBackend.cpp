@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GLApi.h"
+#include "engine/render/Multisampling.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/render/RenderPreload.h"
 #include "engine/render/gl/GLBatchDraw.h"
@@ -166,25 +167,26 @@ bool GLRenderBackend::Init()
         return false;
     }
     s.renderer = gl::RendererName();
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SWR", "SwiftShader"}) {
-        s.softwareRasterizer |= s.renderer.find(soft) != std::string::npos;
-    }
+    s.softwareRasterizer = Multisampling::IsSoftwareRasterizer(s.renderer);
     if (s.softwareRasterizer) {
         Log::Debug("GL: software rasterizer (" + s.renderer + "); multisampling off unless asked for");
     }
-    // A GPU copies a full-screen picture for next to nothing and would stall on the check of
-    // the window's pixels, so only a software rasterizer draws into the window.
-    const bool windowCanHoldScene = s.softwareRasterizer && gl::WindowDepthBits() >= 24;
-    s.target.Init(s.softwareRasterizer, windowCanHoldScene);
-    Log::Debug(windowCanHoldScene ? "GL: the scene is drawn into the window, only what changed"
-                                  : "GL: the scene is drawn into a framebuffer of its own and copied onto the window");
+    // A multisampled back buffer takes the scene as it is, resolved by the window system when it
+    // presents. A plain one is drawn into only by a software rasterizer, which keeps its picture
+    // there (a GPU would stall on the check of the window's pixels).
+    const int windowSamples = gl::WindowSamples();
+    const bool windowCanHoldScene = (s.softwareRasterizer || windowSamples > 1) && gl::WindowDepthBits() >= 24;
+    s.target.Init(s.softwareRasterizer, windowCanHoldScene, windowSamples);
+    Log::Debug(!windowCanHoldScene ? "GL: the scene is drawn into a framebuffer of its own and copied onto the window"
+               : windowSamples > 1 ? "GL: the scene is drawn into the window's multisampled back buffer"
+                                   : "GL: the scene is drawn into the window, only what changed");
     if (!s.programs.Build()) {
         return false;
     }
     s.textures.Init(gl::HasTextureStorage());
     s.batches.Init();
     s.overlay.Init();
-    s.kept.Init();
+    s.kept.Init(s.softwareRasterizer);
     if (windowCanHoldScene) {
         Log::Debug(s.kept.AgeKnown() ? "GL: the window system tells the back buffer's age"
                                      : "GL: no buffer age; the kept picture is checked by a stamp in colour and depth");
@@ -248,8 +250,11 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     const bool rebuilt = s.target.TakeRebuilt() || s.wholeAsked;
     s.wholeAsked = false;
     const bool keep = (into != 0 || s.target.IntoWindow()) && s.target.KeepPicture();
-    const bool whole =
-        s.kept.DrawsWhole(frame, keep, s.target.IntoWindow(), rebuilt || shadowRedrawn || RenderPreload::Pending() > 0);
+    // A native overlay drew over the last picture in the window (a multisampled one holds the
+    // scene with the overlay on).
+    const bool overdrawn = s.target.IntoWindow() && GLSceneTarget::NativeOverlayShown();
+    const bool whole = s.kept.DrawsWhole(frame, keep, s.target.IntoWindow(),
+                                         rebuilt || overdrawn || shadowRedrawn || RenderPreload::Pending() > 0);
     // Nothing changed: the picture on show is this frame's already, and the window keeps
     // showing it without a swap (a native overlay draws every frame, so it is presented).
     if (!whole && s.kept.Damage().Rects().empty() && !GLSceneTarget::NativeOverlayShown()) {

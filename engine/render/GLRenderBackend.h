@@ -1,10 +1,11 @@
 #pragma once
 // The OpenGL 3.3 back end: draws a RenderFrame into the context current on this thread
 // (made by the window): the shadow map first, then opaque batches, blended batches and the
-// overlay, into a framebuffer of its own (multisampled when asked) that is copied or resolved
-// onto the window's, or, on a software rasterizer without multisampling, straight into the
-// window's; the window then swaps, when the frame presented anything. Either keeps the last
-// picture so that only what changed is drawn again, and a frame where nothing changed draws
+// overlay, straight into the window's back buffer where that is multisampled (a GPU's) or, on
+// a software rasterizer without multisampling, where it has depth; else into a framebuffer of
+// its own (multisampled when asked) that is copied or resolved onto the window's. The window
+// then swaps, when the frame presented anything. The last picture is kept where it is known to
+// be there, so that only what changed is drawn again, and a frame where nothing changed draws
 // nothing. Every batch is one instanced draw.
 #include <cstddef>
 #include <cstdint>

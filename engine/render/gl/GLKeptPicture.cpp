@@ -18,8 +18,9 @@ float StampDepth(uint32_t n)
 
 } // namespace
 
-void GLKeptPicture::Init()
+void GLKeptPicture::Init(bool stampAllowed)
 {
+    _stampAllowed = stampAllowed;
     _age.Init();
     if (!gl::kBrowser) {
         glGenVertexArrays(1, &_stampVao);
@@ -40,7 +41,11 @@ bool GLKeptPicture::WindowKeptPicture() const
     // Only the window system knows which buffer a swap handed back; lacking its word, the
     // buffer must show the last frame's stamp in colour and in depth, since swap chains may
     // exchange colour buffers around one depth buffer, and a depth buffer may be lost alone.
-    return _age.Known() ? _age.Age() == 1 : StampFound();
+    // Where reading the stamp back would stall a GPU, a buffer of unknown age is not kept.
+    if (_age.Known()) {
+        return _age.Age() == 1;
+    }
+    return _stampAllowed && StampFound();
 }
 
 bool GLKeptPicture::StampFound() const
@@ -65,7 +70,7 @@ void GLKeptPicture::StampWindow()
     if (++_stamp == 0) {
         _stamp = 1;
     }
-    if (_age.Known()) {
+    if (_age.Known() || !_stampAllowed) {
         return;
     }
     glEnable(GL_SCISSOR_TEST);
@@ -102,15 +107,20 @@ void GLKeptPicture::StampColour()
 
 bool GLKeptPicture::DrawsWhole(const RenderFrame& frame, bool keep, bool intoWindow, bool forceWhole)
 {
-    bool lost = intoWindow && !WindowKeptPicture();
-    bool whole = !keep || lost || forceWhole;
-    if (keep) {
-        _damage.Update(frame, whole);
-        whole = _damage.Full();
-    } else {
+    if (!keep) {
         _damage.Invalidate();
+        return true;
     }
-    return whole;
+    _damage.Update(frame, forceWhole);
+    if (_damage.Full() || _damage.Rects().empty()) {
+        // Nothing changed: the window shows this picture already, whatever its back buffer holds.
+        return _damage.Full();
+    }
+    if (intoWindow && !WindowKeptPicture()) {
+        _damage.DamageAll();
+        return true;
+    }
+    return false;
 }
 
 } // namespace engine

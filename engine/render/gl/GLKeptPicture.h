@@ -19,8 +19,10 @@ class GLKeptPicture {
 public:
     explicit GLKeptPicture(GLPrograms& programs) : _programs(programs) {}
 
-    // Asks the current context's window system for buffer ages.
-    void Init();
+    // Asks the current context's window system for buffer ages. `stampAllowed`: where it cannot
+    // say, the stamp may be read back (cheap on a software rasterizer, a stall on a GPU);
+    // otherwise a picture in a buffer of unknown age is never taken as kept.
+    void Init(bool stampAllowed);
     void Release();
     // Works out this frame's damage. `keep`: the picture is kept between frames at all;
     // `intoWindow`: it is kept in the window's back buffer; `forceWhole`: something outside
@@ -44,6 +46,7 @@ private:
     GLuint _stampVao = 0;
     // The last frame drawn into the window (0 before any, or once its pixels are lost).
     uint32_t _stamp = 0;
+    bool _stampAllowed = true;
     FrameDamage _damage;
 };
 

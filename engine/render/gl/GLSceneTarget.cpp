@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Multisampling.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
 
 namespace {
-
-bool MsaaForced()
-{
-    const char* v = std::getenv("CRATE_SORT_MSAA");
-    return v && std::string(v) == "1";
-}
 
 // CRATE_SORT_FULL_REDRAW=1 draws every frame whole, to rule the kept picture out when a
 // picture looks wrong.
@@ -29,10 +24,11 @@ bool FullRedrawForced()
 
 } // namespace
 
-void GLSceneTarget::Init(bool softwareRasterizer, bool windowCanHoldScene)
+void GLSceneTarget::Init(bool softwareRasterizer, bool windowCanHoldScene, int windowSamples)
 {
     _softwareRasterizer = softwareRasterizer;
     _windowCanHoldScene = windowCanHoldScene;
+    _windowSamples = windowCanHoldScene && windowSamples > 1 ? windowSamples : 0;
 }
 
 bool GLSceneTarget::TakeRebuilt()
@@ -45,19 +41,25 @@ bool GLSceneTarget::TakeRebuilt()
 // The framebuffer the scene is drawn into and then copied (or, multisampled, resolved) onto
 // the window's: one of ours, which keeps the picture for the next frame's partial redraw
 // whatever the window's buffers do; or the window's itself (0), where a software rasterizer
-// saves the copy and the window has a depth buffer.
+// saves the copy and the window has a depth buffer, or where the window's back buffer is
+// multisampled (nothing can be copied onto that, and the window system resolves it when it
+// presents, on a tiled GPU without a trip through memory).
 GLuint GLSceneTarget::Ensure(int w, int h)
 {
-    int wanted = std::max(RenderSettings::antiAliasing, 0);
-    if (_softwareRasterizer && !RenderSettings::antiAliasingOnSoftware && !MsaaForced()) {
-        wanted = 0;
+    _keepPicture = RenderSettings::partialRedraw && !FullRedrawForced();
+    if (_windowSamples > 1) {
+        _samples = _windowSamples;
+        _rebuilt |= !_intoWindow;
+        _intoWindow = true;
+        ReleaseScene();
+        return 0;
     }
+    int wanted = Multisampling::Wanted(_softwareRasterizer);
     if (_maxSamples < 0) {
         glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
     }
     wanted = wanted <= 1 ? 0 : std::min(wanted, static_cast<int>(_maxSamples));
     _samples = wanted;
-    _keepPicture = RenderSettings::partialRedraw && !FullRedrawForced();
     // A native overlay draws onto the window after us, over what the next frame would keep.
     bool window = _windowCanHoldScene && _keepPicture && wanted == 0 && !NativeOverlayShown();
     if (window != _intoWindow) {
@@ -114,7 +116,8 @@ void GLSceneTarget::ReleaseScene()
 
 GLuint GLSceneTarget::Readable(GLuint source, int w, int h)
 {
-    if (source == 0 || _targetSamples == 0) {
+    const bool multisampled = source == 0 ? _windowSamples > 1 : _targetSamples > 0;
+    if (!multisampled) {
         return source;
     }
     if (!_captureFbo || _captureWidth != w || _captureHeight != h) {

@@ -1,7 +1,8 @@
 #pragma once
-// Where the scene is drawn: a framebuffer of the renderer's own (multisampled when asked) that
-// is copied or resolved onto the window's, or, on a software rasterizer without multisampling,
-// the window itself. Decides, per frame, whether the picture is kept from the last one.
+// Where the scene is drawn: the window itself where its back buffer is multisampled or, on a
+// software rasterizer without multisampling, where it has a depth buffer; else a framebuffer of
+// the renderer's own (multisampled when asked) that is copied or resolved onto the window's.
+// Decides, per frame, whether the picture is kept from the last one.
 // Private to engine/render.
 #include <cstddef>
 
@@ -12,8 +13,8 @@ namespace engine {
 class GLSceneTarget {
 public:
     // `softwareRasterizer`: multisampling stays off unless asked for; `windowCanHoldScene`: the
-    // window has a depth buffer the scene may be drawn into.
-    void Init(bool softwareRasterizer, bool windowCanHoldScene);
+    // window has a depth buffer the scene may be drawn into; `windowSamples`: its samples a pixel.
+    void Init(bool softwareRasterizer, bool windowCanHoldScene, int windowSamples);
     // The framebuffer the frame is drawn into (0: the window's), made for the size now.
     GLuint Ensure(int w, int h);
     void Release();
@@ -24,6 +25,8 @@ public:
     bool KeepPicture() const { return _keepPicture; }
     // The scene is drawn straight into the window.
     bool IntoWindow() const { return _intoWindow; }
+    // The window's back buffer is multisampled, and the scene always drawn into it.
+    bool WindowMultisampled() const { return _windowSamples > 1; }
     // The target was made anew (or the scene moved between it and the window) since the last
     // call: what it held is gone.
     bool TakeRebuilt();
@@ -42,7 +45,7 @@ private:
     bool _softwareRasterizer = false;
     bool _windowCanHoldScene = false;
     GLuint _fbo = 0, _color = 0, _depth = 0;
-    int _width = 0, _height = 0, _targetSamples = 0, _samples = -1;
+    int _width = 0, _height = 0, _targetSamples = 0, _samples = -1, _windowSamples = 0;
     GLint _maxSamples = -1;
     bool _keepPicture = false;
     bool _rebuilt = false;

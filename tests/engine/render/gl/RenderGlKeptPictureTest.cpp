@@ -230,15 +230,45 @@ void PrintTo(Loss loss, std::ostream* os)
     *os << LossName(loss);
 }
 
-class RenderGlKeptPictureLossTest : public ::testing::TestWithParam<Loss> {};
+// The loss, and whether the window's back buffer is multisampled (and holds the scene itself).
+struct LossCase {
+    Loss loss;
+    bool multisampledWindow;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os)
+{
+    *os << LossName(c.loss) << (c.multisampledWindow ? " multisampled" : "");
+}
+
+// Asks every window opened while it lives for a multisampled back buffer, as a GPU's are.
+struct MultisampledWindows {
+    explicit MultisampledWindows(bool on) : on(on)
+    {
+        if (on) {
+            setenv("CRATE_SORT_MSAA", "1", 1);
+        }
+    }
+    ~MultisampledWindows()
+    {
+        if (on) {
+            unsetenv("CRATE_SORT_MSAA");
+        }
+    }
+    bool on;
+};
+
+class RenderGlKeptPictureLossTest : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
 {
     constexpr int kFrames = 11; // the last frame is drawn right after a wipe
-    const Loss loss = GetParam();
-    const std::string name = loss == Loss::ColourAndDepth ? "kept-picture-lost-"
-                             : loss == Loss::ColourAlone  ? "kept-picture-lost-colour-"
-                                                          : "kept-picture-older-colour-";
+    const Loss loss = GetParam().loss;
+    const MultisampledWindows multisampled(GetParam().multisampledWindow);
+    const std::string name = std::string(loss == Loss::ColourAndDepth ? "kept-picture-lost-"
+                                         : loss == Loss::ColourAlone  ? "kept-picture-lost-colour-"
+                                                                      : "kept-picture-older-colour-") +
+                             (multisampled.on ? "multisampled-" : "");
     RgbaImage whole, kept;
     RENDER_OR_SKIP(
         name + "whole", [&] { BuildScene(false, false, 0); }, kFrames, 360, 640, whole);
@@ -259,9 +289,15 @@ TEST_P(RenderGlKeptPictureLossTest, AWindowThatLostItsPixelsIsDrawnWholeAgain)
     EXPECT_EQ(DifferingPixels(whole, kept, worst), 0) << "worst channel difference " << worst;
 }
 
+// A multisampled back buffer cannot be copied into, so the older colour is played on plain ones.
 INSTANTIATE_TEST_SUITE_P(Losses, RenderGlKeptPictureLossTest,
-                         ::testing::Values(Loss::ColourAndDepth, Loss::ColourAlone, Loss::OlderColour),
-                         [](const ::testing::TestParamInfo<Loss>& p) { return std::string(LossName(p.param)); });
+                         ::testing::Values(LossCase{Loss::ColourAndDepth, false}, LossCase{Loss::ColourAlone, false},
+                                           LossCase{Loss::OlderColour, false}, LossCase{Loss::ColourAndDepth, true},
+                                           LossCase{Loss::ColourAlone, true}),
+                         [](const ::testing::TestParamInfo<LossCase>& p) {
+                             return std::string(LossName(p.param.loss)) +
+                                    (p.param.multisampledWindow ? "Multisampled" : "");
+                         });
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "RenderGlSupport.h"
 
@@ -18,21 +20,34 @@ using namespace engine;
 
 namespace {
 
+// Where the picture is drawn: samples of the window's back buffer and of the scene.
+struct Where {
+    const char* name;
+    int windowSamples;
+    int sceneSamples;
+};
+
+void PrintTo(const Where& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
 // A window of its own with the GL back end drawing a lit box on the ground, frame by frame, the
 // way the program's loop does: a swap only for a frame that presented something.
-class RenderGlStillFrameTest : public ::testing::TestWithParam<int> {
+class RenderGlStillFrameTest : public ::testing::TestWithParam<Where> {
 protected:
     void SetUp() override
     {
         ResetEngine();
-        RenderSettings::antiAliasing = GetParam();
-        RenderSettings::antiAliasingOnSoftware = GetParam() > 1;
+        RenderSettings::antiAliasing = GetParam().sceneSamples;
+        RenderSettings::antiAliasingOnSoftware = GetParam().sceneSamples > 1;
         WindowOptions o;
         o.width = 200;
         o.height = 300;
         o.hidden = true;
         o.vsync = false;
         o.offscreen = !Window::HasDisplay();
+        o.samples = GetParam().windowSamples;
         if (!window.Open(o) || !backend.Init()) {
             if (rendertest::GlRequired()) {
                 FAIL() << "no window with an OpenGL 3.3 context";
@@ -114,4 +129,29 @@ TEST_P(RenderGlStillFrameTest, AStillFrameDrawsAndPresentsNothing)
     EXPECT_TRUE(Frame()) << "a frame asked for whole is presented though nothing changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(KeptInTheWindowOrInAMultisampledTarget, RenderGlStillFrameTest, ::testing::Values(0, 4));
+// A multisampled back buffer takes the scene itself: the renderer holds no full-size buffer
+// of its own that would be resolved and copied onto the window (a multisampled target is one
+// such, of four samples a pixel). Wherever it is drawn, a screenshot reads the picture
+// (resolved first) with the box on it.
+TEST_P(RenderGlStillFrameTest, AMultisampledWindowHoldsTheSceneItself)
+{
+    ASSERT_TRUE(Frame());
+    const size_t fullSizeBuffer = static_cast<size_t>(window.DrawableWidth()) * window.DrawableHeight() * 4;
+    if (GetParam().windowSamples > 1 && backend.Samples() > 1) {
+        EXPECT_LT(backend.GpuBytes(), fullSizeBuffer) << "a full-size target of the renderer's own is held";
+    } else if (GetParam().sceneSamples > 1 && backend.Samples() > 1) {
+        EXPECT_GE(backend.GpuBytes(), fullSizeBuffer * 4);
+    }
+    const RgbaImage shot = Shot();
+    ASSERT_EQ(shot.width, window.DrawableWidth());
+    const Vector3 onBox = Camera::Main()->WorldToScreenPoint(box->transform->Position() + Vector3{0, 0.5f, 0});
+    const size_t i =
+        (static_cast<size_t>(shot.height - 1 - static_cast<int>(onBox.y)) * shot.width + static_cast<size_t>(onBox.x)) *
+        4;
+    EXPECT_GT(shot.rgba[i], shot.rgba[i + 2] + 60) << "the orange box is not in the screenshot";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptInTheWindowOrInAMultisampledTargetOrWindow, RenderGlStillFrameTest,
+                         ::testing::Values(Where{"PlainWindow", 0, 0}, Where{"MultisampledTarget", 0, 4},
+                                           Where{"MultisampledWindow", 4, 4}),
+                         [](const ::testing::TestParamInfo<Where>& p) { return std::string(p.param.name); });

@@ -29,6 +29,7 @@
 #include "game/Game/GameManager.h"
 #include "game/Game/GameReset.h"
 #include "game/Game/GameScene.h"
+#include "game/Hud/NewThingCards.h"
 #include "game/Hud/UIManager.h"
 #include "game/Level/LevelData.h"
 #include "game/Level/LevelManager.h"
@@ -77,6 +78,9 @@ inline void StartGame(engine::KeyValueStore& store, std::shared_ptr<LevelData> r
     // A new game on the same window keeps the window's screen.
     const int width = engine::Screen::width, height = engine::Screen::height;
     ResetGame();
+    // The scripted player has seen every first-time card: one waiting for a tap would hold the
+    // board still through every measured frame.
+    NewThingCards::CountUnsetAsSeen(true);
     engine::Screen::SetSize(width, height);
     engine::Random::InitState(seed);
     store.OpenInMemory();

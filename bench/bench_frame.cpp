@@ -98,6 +98,26 @@ double PeakMemoryMiB()
     return most;
 }
 
+// Asks for the game scene again in its first update, as the restart and next-level buttons
+// do, and times the load that then ends the frame.
+struct RestartAsked : Component {
+    double* loadMs = nullptr;
+    void Update() override
+    {
+        if (asked) {
+            return;
+        }
+        asked = true;
+        double* out = loadMs;
+        World::Get().SetPendingSceneLoad([out] {
+            const auto s = std::chrono::steady_clock::now();
+            SceneManager::LoadScene(kGameScene);
+            *out = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count();
+        });
+    }
+    bool asked = false;
+};
+
 // Where a game frame's time went: the game's own update, working out the render frame, handing
 // it to GL (the driver's work on this thread included: a software rasterizer transforms and sets
 // up every triangle here), and presenting (the rasterizer finishing the picture, and the swap).
@@ -323,26 +343,42 @@ SizeResult RunSize(int width, int height, const char* label, bool withFloor = tr
     bench::traceAllocations = false;
     backend->Finish();
 
-    // Restarts as the player asks for them (the next level loads the same way): the load lands
-    // at the end of a frame; the worst of the 30 frames after it counts. Several, so one slow
-    // moment of a shared machine shows as what it is.
+    // Restarts as the player asks for them (the next level loads the same way): asked for in a
+    // frame's update, as the button's press is, the load lands at the end of that frame; the
+    // worst of that frame and the 29 after it counts. Several, so one slow moment of a shared
+    // machine shows as what it is.
     constexpr int kRestarts = 5;
     std::vector<double> restartWorsts;
     double restartLoad = 0;
     std::string restartFrames;
+    // Where the slowest restart frame's time went: the load, the game's update, the render
+    // frame, handing it to GL, presenting and waiting for the GPU.
+    double slowest = 0;
+    FrameParts slowestParts{};
+    double slowestLoad = 0;
     for (int r = 0; r < kRestarts; ++r) {
         double worst = 0;
         for (int i = 0; i < 30; ++i) {
             double s = Now();
+            double load = 0;
             if (i == 0) {
-                SceneManager::LoadScene(kGameScene);
-                restartLoad = std::max(restartLoad, (Now() - s) * 1e3);
+                GameObject::Create("Restart")->AddComponent<RestartAsked>()->loadMs = &load;
             }
+            const double framing = Now();
             World::Get().Frame(kDt);
+            const double framed = Now() - load * 1e-3;
+            restartLoad = std::max(restartLoad, load);
             SwapIfPresented(window, *backend);
             backend->Finish();
             double ms = (Now() - s) * 1e3;
             worst = std::max(worst, ms);
+            if (ms > slowest) {
+                const RenderSystem::Timing& t = render->LastTiming();
+                slowest = ms;
+                slowestLoad = load;
+                slowestParts = {framed - framing - t.buildSeconds - t.drawSeconds, t.buildSeconds, t.drawSeconds,
+                                Now() - framed};
+            }
             if (r == 0 && i < 6) {
                 char text[32];
                 std::snprintf(text, sizeof text, " %.1f", ms);
@@ -407,6 +443,10 @@ SizeResult RunSize(int width, int height, const char* label, bool withFloor = tr
                 "1080x1920); the load %.1f ms; first frames%s ms\n",
                 label, Percentile(restartWorsts, 1), kRestarts, Percentile(restartWorsts, 0.5), kLevelChangeLimitMs,
                 restartLoad, restartFrames.c_str());
+    std::printf("%s  the slowest restart frame %.1f ms: load %.1f, update %.1f, render frame %.1f, GL %.1f, present "
+                "and GPU %.1f ms\n",
+                label, slowest, slowestLoad, slowestParts.update * 1e3, slowestParts.build * 1e3,
+                slowestParts.submit * 1e3, slowestParts.present * 1e3);
     std::printf("%s  idle board (no input, the clock running): %.1f frames drawn a second (limit 2)\n", label,
                 result.idleDrawnPerSecond);
     std::printf("%s  peak memory so far %.1f MiB\n", label, PeakMemoryMiB());

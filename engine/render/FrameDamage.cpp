@@ -116,7 +116,7 @@ uint64_t FrameDamage::FrameFingerprint(const RenderFrame& f) const
     h.Add(l.shadowBias);
     h.Add(l.shadowViewProjection);
     h.Add(static_cast<uint64_t>(l.shadowMapSize));
-    h.Add(l.shadowCasterKey);
+    // What the casters change is their items' (AddShadowItems), not all of the picture.
     return h.h;
 }
 
@@ -204,8 +204,95 @@ void FrameDamage::AddSceneItems(const RenderFrame& f, const std::vector<DrawBatc
             PixelRect r = ScreenRect(f, bounds, d.model);
             _instanceRects[b.firstInstance + i] = r;
             _current.push_back({h.h, r});
+            if (b.receiveShadows && !bounds.empty) {
+                _receiverMinY = std::min(_receiverMinY, WorldMinY(bounds, d.model));
+            }
         }
     }
+}
+
+// The lowest world height of a box of the mesh's bounds placed by `model`.
+float FrameDamage::WorldMinY(const LocalBounds& b, const float* model)
+{
+    // Row 1 of the column-major matrix gives y.
+    float y = model[13];
+    for (int j = 0; j < 3; ++j) {
+        const float m = model[j * 4 + 1];
+        const float lo = j == 0 ? b.min.x : j == 1 ? b.min.y : b.min.z;
+        const float hi = j == 0 ? b.max.x : j == 1 ? b.max.y : b.max.z;
+        y += std::min(m * lo, m * hi);
+    }
+    return y;
+}
+
+// Each shadow caster damages where its shadow may fall: its bounds swept along the light down
+// to the lowest receiver (every receiver lies above that, so every shadow it throws lands in
+// the sweep), widened by a few shadow-map texels for the map's filtering. A caster that moves
+// thus redraws its old and new shadows, not the whole picture; a change of the shadow volume
+// itself is in the frame's fingerprint.
+void FrameDamage::AddShadowItems(const RenderFrame& f)
+{
+    const RenderFrameLight& l = f.light;
+    if (!l.enabled || !l.shadows || f.shadowCasters.empty()) {
+        return;
+    }
+    const Vector3 dir = l.direction;
+    const Matrix4x4& lvp = l.shadowViewProjection;
+    const float across =
+        std::sqrt(lvp.At(0, 0) * lvp.At(0, 0) + lvp.At(0, 1) * lvp.At(0, 1) + lvp.At(0, 2) * lvp.At(0, 2));
+    const float texel = across > 0 && l.shadowMapSize > 0 ? 2.0f / (across * static_cast<float>(l.shadowMapSize)) : 0;
+    const float margin = 3 * texel + 1e-3f;
+    // A light from the side or below throws shadows no sweep down bounds: all of it then.
+    const bool bounded = dir.y < -0.05f && std::isfinite(_receiverMinY) && std::isfinite(margin);
+    const PixelRect all =
+        Clamp(Outward(f.viewport.x, f.viewport.y, f.viewport.xMax(), f.viewport.yMax()), f.width, f.height);
+    for (const DrawBatch& b : f.shadowCasters) {
+        if (!b.mesh) {
+            continue;
+        }
+        Hasher batch;
+        batch.Add(uint64_t{2});
+        batch.Add(b.mesh->Id());
+        batch.Add(b.mesh->Version());
+        batch.Add(static_cast<uint64_t>(b.subMesh) * 4 + (b.material && b.material->doubleSided ? 2 : 0) +
+                  (b.mirrored ? 1 : 0));
+        const LocalBounds& bounds = BoundsOf(*b.mesh);
+        for (uint32_t i = 0; i < b.instanceCount && b.firstInstance + i < f.instances.size(); ++i) {
+            const InstanceData& d = f.instances[b.firstInstance + i];
+            Hasher h = batch;
+            h.Add(d.model, 16);
+            _current.push_back({h.h, bounded ? ShadowRect(f, bounds, d.model, dir, margin) : all});
+        }
+    }
+}
+
+FrameDamage::PixelRect FrameDamage::ShadowRect(const RenderFrame& f, const LocalBounds& b, const float* model,
+                                               Vector3 dir, float margin) const
+{
+    if (b.empty) {
+        return {};
+    }
+    LocalBounds world;
+    world.empty = false;
+    bool first = true;
+    for (int c = 0; c < 8; ++c) {
+        const Vector3 p{c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z};
+        const Vector3 w{model[0] * p.x + model[4] * p.y + model[8] * p.z + model[12],
+                        model[1] * p.x + model[5] * p.y + model[9] * p.z + model[13],
+                        model[2] * p.x + model[6] * p.y + model[10] * p.z + model[14]};
+        const float t = std::max(w.y - _receiverMinY, 0.0f) / -dir.y;
+        for (const Vector3& q : {w, Vector3{w.x + dir.x * t, w.y + dir.y * t, w.z + dir.z * t}}) {
+            world.min =
+                first ? q : Vector3{std::min(world.min.x, q.x), std::min(world.min.y, q.y), std::min(world.min.z, q.z)};
+            world.max =
+                first ? q : Vector3{std::max(world.max.x, q.x), std::max(world.max.y, q.y), std::max(world.max.z, q.z)};
+            first = false;
+        }
+    }
+    world.min = {world.min.x - margin, world.min.y - margin, world.min.z - margin};
+    world.max = {world.max.x + margin, world.max.y + margin, world.max.z + margin};
+    static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    return ScreenRect(f, world, kIdentity);
 }
 
 void FrameDamage::AddOverlayItems(const RenderFrame& f)
@@ -350,9 +437,11 @@ void FrameDamage::Update(const RenderFrame& frame, bool forceFull)
     // Instances no batch names (there are none today) count as reaching everywhere.
     _instanceRects.assign(frame.instances.size(), PixelRect{0, 0, frame.width, frame.height});
     const uint64_t fingerprint = FrameFingerprint(frame);
+    _receiverMinY = INFINITY;
     if (frame.hasCamera) {
         AddSceneItems(frame, frame.opaque, 0);
         AddSceneItems(frame, frame.blended, 1);
+        AddShadowItems(frame);
     }
     AddOverlayItems(frame);
     std::sort(_current.begin(), _current.end());

@@ -62,6 +62,10 @@ private:
     uint64_t FrameFingerprint(const RenderFrame& frame) const;
     void AddSceneItems(const RenderFrame& frame, const std::vector<DrawBatch>& batches, uint64_t pass);
     void AddOverlayItems(const RenderFrame& frame);
+    void AddShadowItems(const RenderFrame& frame);
+    PixelRect ShadowRect(const RenderFrame& frame, const LocalBounds& b, const float* model, Vector3 lightDirection,
+                         float margin) const;
+    static float WorldMinY(const LocalBounds& b, const float* model);
     const LocalBounds& BoundsOf(const Mesh& mesh);
     PixelRect ScreenRect(const RenderFrame& frame, const LocalBounds& b, const float* model) const;
     void Damage(const PixelRect& r);
@@ -71,6 +75,8 @@ private:
     bool _valid = false;
     bool _full = true;
     uint64_t _frameFingerprint = 0;
+    // The lowest point of anything that receives shadows in the frame being compared.
+    float _receiverMinY = 0;
     std::vector<Item> _previous, _current;
     std::vector<PixelRect> _rects;
     std::vector<PixelRect> _instanceRects;             // by index into the frame's instances

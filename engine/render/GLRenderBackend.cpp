@@ -244,7 +244,11 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     s.batches.UploadInstances(frame);
 
     bool shadows = frame.hasCamera && frame.light.enabled && frame.light.shadows && !frame.shadowCasters.empty();
-    bool shadowRedrawn = shadows && s.shadow.Draw(frame);
+    // A redrawn shadow map changes only where the casters' shadows fell and fall now, which
+    // the damage covers.
+    if (shadows) {
+        s.shadow.Draw(frame);
+    }
     // With a kept picture only what changed since the last frame is cleared and drawn again;
     // a preload draws into the target, so that frame is drawn whole.
     const bool rebuilt = s.target.TakeRebuilt() || s.wholeAsked;
@@ -253,8 +257,8 @@ void GLRenderBackend::Draw(const RenderFrame& frame)
     // A native overlay drew over the last picture in the window (a multisampled one holds the
     // scene with the overlay on).
     const bool overdrawn = s.target.IntoWindow() && GLSceneTarget::NativeOverlayShown();
-    const bool whole = s.kept.DrawsWhole(frame, keep, s.target.IntoWindow(),
-                                         rebuilt || overdrawn || shadowRedrawn || RenderPreload::Pending() > 0);
+    const bool whole =
+        s.kept.DrawsWhole(frame, keep, s.target.IntoWindow(), rebuilt || overdrawn || RenderPreload::Pending() > 0);
     // Nothing changed: the picture on show is this frame's already, and the window keeps
     // showing it without a swap (a native overlay draws every frame, so it is presented).
     if (!whole && s.kept.Damage().Rects().empty() && !GLSceneTarget::NativeOverlayShown()) {

@@ -208,9 +208,9 @@ TEST_P(RenderGlKeptPictureTest, RedrawingOnlyWhatChangedGivesTheWholeRedrawsPict
     EXPECT_LT(panelStart.g - panelStart.r, 100) << "the panel's first place still shows it";
 }
 
-// Without shadows only the changed parts are drawn again; with them, a moving caster redraws
-// the whole picture, which must come out the same as well. Multisampled, the kept picture is
-// the multisampled target itself.
+// Only the changed parts are drawn again; with shadows, a moving caster redraws where its
+// shadow fell and falls now, and the picture must come out the same as well. Multisampled, the
+// kept picture is the multisampled target itself.
 INSTANTIATE_TEST_SUITE_P(ShadowsAndSamples, RenderGlKeptPictureTest,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(0, 4)));
 

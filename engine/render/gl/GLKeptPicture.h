@@ -30,8 +30,13 @@ public:
     bool DrawsWhole(const RenderFrame& frame, bool keep, bool intoWindow, bool forceWhole);
     // Marks the window's back buffer as holding this frame, after it is drawn.
     void StampWindow();
-    // The window's pixels are no longer the kept picture.
-    void Forget() { _stamp = 0; }
+    // The window's pixels are no longer the kept picture (something else was drawn and shown
+    // there): the next frame is drawn whole, though nothing in it changed.
+    void Forget()
+    {
+        _stamp = 0;
+        _damage.Invalidate();
+    }
     const FrameDamage& Damage() const { return _damage; }
     // The window system tells the back buffer's age.
     bool AgeKnown() const { return _age.Known(); }

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -127,6 +128,20 @@ TEST_P(RenderGlStillFrameTest, AStillFrameDrawsAndPresentsNothing)
 
     backend.RedrawWhole();
     EXPECT_TRUE(Frame()) << "a frame asked for whole is presented though nothing changed";
+
+    // Another picture shown in the window in between (the cheapest frame there is): the scene's
+    // next frame is drawn and presented again, though nothing in the scene changed.
+    const RgbaImage scene = Shot();
+    backend.ClearScreen(Color{0, 1, 0, 1}, window.DrawableWidth(), window.DrawableHeight());
+    window.SwapBuffers();
+    EXPECT_TRUE(Frame()) << "the scene was not drawn again over the other picture";
+    const RgbaImage again = Shot();
+    ASSERT_EQ(again.rgba.size(), scene.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < again.rgba.size(); ++i) {
+        differing += std::abs(again.rgba[i] - scene.rgba[i]) > 1; // a stamp may sit in the lowest bits
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 // A multisampled back buffer takes the scene itself: the renderer holds no full-size buffer

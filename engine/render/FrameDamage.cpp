@@ -429,8 +429,71 @@ bool FrameDamage::CommandTouches(size_t index, const PixelRect& area) const
     return index >= _commandRects.size() || Overlap(_commandRects[index], area);
 }
 
+namespace {
+
+template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+uint64_t BatchFingerprint(const DrawBatch& b, uint64_t pass)
+{
+    Hasher h;
+    h.Add(pass);
+    h.Add(b.mesh ? b.mesh->Id() : 0);
+    h.Add(b.mesh ? b.mesh->Version() : 0);
+    h.Add(static_cast<uint64_t>(b.subMesh) * 4 + (b.receiveShadows ? 2 : 0) + (b.mirrored ? 1 : 0));
+    h.Add(b.material ? MaterialFingerprint(*b.material) : 0);
+    h.Add(static_cast<uint64_t>(b.firstInstance) << 32 | b.instanceCount);
+    return h.h;
+}
+
+} // namespace
+
+bool FrameDamage::ChangedSinceLast(const RenderFrame& frame)
+{
+    ++_frameCount;
+    _rects.clear();
+    _valid = false;
+    _parts.clear();
+    _parts.push_back(FrameFingerprint(frame));
+    if (frame.hasCamera) {
+        for (const DrawBatch& b : frame.opaque) {
+            _parts.push_back(BatchFingerprint(b, 0));
+        }
+        for (const DrawBatch& b : frame.blended) {
+            _parts.push_back(BatchFingerprint(b, 1));
+        }
+        for (const DrawBatch& b : frame.shadowCasters) {
+            _parts.push_back(BatchFingerprint(b, 2));
+        }
+    }
+    for (const OverlayCommand& c : frame.overlay.Commands()) {
+        Hasher h;
+        h.Add(c.texture.get());
+        h.Add(static_cast<uint64_t>(c.clipped));
+        h.Add(c.clip);
+        h.Add(static_cast<uint64_t>(c.firstIndex) << 32 | c.indexCount);
+        _parts.push_back(h.h);
+    }
+    const OverlayDrawList& overlay = frame.overlay;
+    const bool same = _lastKnown && SameBytes(_parts, _lastParts) && SameBytes(frame.instances, _lastInstances) &&
+                      SameBytes(overlay.Vertices(), _lastVertices) && SameBytes(overlay.Indices(), _lastIndices);
+    if (!same) {
+        std::swap(_parts, _lastParts);
+        _lastInstances.assign(frame.instances.begin(), frame.instances.end());
+        _lastVertices.assign(overlay.Vertices().begin(), overlay.Vertices().end());
+        _lastIndices.assign(overlay.Indices().begin(), overlay.Indices().end());
+        _lastKnown = true;
+    }
+    _full = !same;
+    return _full;
+}
+
 void FrameDamage::Update(const RenderFrame& frame, bool forceFull)
 {
+    // The comparison of whole frames starts afresh whenever the damage is worked out in parts.
+    _lastKnown = false;
     ++_frameCount;
     _current.clear();
     _rects.clear();

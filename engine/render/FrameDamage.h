@@ -27,12 +27,21 @@ public:
     // (the back end lost its picture, drew into it, or changed something the frame does not
     // show, such as the shadow map).
     void Update(const RenderFrame& frame, bool forceFull);
+    // Only whether `frame` differs from the one given last time, for a back end that draws every
+    // changed frame whole: a comparison of what the frame holds, without the fingerprints and
+    // rectangles of its parts. Afterwards Full() is that answer and no rectangle is named; the
+    // next Update damages everything.
+    bool ChangedSinceLast(const RenderFrame& frame);
     // The whole screen is to be drawn.
     bool Full() const { return _full; }
     // The rectangles to draw again when not Full(); empty when nothing changed.
     const std::vector<PixelRect>& Rects() const { return _rects; }
     // The next Update damages everything.
-    void Invalidate() { _valid = false; }
+    void Invalidate()
+    {
+        _valid = false;
+        _lastKnown = false;
+    }
     // The frame just compared is to be drawn whole after all (the picture it would go on from
     // is not there).
     void DamageAll()
@@ -82,6 +91,13 @@ private:
     std::vector<PixelRect> _instanceRects;             // by index into the frame's instances
     std::vector<PixelRect> _commandRects;              // by index into the overlay's commands
     std::unordered_map<uint64_t, LocalBounds> _bounds; // by mesh id
+    // The last frame as ChangedSinceLast saw it: its batches' and commands' fingerprints in order,
+    // and its instances, overlay vertices and indices as they were.
+    std::vector<uint64_t> _lastParts, _parts;
+    std::vector<InstanceData> _lastInstances;
+    std::vector<OverlayVertex> _lastVertices;
+    std::vector<uint32_t> _lastIndices;
+    bool _lastKnown = false;
 };
 
 } // namespace engine

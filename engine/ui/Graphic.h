@@ -5,6 +5,9 @@
 
 namespace engine {
 
+class Image;
+class Text;
+
 class RectTransform;
 
 class Graphic : public Component {
@@ -16,6 +19,10 @@ public:
     float Alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
     RectTransform* Rect() const;
+    // What kind of graphic this is, asked of every graphic every frame by the interface's
+    // renderer (cheaper than a cast): the image or the label itself, or null.
+    virtual Image* AsImage() { return nullptr; }
+    virtual Text* AsText() { return nullptr; }
 };
 
 } // namespace engine

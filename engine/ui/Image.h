@@ -16,6 +16,8 @@ public:
     // Part of a filled image that shows, 0..1, filling from the left.
     float fillAmount = 1;
     bool preserveAspect = false;
+
+    Image* AsImage() override { return this; }
 };
 
 } // namespace engine

@@ -22,6 +22,8 @@ struct TextRun {
 
 class Text : public Graphic {
 public:
+    Text* AsText() override { return this; }
+
     std::string text;
     FontRef font;
     float fontSize = 48;

@@ -115,17 +115,42 @@ Rect Intersect(Rect a, Rect b)
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// The clip of the masks above a graphic, up to its canvas.
-bool ClipOf(Graphic* g, Transform* canvasRoot, Rect& clip)
+// A mask that clips this frame: the object it is on, and the rectangle it clips to.
+struct ActiveMask {
+    const Transform* at = nullptr;
+    Rect rect;
+};
+
+// The masks that clip this frame: an object's first mask, enabled, on an object with a
+// rectangle (its rectangle cannot change while the frame's graphics are collected).
+void ActiveMasks(std::vector<ActiveMask>& out)
 {
+    out.clear();
+    for (RectMask* mask : RectMask::All()) {
+        GameObject* go = mask->gameObject;
+        if (!go || !mask->IsEnabled() || go->GetComponent<RectMask>() != mask) {
+            continue;
+        }
+        if (auto* rect = go->GetComponent<RectTransform>()) {
+            out.push_back({mask->transform, rect->WorldRect()});
+        }
+    }
+}
+
+// The clip of the masks above a graphic, up to its canvas.
+bool ClipOf(Graphic* g, Transform* canvasRoot, const std::vector<ActiveMask>& masks, Rect& clip)
+{
+    if (masks.empty()) {
+        return false;
+    }
     bool any = false;
     for (Transform* t = g->transform->Parent(); t; t = t->Parent()) {
-        auto* mask = t->gameObject->GetComponent<RectMask>();
-        auto* rect = t->gameObject->GetComponent<RectTransform>();
-        if (mask && mask->IsEnabled() && rect) {
-            Rect r = rect->WorldRect();
-            clip = any ? Intersect(clip, r) : r;
-            any = true;
+        for (const ActiveMask& mask : masks) {
+            if (mask.at == t) {
+                clip = any ? Intersect(clip, mask.rect) : mask.rect;
+                any = true;
+                break;
+            }
         }
         if (t == canvasRoot) {
             break;
@@ -177,6 +202,7 @@ struct UIRenderer::Impl {
     size_t itemCount = 0;
     std::vector<Canvas*> canvases;
     std::vector<Graphic*> graphics;
+    std::vector<ActiveMask> masks;
     std::vector<GlyphAtlas*> atlasOrder;
     QuadBatch batch;
     // Labels are laid out again only when their text, font, size, colour, rectangle or alignment
@@ -190,6 +216,7 @@ struct UIRenderer::Impl {
     void Collect()
     {
         itemCount = 0;
+        ActiveMasks(masks);
         Canvas::All(canvases);
         for (Canvas* canvas : canvases) {
             if (!canvas->gameObject->ActiveInHierarchy()) {
@@ -198,8 +225,8 @@ struct UIRenderer::Impl {
             canvas->Refresh();
             canvas->Graphics(graphics);
             for (Graphic* g : graphics) {
-                auto* image = dynamic_cast<Image*>(g);
-                auto* text = image ? nullptr : dynamic_cast<Text*>(g);
+                Image* image = g->AsImage();
+                Text* text = image ? nullptr : g->AsText();
                 RectTransform* rect = g->Rect();
                 if (!rect || (!image && !text)) {
                     continue;
@@ -213,7 +240,7 @@ struct UIRenderer::Impl {
                 it.text = text;
                 it.rect = rect;
                 it.m = AffineOf(g->transform);
-                it.clipped = ClipOf(g, canvas->transform, it.clip);
+                it.clipped = ClipOf(g, canvas->transform, masks, it.clip);
             }
         }
     }

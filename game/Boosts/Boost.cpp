@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -129,10 +130,31 @@ const char* Boost::StoreKey(Enums::Boosts type)
     return row ? row->storeKey : nullptr;
 }
 
+namespace {
+// Every boost in being, in the order they were made.
+std::vector<Boost*>& Boosts()
+{
+    static std::vector<Boost*> all;
+    return all;
+}
+} // namespace
+
+Boost::Boost()
+{
+    Boosts().push_back(this);
+}
+
+Boost::~Boost()
+{
+    std::vector<Boost*>& all = Boosts();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 Boost* Boost::Find(Enums::Boosts type)
 {
-    for (Boost* boost : engine::FindObjectsOfType<Boost>(true)) {
-        if (boost->boostType == type) {
+    for (Boost* boost : Boosts()) {
+        const engine::GameObject* go = boost->gameObject;
+        if (boost->boostType == type && go && !boost->IsDestroyPending() && !go->IsDestroyPending()) {
             return boost;
         }
     }

@@ -84,7 +84,14 @@ public:
     // True from a throw's press until its explosion.
     bool IsBombFlying() const { return _flying; }
 
+    Boost();
+    ~Boost() override;
+    Boost(const Boost&) = delete;
+    Boost& operator=(const Boost&) = delete;
+
     // The boost button of that type in the scene, shown or hidden; null when there is none.
+    // Asked every frame (is the board at rest?): the boosts in being are kept in a list, not
+    // looked for among every object.
     static Boost* Find(Enums::Boosts type);
     // The same by the name of its type; null for another name.
     static Boost* Find(const std::string& name);

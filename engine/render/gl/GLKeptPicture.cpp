@@ -111,6 +111,12 @@ bool GLKeptPicture::DrawsWhole(const RenderFrame& frame, bool keep, bool intoWin
         _damage.Invalidate();
         return true;
     }
+    if (intoWindow && !_age.Known() && !_stampAllowed) {
+        // The window's buffer is never known to hold the last picture: a frame that changed
+        // anything is drawn whole, and only whether it changed is worked out.
+        const bool changed = _damage.ChangedSinceLast(frame);
+        return changed || forceWhole;
+    }
     _damage.Update(frame, forceWhole);
     if (_damage.Full() || _damage.Rects().empty()) {
         // Nothing changed: the window shows this picture already, whatever its back buffer holds.

@@ -228,3 +228,61 @@ TEST_F(FrameDamageTest, ScatteredChangesBecomeFewDisjointRectanglesThatHoldThemA
         }
     }
 }
+
+// Where every changed frame is drawn whole, only whether anything changed is asked: any change
+// of a drawn thing, of the overlay or of the whole picture's view says so, once, and a frame
+// like the last says not.
+TEST_F(FrameDamageTest, AFrameComparedWholeSaysWhetherAnythingChanged)
+{
+    auto sheet = std::make_shared<Texture2D>(2, 2);
+    auto withOverlay = [&](Color c) {
+        RenderFrame f = Build();
+        f.overlay.Clear();
+        f.overlay.AddQuad({100, 100, 50, 20}, c, sheet);
+        return f;
+    };
+    FrameDamage whole;
+    EXPECT_TRUE(whole.ChangedSinceLast(withOverlay(Color::White()))) << "the first frame";
+    EXPECT_FALSE(whole.ChangedSinceLast(withOverlay(Color::White())));
+    EXPECT_TRUE(whole.Rects().empty());
+    EXPECT_FALSE(whole.Full());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Color overlay;
+    };
+    const Case cases[] = {
+        {"moved",
+         [this] {
+             middle->transform->SetPosition({0, 0, 1.5f});
+         },
+         Color::White()},
+        {"recoloured",
+         [this] {
+             middle->SetSharedMaterials({std::make_shared<Material>("Blue", Color{0.1f, 0.1f, 0.9f})});
+         },
+         Color::White()},
+        {"gone", [this] { right->gameObject->SetActive(false); }, Color::White()},
+        {"camera moved",
+         [this] {
+             camera->transform->SetPosition({0.5f, 12, 0.01f});
+         },
+         Color::White()},
+        {"overlay recoloured", [] {}, Color{1, 0, 0, 1}},
+        {"overlay's texture redrawn",
+         [&] {
+             sheet->SetPixel(0, 0, Color{0, 0, 1, 1});
+             sheet->Apply();
+         },
+         Color{1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(whole.ChangedSinceLast(withOverlay(c.overlay)));
+        EXPECT_TRUE(whole.Full());
+        EXPECT_FALSE(whole.ChangedSinceLast(withOverlay(c.overlay)));
+    }
+    whole.Invalidate();
+    EXPECT_TRUE(whole.ChangedSinceLast(withOverlay(Color{1, 0, 0, 1}))) << "after the picture was lost";
+}

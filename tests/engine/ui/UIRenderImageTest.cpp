@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "UIRenderSupport.h"
 
@@ -365,4 +366,32 @@ TEST_F(UIRenderImageTest, MaskClipsWhatIsBelowIt)
     ASSERT_TRUE(l.Commands()[1].clipped);
     EXPECT_EQ(l.Commands()[1].clip, (Rect{340, 940, 400, 40}));
     EXPECT_FALSE(l.Commands()[2].clipped);
+}
+
+// Masks one inside the other clip to where both overlap; a disabled or destroyed mask clips
+// nothing, and one enabled again clips again.
+TEST_F(UIRenderImageTest, NestedMasksClipToTheirOverlapAndOnlyWhileEnabled)
+{
+    RectTransform* outer = Element("outer", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 40});
+    auto* outerMask = outer->gameObject->AddComponent<RectMask>();
+    RectTransform* inner = Element("inner", outer->transform, {0, 0.5f}, {0, 0}, {400, 40});
+    auto* innerMask = inner->gameObject->AddComponent<RectMask>();
+    AddImage(Element("fill", inner->transform, {0.5f, 0.5f}, {0, 0}, {800, 80}), "", Color(1, 0, 0, 1));
+    auto clipOf = [&]() -> std::optional<Rect> {
+        const auto& l = Draw();
+        EXPECT_EQ(l.Commands().size(), 1u);
+        if (l.Commands().empty() || !l.Commands()[0].clipped) {
+            return std::nullopt;
+        }
+        return l.Commands()[0].clip;
+    };
+    EXPECT_EQ(clipOf(), (Rect{340, 940, 200, 40})) << "both: the inner's right half lies outside the outer";
+    innerMask->SetEnabled(false);
+    EXPECT_EQ(clipOf(), (Rect{340, 940, 400, 40})) << "the outer alone";
+    outerMask->SetEnabled(false);
+    EXPECT_EQ(clipOf(), std::nullopt);
+    innerMask->SetEnabled(true);
+    EXPECT_EQ(clipOf(), (Rect{140, 940, 400, 40})) << "the inner alone";
+    Destroy(innerMask);
+    EXPECT_EQ(clipOf(), std::nullopt) << "a destroyed mask";
 }

@@ -51,6 +51,7 @@
 #include "engine/ui/UISystem.h"
 
 #include "game/Game/GameSetup.h"
+#include "game/Map/LevelMapScene.h"
 #include "game/Startup/InitScene.h"
 
 extern char** environ;
@@ -483,6 +484,7 @@ void RunStartUp(int width, int height, const char* label)
     SetGameScenePresetLevel(bench::Level4x6());
     RegisterInitScene();
     RegisterGameScene();
+    RegisterMapScene(); // a player past the tutorial goes on to the map
 
     double t0 = Now();
     SceneManager::LoadScene(kInitScene);
@@ -490,6 +492,8 @@ void RunStartUp(int width, int height, const char* label)
     render->Render();
     window.SwapBuffers();
     double initBuildMs = (Now() - t0) * 1e3;
+    // The frames are timed from the moment the window would show.
+    t0 = Now();
     double worst = 0;
     int worstFrame = 0, over50 = 0, switchFrame = -1, frames = 0;
     double switchMs = 0;
@@ -511,15 +515,16 @@ void RunStartUp(int width, int height, const char* label)
             std::snprintf(text, sizeof text, " %d:%.0f", i, ms);
             slow += text;
         }
-        if (switchFrame < 0 && SceneManager::ActiveSceneName() == kGameScene) {
+        if (switchFrame < 0 && SceneManager::ActiveSceneName() != kInitScene) {
             switchFrame = i;
             switchMs = ms;
         }
     }
     std::printf("%s  start-up in the bench: slowest frame %.1f ms (frame %d of %d; limit %.0f ms), %d frames over "
-                "the limit; the game came in frame %d, which took %.1f ms; the loading screen's build and first "
-                "drawing %.1f ms\n",
-                label, worst, worstFrame, frames, kStartUpLimitMs, over50, switchFrame, switchMs, initBuildMs);
+                "the limit; the next scene (%s) came in frame %d, which took %.1f ms; the loading screen's build "
+                "and first drawing before the window shows %.1f ms\n",
+                label, worst, worstFrame, frames, kStartUpLimitMs, over50, SceneManager::ActiveSceneName().c_str(),
+                switchFrame, switchMs, initBuildMs);
     if (!slow.empty()) {
         std::printf("%s  start-up frames over 50 ms (frame:ms):%s\n", label, slow.c_str());
     }

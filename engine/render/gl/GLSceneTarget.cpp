@@ -125,8 +125,9 @@ GLuint GLSceneTarget::Readable(GLuint source, int w, int h)
             glGenFramebuffers(1, &_captureFbo);
             glGenRenderbuffers(1, &_captureColor);
         }
+        // A resolve wants the format it resolves from: the scene's (the canvas's in the browser).
         glBindRenderbuffer(GL_RENDERBUFFER, _captureColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, gl::kSceneColorFormat, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, _captureFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _captureColor);
         _captureWidth = w;

@@ -3,8 +3,10 @@
 // kept only where it is known to be there still, and FrameDamage's fingerprints say which
 // rectangles changed since. A picture kept in the window's back buffer is known to be there
 // when the window system says the buffer is one frame old (buffer age); where it cannot say,
-// each frame leaves a stamp in the buffer's colour and depth, and the next frame finds both
-// only in the buffer it drew. Private to engine/render.
+// on a software rasterizer, each frame leaves a stamp in the buffer's colour and depth, and the
+// next frame finds both only in the buffer it drew; on a GPU, where reading it back would
+// stall, such a buffer is never taken as kept and a changed frame is drawn whole. A frame
+// where nothing changed is never drawn. Private to engine/render.
 #include <cstdint>
 
 #include "engine/render/FrameDamage.h"

@@ -125,7 +125,7 @@ MoveChooser::Choice MoveChooser::Choose(const BoardState& game, bool lookahead)
 }
 
 MoveChooser::Choice MoveChooser::Choose(const BoardState& board, const std::vector<ShelfBox>& shelf,
-                                        const std::vector<Goal>& goals, bool lookahead)
+                                        const std::vector<Goal>& goals, bool lookahead, std::mt19937_64* tieBreaker)
 {
     struct Candidate {
         Choice choice;
@@ -156,7 +156,11 @@ MoveChooser::Choice MoveChooser::Choose(const BoardState& board, const std::vect
     if (candidates.empty()) {
         return Choice{};
     }
-    // Ties go to the first candidate (lowest shelf place, then lowest slot), so choices repeat.
+    // Ties go to the first candidate (lowest shelf place, then lowest slot), so choices repeat,
+    // unless the order is drawn first.
+    if (tieBreaker) {
+        std::shuffle(candidates.begin(), candidates.end(), *tieBreaker);
+    }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.choice.score > b.choice.score; });
     if (lookahead && shelf.size() > 1) {

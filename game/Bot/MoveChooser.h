@@ -17,6 +17,10 @@
 // Lookahead: the best kLookaheadWidth drops by that score are scored again as
 // gain + max over the next drop (another shelf box onto a free slot) of
 // kLookaheadWeight * its gain + the worth of the board after both.
+// Equal scores go to the first candidate (lowest shelf place, then lowest slot) unless a
+// tie-breaker is given, which draws among them: a player's run hands its own, so that crowded
+// boards are not always filled from the same corner with the same shelf place.
+#include <random>
 #include <vector>
 
 #include "game/Board/BoardState.h"
@@ -57,9 +61,9 @@ public:
     // The best drop of one of the game's shelf boxes for its goals, or place -1 when no shelf box
     // can go anywhere.
     static Choice Choose(const BoardState& game, bool lookahead = true);
-    // The same for these shelf boxes and goals.
+    // The same for these shelf boxes and goals; ties drawn by `tieBreaker` when given.
     static Choice Choose(const BoardState& board, const std::vector<ShelfBox>& shelf, const std::vector<Goal>& goals,
-                         bool lookahead = true);
+                         bool lookahead = true, std::mt19937_64* tieBreaker = nullptr);
 
     // Score of the drops between `before` and `after` (the goals are the ones before); the goals
     // left afterwards are written to `left` when given.

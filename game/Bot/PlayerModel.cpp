@@ -150,7 +150,7 @@ MoveChooser::Choice PlayerModel::Choose(const BoardState& board, const std::vect
                                         const std::vector<Goal>& goals)
 {
     if (_kind == PlayerKind::Expert) {
-        return MoveChooser::Choose(board, shelf, goals, _lookahead);
+        return MoveChooser::Choose(board, shelf, goals, _lookahead, &_random);
     }
     std::vector<Drop> drops = LegalDrops(board, shelf, goals);
     if (drops.empty()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The kinds of player the balance bot can stand for, each choosing among the legal drops that the
 // board state (BoardState) yields, from the boxes the shelf shows:
-//   expert  MoveChooser's scored choice, with its lookahead unless turned off;
+//   expert  MoveChooser's scored choice, with its lookahead unless turned off, equal scores drawn
+//           by the run's seed;
 //   casual  a drop beside boxes that share a good with it, a box of three first, the goals' goods
 //           preferred; now and then (kCasualSlip) any legal drop; no lookahead;
 //   novice  any legal drop, taken beside a box sharing a good half the time (kNoviceLooks).

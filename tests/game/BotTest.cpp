@@ -1,6 +1,8 @@
 // The balance bot's parts: the level list of its command line, the move choice on a copy of the
 // board, the mechanics a chart marks, the CSV, and one bot game of a shipped level.
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 
 #include "engine/app/App.h"
 #include "engine/core/Engine.h"
@@ -121,6 +123,27 @@ TEST_F(BotChoiceTest, ALosingDropIsChosenOnlyWhenEveryDropLoses)
     boxes[11] = {"Milk"};
     MoveChooser::Choice none = MoveChooser::Choose(Board(4, 3, boxes), shelf, {Goal("Cola", 5)});
     EXPECT_EQ(none.place, -1);
+}
+
+TEST_F(BotChoiceTest, EqualDropsAreDrawnByTheTieBreakerAndRepeatWithoutOne)
+{
+    // An empty board: every slot scores alike for a lone box. Without a tie-breaker the first slot
+    // wins every time (the hint repeats); with one, the draw spreads over the board and repeats
+    // with the same seed. A chooser that always filled the board from one corner with the same
+    // shelf place lost most crowded games.
+    BoardState board = Board(4, 3, {});
+    std::vector<MoveChooser::ShelfBox> shelf = {{0, BoardState::BoxOf({"Milk"})}, {1, BoardState::BoxOf({"Milk"})}};
+    EXPECT_EQ(MoveChooser::Choose(board, shelf, {Goal("Cola", 1)}).slot, 0);
+    std::set<std::pair<int, int>> seen;
+    std::mt19937_64 draw(5), same(5);
+    for (int k = 0; k < 40; ++k) {
+        MoveChooser::Choice c = MoveChooser::Choose(board, shelf, {Goal("Cola", 1)}, true, &draw);
+        MoveChooser::Choice again = MoveChooser::Choose(board, shelf, {Goal("Cola", 1)}, true, &same);
+        EXPECT_EQ(c.slot, again.slot);
+        EXPECT_EQ(c.place, again.place);
+        seen.insert({c.place, c.slot});
+    }
+    EXPECT_GE(seen.size(), 6u);
 }
 
 TEST(BotPlayerModelTest, NamesReadBackAndOthersAreRefused)

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/UI.h"
 
-#include "game/Audio/AudioManager.h"
+#include "game/Hud/ClickButton.h"
 #include "game/Hud/Hint.h"
 #include "game/Hud/HudLayout.h"
 #include "game/Level/DropUndo.h"
@@ -43,14 +43,7 @@ Image* HelpButton(Transform* safeArea, const std::string& name, const std::strin
     image->sprite = "button";
     image->type = ImageType::Sliced;
     image->color = Color::Hex(colour);
-    auto* button = go->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->onClick.AddListener([onClick = std::move(onClick)] {
-        if (AudioManager* audio = AudioManager::Instance()) {
-            audio->PlayEffect(audio->buttonClickClip);
-        }
-        onClick();
-    });
+    ClickButton::Add(image, std::move(onClick));
     // A clear area round the face takes the presses that land just off it.
     GameObject* area = GameObject::Create(kTouchArea, go->transform);
     area->layer = go->layer;

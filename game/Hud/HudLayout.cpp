@@ -20,7 +20,6 @@
 #include "game/Art/ArtMaterials.h"
 #include "game/Art/LocalizedFontSetter.h"
 #include "game/Art/UiSprites.h"
-#include "game/Audio/AudioManager.h"
 #include "game/Board/Box.h"
 #include "game/Board/DragAndDrop.h"
 #include "game/Boosts/BoostLayout.h"
@@ -29,6 +28,7 @@
 #include "game/Game/Utils.h"
 #include "game/Hud/AwaitLastingCopy.h"
 #include "game/Hud/CanvasSetterResolution.h"
+#include "game/Hud/ClickButton.h"
 #include "game/Hud/ClosingScreen.h"
 #include "game/Hud/GoalUI.h"
 #include "game/Hud/HelpLayout.h"
@@ -145,14 +145,7 @@ Button* AddButton(const std::string& name, Transform* parent, Vector2 anchor, Ve
     RectTransform* rect = Element(name, parent, anchor, position, size);
     Image* image = AddImage(rect, kButton, color, true);
     image->raycastTarget = true;
-    auto* button = rect->gameObject->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->onClick.AddListener([onClick = std::move(onClick)] {
-        if (AudioManager* audio = AudioManager::Instance()) {
-            audio->PlayEffect(audio->buttonClickClip);
-        }
-        onClick();
-    });
+    Button* button = ClickButton::Add(image, std::move(onClick));
     if (!key.empty()) {
         // Inset from the button's rim, so a shrunk or wrapped label never touches it.
         RectTransform* label = Stretched("Label", rect->transform);

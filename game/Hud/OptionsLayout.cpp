@@ -9,7 +9,7 @@
 #include "engine/ui/UI.h"
 
 #include "game/Art/LocalizedFontSetter.h"
-#include "game/Audio/AudioManager.h"
+#include "game/Hud/ClickButton.h"
 #include "game/Hud/OptionsPanel.h"
 
 using namespace engine;
@@ -83,14 +83,7 @@ Button* AddButton(const std::string& name, Transform* parent, Vector2 position, 
     RectTransform* rect = Element(name, parent, position, size);
     Image* image = AddImage(rect, "button", color);
     image->raycastTarget = true;
-    auto* button = rect->gameObject->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->onClick.AddListener([onClick = std::move(onClick)] {
-        if (AudioManager* audio = AudioManager::Instance()) {
-            audio->PlayEffect(audio->buttonClickClip);
-        }
-        onClick();
-    });
+    Button* button = ClickButton::Add(image, std::move(onClick));
     RectTransform* inset = Element("Label", rect->transform, {}, {size.x - 40, size.y - 28});
     LocalizedFontSetter* text = AddLabel(inset, key, kButtonFontSize, Color::White(), true);
     if (label) {

@@ -6,8 +6,8 @@
 #include "engine/ui/UI.h"
 
 #include "game/Art/LocalizedFontSetter.h"
-#include "game/Audio/AudioManager.h"
 #include "game/Game/GameManager.h"
+#include "game/Hud/ClickButton.h"
 
 using namespace engine;
 
@@ -67,14 +67,7 @@ Button* MapWidgets::MakeButton(RectTransform* rect, Color color, std::function<v
     Image* image = Picture(rect, "button", color, true);
     image->type = ImageType::Sliced;
     image->preserveAspect = false;
-    auto* button = rect->gameObject->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->onClick.AddListener([onClick = std::move(onClick)] {
-        if (AudioManager* audio = AudioManager::Instance()) {
-            audio->PlayEffect(audio->buttonClickClip);
-        }
-        onClick();
-    });
+    Button* button = ClickButton::Add(image, std::move(onClick));
     return button;
 }
 
